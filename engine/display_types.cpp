@@ -1,0 +1,135 @@
+#include "engine/display_types.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/render_context.h"
+
+namespace engine {
+
+Image::Image(Engine& engine, std::string file, double w, double h, bool fixedSize)
+    : DisplayObject(engine), file_(std::move(file)), w_(w), h_(h), fixedSize_(fixedSize) {}
+
+void Image::draw(RenderContext& ctx, const Transform& world, double parentAlpha) {
+  const TextureInfo* info = ctx.textures().get(file_, fixedSize_ && ctx.letterbox().useHiRes());
+  if (!info) return;
+  ctx.drawTexture(info->texture, nullptr, -w_ * anchorX, -h_ * anchorY, w_, h_, world,
+                  parentAlpha * alpha, tint, blendMode);
+}
+
+Sprite::Sprite(Engine& engine, std::shared_ptr<const ImageSheet> sheet, SpriteSequence sequence)
+    : DisplayObject(engine), sheet_(std::move(sheet)), sequence_(std::move(sequence)) {}
+
+void Sprite::play() {
+  if (playing_) return;
+  playing_ = true;
+  startedAt_ = engine().now() - pausedElapsed_;
+}
+
+void Sprite::pause() {
+  if (!playing_) return;
+  pausedElapsed_ = engine().now() - startedAt_;
+  playing_ = false;
+}
+
+double Sprite::elapsedMs() const { return playing_ ? engine().now() - startedAt_ : pausedElapsed_; }
+
+int Sprite::frame() const {
+  int count = std::max(1, sequence_.count);
+  double perFrame = sequence_.time > 0 ? sequence_.time / count : 1000.0 / 30.0;
+  // A small epsilon keeps exact frame boundaries from rounding down.
+  auto step = static_cast<int64_t>(std::floor(elapsedMs() / perFrame + 1e-9));
+  if (step < 0) step = 0;
+  int64_t index;
+  if (sequence_.loopCount > 0 && step >= static_cast<int64_t>(count) * sequence_.loopCount)
+    index = count - 1;
+  else
+    index = step % count;
+  return sequence_.start + static_cast<int>(index);
+}
+
+void Sprite::draw(RenderContext& ctx, const Transform& world, double parentAlpha) {
+  const TextureInfo* info = ctx.textures().get(sheet_->file, false);
+  if (!info || sheet_->frameWidth <= 0) return;
+  int cols = std::max(1, info->width / sheet_->frameWidth);
+  int f = frame() - 1;
+  int src[4] = {(f % cols) * sheet_->frameWidth, (f / cols) * sheet_->frameHeight,
+                sheet_->frameWidth, sheet_->frameHeight};
+  double w = sheet_->frameWidth, h = sheet_->frameHeight;
+  ctx.drawTexture(info->texture, src, -w * anchorX, -h * anchorY, w, h, world,
+                  parentAlpha * alpha, tint, blendMode);
+}
+
+Text::Text(Engine& engine, std::string text, std::string font, double size)
+    : DisplayObject(engine), text_(std::move(text)), font_(std::move(font)), size_(size) {
+  measure();
+}
+
+Text::~Text() { releaseTexture(); }
+
+void Text::releaseTexture() {
+  if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
+  texture_ = nullptr;
+}
+
+void Text::measure() {
+  w_ = h_ = 0;
+  TTF_Font* f = engine().fonts().get(font_, static_cast<int>(std::lround(size_)));
+  if (!f) return;
+  int w = 0, h = 0;
+  if (!text_.empty() && TTF_SizeUTF8(f, text_.c_str(), &w, &h) == 0) {
+    w_ = w;
+    h_ = h;
+  } else {
+    h_ = TTF_FontHeight(f);
+  }
+}
+
+double Text::width() const { return w_; }
+double Text::height() const { return h_; }
+
+void Text::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  dirty_ = true;
+  measure();
+}
+
+void Text::setFillColor(Color c) {
+  color_ = c;
+  dirty_ = true;
+}
+
+void Text::draw(RenderContext& ctx, const Transform& world, double parentAlpha) {
+  if (text_.empty() || w_ <= 0) return;
+  double scale = ctx.letterbox().scale * std::max(std::fabs(xScale), std::fabs(yScale));
+  if (dirty_ || !texture_ || std::fabs(scale - textureScale_) > 1e-6) {
+    releaseTexture();
+    dirty_ = false;
+    textureScale_ = scale;
+    TTF_Font* f = ctx.fonts().get(font_, static_cast<int>(std::lround(size_ * scale)));
+    if (!f) return;
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text_.c_str(), white);
+    if (!s) return;
+    texture_ = SDL_CreateTextureFromSurface(ctx.renderer(), s);
+    SDL_FreeSurface(s);
+  }
+  Color c{static_cast<unsigned char>(color_.r * tint.r / 255),
+          static_cast<unsigned char>(color_.g * tint.g / 255),
+          static_cast<unsigned char>(color_.b * tint.b / 255), color_.a};
+  ctx.drawTexture(static_cast<SDL_Texture*>(texture_), nullptr, -w_ * anchorX, -h_ * anchorY, w_,
+                  h_, world, parentAlpha * alpha, c, blendMode);
+}
+
+void Rect::draw(RenderContext& ctx, const Transform& world, double parentAlpha) {
+  double a = parentAlpha * alpha;
+  double left = -w_ * anchorX, top = -h_ * anchorY;
+  if (hasFill) ctx.fillRect(left, top, w_, h_, world, fillColor, a, blendMode);
+  if (strokeWidth > 0) ctx.strokeRect(left, top, w_, h_, world, strokeColor, a, strokeWidth);
+}
+
+}  // namespace engine

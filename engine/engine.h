@@ -1,0 +1,154 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/call_log.h"
+#include "engine/display_object.h"
+#include "engine/display_types.h"
+#include "engine/font_cache.h"
+#include "engine/image_button.h"
+#include "engine/letterbox.h"
+#include "engine/overlay.h"
+#include "engine/physics_world.h"
+#include "engine/runtime_events.h"
+#include "engine/scheduler.h"
+#include "engine/texture_cache.h"
+#include "engine/timers.h"
+#include "engine/touch_router.h"
+#include "engine/transitions.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+struct EngineOptions {
+  bool headless = true;
+  std::string assetsDir;
+  // Window mode.
+  int windowWidth = 960, windowHeight = 640;
+  bool fullscreen = false;
+  std::string windowTitle = "The Quarrox Lite";
+  // Headless render target, in device pixels.
+  int surfaceWidth = 480, surfaceHeight = 320;
+  // Wall clock at t = 0 for headless runs, in epoch seconds.
+  int64_t clockEpochSeconds = 1767225600;
+};
+
+// Our 2D engine: one clock and scheduler, the display tree, touch input, physics, the
+// platform services and rendering, headless or in a window. Everything runs on one thread.
+class Engine {
+ public:
+  static constexpr Micros kFrameUs = 16667;  // frame k at k * kFrameUs
+
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const EngineOptions& options() const { return options_; }
+  bool headless() const { return options_.headless; }
+
+  // Time: ms since start, and the wall clock in whole seconds.
+  double now() const { return static_cast<double>(scheduler_.now()) / 1000.0; }
+  Micros nowUs() const { return scheduler_.now(); }
+  int64_t wallClockSeconds() const;
+  // Headless: runs exactly what falls due in the next ms milliseconds.
+  void advance(double ms);
+  void runUntil(Micros t);
+  int64_t frameCount() const { return frames_; }
+
+  Scheduler& scheduler() { return scheduler_; }
+  Timers& timer() { return timers_; }
+  Transitions& transition() { return transitions_; }
+  RuntimeEvents& runtime() { return runtime_; }
+  TouchRouter& input() { return input_; }
+  PhysicsWorld& physics() { return *physics_; }
+  CallLog& calls() { return calls_; }
+  TextureCache& textures() { return textures_; }
+  FontCache& fonts() { return fonts_; }
+  Stage& stage() { return *stage_; }
+  std::shared_ptr<Stage> stagePtr() { return stage_; }
+  const Letterbox& letterbox() const { return letterbox_; }
+  std::string assetPath(const std::string& file) const { return textures_.fullPath(file); }
+
+  // Display factories; each inserts the new object on top of its parent.
+  std::shared_ptr<Group> newGroup(Group& parent);
+  std::shared_ptr<Image> newImage(Group& parent, const std::string& file, double x, double y);
+  std::shared_ptr<Image> newImageRect(Group& parent, const std::string& file, double w, double h);
+  std::shared_ptr<Sprite> newSprite(Group& parent, std::shared_ptr<const ImageSheet> sheet,
+                                    const SpriteSequence& sequence);
+  std::shared_ptr<Text> newText(Group& parent, const std::string& text, double x, double y,
+                                const std::string& font, double size);
+  std::shared_ptr<Rect> newRect(Group& parent, double x, double y, double w, double h);
+  std::shared_ptr<ImageButton> newImageButton(Group& parent, ImageButtonOptions options);
+  // Any other display object type (kit and effects use this).
+  template <class T, class... Args>
+  std::shared_ptr<T> create(Group& parent, Args&&... args) {
+    auto obj = std::make_shared<T>(*this, std::forward<Args>(args)...);
+    parent.insert(obj);
+    return obj;
+  }
+
+  // Touch input in content coordinates (tests, replays; the window loop uses it too).
+  void touch(TouchPhase phase, int64_t id, double x, double y) { input_.inject(phase, id, x, y); }
+  // Services drawn above the tree and offered touches first.
+  void addOverlay(Overlay* overlay);
+  void removeOverlay(Overlay* overlay);
+  bool routeToOverlays(const TouchEvent& event);
+  bool backAction();
+
+  // Work done at the start of every frame by engine-side services (audio, adverts).
+  ListenerId addFrameHook(std::function<void()> fn);
+  void removeFrameHook(ListenerId id);
+
+  // Rendering.
+  void render();
+  bool saveScreenshot(const std::string& pngPath);
+  void setOutputSize(int w, int h);
+
+  void requestExit() { exitRequested_ = true; }
+  bool exitRequested() const { return exitRequested_; }
+  // Window mode: runs until the window closes or the app asks to end.
+  int runMainLoop();
+
+  ListenerId nextListenerId() { return nextListenerId_++; }
+
+ private:
+  void scheduleFrame();
+  void frame();
+  void handleSdlEvent(const void* event);
+
+  EngineOptions options_;
+  Scheduler scheduler_;
+  Timers timers_{scheduler_};
+  Transitions transitions_{scheduler_};
+  RuntimeEvents runtime_;
+  CallLog calls_;
+  TextureCache textures_;
+  FontCache fonts_;
+  TouchRouter input_{*this};
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::shared_ptr<Stage> stage_;
+  Letterbox letterbox_;
+  std::vector<Overlay*> overlays_;
+  struct Hook {
+    ListenerId id;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> frameHooks_;
+  ListenerId nextListenerId_ = 1;
+  int64_t frames_ = 0;
+  bool exitRequested_ = false;
+  bool sdlVideo_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  int64_t wallEpochAtStart_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/font_cache.h"
+#include "engine/geometry.h"
+#include "engine/letterbox.h"
+#include "engine/texture_cache.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+enum class BlendMode;
+
+// What a display object needs to draw itself: the SDL renderer, the caches and the letterbox.
+// Transforms passed to draw() are in content units; the context maps them to device pixels.
+class RenderContext {
+ public:
+  RenderContext(SDL_Renderer* r, TextureCache& t, FontCache& f, const Letterbox& lb)
+      : renderer_(r), textures_(t), fonts_(f), letterbox_(lb) {}
+  SDL_Renderer* renderer() const { return renderer_; }
+  TextureCache& textures() { return textures_; }
+  FontCache& fonts() { return fonts_; }
+  const Letterbox& letterbox() const { return letterbox_; }
+  // Content -> device transform.
+  Transform device() const {
+    return {letterbox_.scale, 0, 0, letterbox_.scale, letterbox_.offsetX, letterbox_.offsetY};
+  }
+
+  // Draws (part of) a texture over the local rectangle (left, top, w, h) under `world`.
+  void drawTexture(SDL_Texture* tex, const int* src /* x,y,w,h or null */, double left, double top,
+                   double w, double h, const Transform& world, double alpha, Color tint,
+                   BlendMode blend);
+  // Fills the local rectangle with a colour (rotation allowed).
+  void fillRect(double left, double top, double w, double h, const Transform& world, Color c,
+                double alpha, BlendMode blend);
+  void strokeRect(double left, double top, double w, double h, const Transform& world, Color c,
+                  double alpha, double lineWidth);
+  // A rounded rectangle in content coordinates without rotation (dialogs, panels).
+  void fillRoundedRect(double left, double top, double w, double h, double radius, Color c);
+
+ private:
+  SDL_Renderer* renderer_;
+  TextureCache& textures_;
+  FontCache& fonts_;
+  Letterbox letterbox_;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+struct TextureInfo {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;  // pixels of the file
+};
+
+// Image files by the name the game uses, loaded once from the assets folder. A missing file
+// is reported once on stderr and then draws nothing.
+class TextureCache {
+ public:
+  explicit TextureCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+  ~TextureCache();
+  void setRenderer(SDL_Renderer* renderer);
+  // Pixel size of the plain file (0 x 0 when it cannot be read).
+  void naturalSize(const std::string& file, int& w, int& h);
+  // The texture to draw; with hiRes the "@2x" file when there is one.
+  const TextureInfo* get(const std::string& file, bool hiRes);
+  static std::string hiResName(const std::string& file);
+  std::string fullPath(const std::string& file) const;
+  const std::string& assetsDir() const { return assetsDir_; }
+
+ private:
+  TextureInfo* load(const std::string& file);
+  std::string assetsDir_;
+  SDL_Renderer* renderer_ = nullptr;
+  std::map<std::string, TextureInfo> loaded_;
+  std::set<std::string> missing_;
+  std::set<std::string> reported_;
+};
+
+}  // namespace engine

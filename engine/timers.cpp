@@ -1,0 +1,59 @@
+#include "engine/timers.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace detail {
+struct TimerState {
+  Micros delayUs = 0;
+  int remaining = 1;  // <= 0: without end
+  int count = 0;
+  bool cancelled = false;
+  bool finished = false;
+  Scheduler::TaskId task = 0;
+  std::function<void(const TimerEvent&)> fn;
+};
+}  // namespace detail
+
+bool TimerHandle::pending() const { return state_ && !state_->cancelled && !state_->finished; }
+
+TimerHandle Timers::performWithDelay(double delayMs, std::function<void(const TimerEvent&)> fn,
+                                     int iterations) {
+  auto s = std::make_shared<detail::TimerState>();
+  s->delayUs = static_cast<Micros>(std::llround(std::max(0.0, delayMs) * 1000.0));
+  s->remaining = iterations;
+  if (iterations != 1 && s->delayUs < 1000) s->delayUs = 1000;
+  s->fn = std::move(fn);
+  arm(s);
+  return TimerHandle(s);
+}
+
+void Timers::arm(const std::shared_ptr<detail::TimerState>& s) {
+  std::weak_ptr<detail::TimerState> weak = s;
+  s->task = scheduler_.after(s->delayUs, [this, weak] {
+    auto st = weak.lock();
+    if (!st || st->cancelled) return;
+    st->count++;
+    bool last = st->remaining > 0 && st->count >= st->remaining;
+    if (last) {
+      st->finished = true;
+    } else {
+      arm(st);  // next firing counts from this one, so repeats keep an exact grid
+    }
+    auto fn = st->fn;  // the callback may cancel this timer and drop its state
+    fn(TimerEvent{st->count});
+    if (st->finished) st->fn = nullptr;
+  });
+}
+
+bool Timers::cancel(const TimerHandle& handle) {
+  auto& s = handle.state();
+  if (!s || s->cancelled || s->finished) return false;
+  s->cancelled = true;
+  scheduler_.cancel(s->task);
+  s->fn = nullptr;
+  return true;
+}
+
+}  // namespace engine
