@@ -17,8 +17,8 @@ Engine::Engine(EngineOptions options)
       fonts_(options_.assetsDir),
       physics_(std::make_unique<PhysicsWorld>(*this)),
       stage_(std::make_shared<Stage>(*this)) {
-  wallEpochAtStart_ = options_.headless ? options_.clockEpochSeconds
-                                        : static_cast<int64_t>(std::time(nullptr));
+  wallEpochAtStart_ =
+      options_.headless ? options_.clockEpochSeconds : static_cast<int64_t>(std::time(nullptr));
   if (options_.headless) {
     setOutputSize(options_.surfaceWidth, options_.surfaceHeight);
   } else {
@@ -33,8 +33,8 @@ Engine::Engine(EngineOptions options)
                                  SDL_WINDOWPOS_CENTERED, options_.windowWidth,
                                  options_.windowHeight, flags);
       if (window_) {
-        renderer_ = SDL_CreateRenderer(window_, -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       }
       if (!renderer_) std::fprintf(stderr, "quarrox: cannot open a window: %s\n", SDL_GetError());
@@ -44,6 +44,9 @@ Engine::Engine(EngineOptions options)
       letterbox_ = Letterbox::fit(w, h);
     }
   }
+  audio_ = std::make_unique<Audio>(*this);
+  native_ = std::make_unique<NativeServices>(*this);
+  addOverlay(native_.get());
   scheduleFrame();
 }
 
@@ -51,6 +54,9 @@ Engine::~Engine() {
   // Objects first (their bodies go with them), then the textures and the renderer.
   auto kids = stage_->children();
   for (auto& k : kids) k->removeSelf();
+  removeOverlay(native_.get());
+  native_.reset();
+  audio_.reset();
   textures_.setRenderer(nullptr);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -213,7 +219,9 @@ void Engine::handleSdlEvent(const void* raw) {
   };
   double cx, cy;
   switch (e.type) {
-    case SDL_QUIT: requestExit(); break;
+    case SDL_QUIT:
+      requestExit();
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED ||
@@ -247,13 +255,14 @@ void Engine::handleSdlEvent(const void* raw) {
       // Finger coordinates are normalised to the window.
       toContent(e.tfinger.x * winW, e.tfinger.y * winH, cx, cy);
       int64_t id = static_cast<int64_t>(e.tfinger.fingerId) + 1;  // 0 is the mouse
-      TouchPhase p = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                     : e.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                : TouchPhase::Moved;
+      TouchPhase p = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                              : TouchPhase::Moved;
       touch(p, id, cx, cy);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

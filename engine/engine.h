@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/call_log.h"
 #include "engine/display_object.h"
 #include "engine/display_types.h"
 #include "engine/font_cache.h"
 #include "engine/image_button.h"
 #include "engine/letterbox.h"
+#include "engine/native_services.h"
 #include "engine/overlay.h"
 #include "engine/physics_world.h"
 #include "engine/runtime_events.h"
@@ -68,6 +70,8 @@ class Engine {
   RuntimeEvents& runtime() { return runtime_; }
   TouchRouter& input() { return input_; }
   PhysicsWorld& physics() { return *physics_; }
+  Audio& audio() { return *audio_; }
+  NativeServices& native() { return *native_; }
   CallLog& calls() { return calls_; }
   TextureCache& textures() { return textures_; }
   FontCache& fonts() { return fonts_; }
@@ -133,6 +137,8 @@ class Engine {
   FontCache fonts_;
   TouchRouter input_{*this};
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<NativeServices> native_;
   std::shared_ptr<Stage> stage_;
   Letterbox letterbox_;
   std::vector<Overlay*> overlays_;

@@ -1,0 +1,87 @@
+#include "engine/audio.h"
+
+#include "engine/audio_device.h"
+#include "engine/engine.h"
+
+namespace engine {
+
+Audio::Audio(Engine& engine) : engine_(engine) {
+  if (!engine_.headless()) {
+    device_ = std::make_unique<AudioDevice>(mixer_);
+    if (!device_->open()) device_.reset();
+  }
+}
+
+Audio::~Audio() {
+  if (device_) device_->close();
+}
+
+void Audio::sync() {
+  if (engine_.headless()) mixer_.advanceToTime(engine_.nowUs());
+}
+
+AudioHandle Audio::loadSound(const std::string& file) {
+  auto h = mixer_.loadSound(engine_.assetPath(file));
+  if (h) names_[h.get()] = file;
+  return h;
+}
+
+AudioHandle Audio::loadStream(const std::string& file) {
+  auto h = mixer_.loadStream(engine_.assetPath(file));
+  if (h) names_[h.get()] = file;
+  return h;
+}
+
+std::string Audio::nameOf(const AudioHandle& clip) const {
+  if (!clip) return "";
+  auto it = names_.find(clip.get());
+  return it == names_.end() ? clip->path() : it->second;
+}
+
+bool Audio::play(const AudioHandle& clip, int channel, int loops, int fadeInMs) {
+  sync();
+  bool ok = mixer_.play(clip, channel, loops, fadeInMs);
+  engine_.calls().record(engine_.now(), "play",
+                         {{"channel", channel},
+                          {"file", nameOf(clip)},
+                          {"loops", loops},
+                          {"fadeIn", fadeInMs},
+                          {"accepted", ok}});
+  return ok;
+}
+
+void Audio::stop(int channel) {
+  sync();
+  mixer_.stop(channel);
+  engine_.calls().record(engine_.now(), "stop", {{"channel", channel}});
+}
+
+void Audio::pause(int channel) {
+  sync();
+  mixer_.pause(channel);
+  engine_.calls().record(engine_.now(), "pause", {{"channel", channel}});
+}
+
+void Audio::resume(int channel) {
+  sync();
+  mixer_.resume(channel);
+  engine_.calls().record(engine_.now(), "resume", {{"channel", channel}});
+}
+
+void Audio::setVolume(double volume, int channel) {
+  sync();
+  mixer_.setVolume(volume, channel);
+  engine_.calls().record(engine_.now(), "volume", {{"channel", channel}, {"volume", volume}});
+}
+
+ChannelState Audio::state(int channel) {
+  sync();
+  return mixer_.state(channel);
+}
+
+std::string Audio::file(int channel) {
+  sync();
+  return nameOf(mixer_.clip(channel));
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio_mixer.h"
+
+namespace engine {
+
+class Engine;
+class AudioDevice;
+
+// The game's side of the sixteen channels: files named as the game names them (relative to
+// the assets folder), every request recorded in the call log. Headless, the mixer follows
+// the simulated clock exactly; in a window it feeds the SDL audio device.
+class Audio {
+ public:
+  explicit Audio(Engine& engine);
+  ~Audio();
+  AudioHandle loadSound(const std::string& file);
+  AudioHandle loadStream(const std::string& file);
+  bool play(const AudioHandle& clip, int channel, int loops = 0, int fadeInMs = 0);
+  void stop(int channel);
+  void pause(int channel);
+  void resume(int channel);
+  void setVolume(double volume, int channel);
+
+  ChannelState state(int channel);
+  double volume(int channel) const { return mixer_.volume(channel); }
+  // The file the channel holds, as the game named it ("" when empty).
+  std::string file(int channel);
+  AudioMixer& mixer() { return mixer_; }
+
+ private:
+  void sync();
+  std::string nameOf(const AudioHandle& clip) const;
+  Engine& engine_;
+  AudioMixer mixer_;
+  std::unique_ptr<AudioDevice> device_;
+  std::map<const AudioClip*, std::string> names_;
+};
+
+}  // namespace engine
