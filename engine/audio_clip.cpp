@@ -1,0 +1,122 @@
+#include "engine/audio_clip.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/audio_format.h"
+
+namespace engine {
+namespace {
+
+constexpr sf_count_t kReadChunk = 4096;
+
+void reportLoadFailure(const char* what, const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "audio: cannot load %s \"%s\": %s\n", what, path.c_str(), reason.c_str());
+}
+
+// An open libsndfile reader that closes itself.
+struct SoundFile {
+  SNDFILE* file = nullptr;
+  SF_INFO info{};
+  explicit SoundFile(const std::string& path) { file = sf_open(path.c_str(), SFM_READ, &info); }
+  ~SoundFile() {
+    if (file) sf_close(file);
+  }
+  SoundFile(const SoundFile&) = delete;
+  SoundFile& operator=(const SoundFile&) = delete;
+};
+
+// Reads the rest of the file in chunks, as stereo, appending to `out`; returns the frames read.
+int64_t readAllStereo(SoundFile& sf, std::vector<float>& out) {
+  const int channels = sf.info.channels;
+  std::vector<float> raw(static_cast<size_t>(kReadChunk * channels));
+  int64_t total = 0;
+  for (;;) {
+    const sf_count_t got = sf_readf_float(sf.file, raw.data(), kReadChunk);
+    if (got <= 0) break;
+    out.resize(static_cast<size_t>((total + got) * 2));
+    toStereo(raw.data(), channels, got, out.data() + total * 2);
+    total += got;
+  }
+  return total;
+}
+
+// Counts the frames by decoding through the file in chunks, keeping nothing.
+int64_t countFrames(SoundFile& sf) {
+  std::vector<float> raw(static_cast<size_t>(kReadChunk * sf.info.channels));
+  int64_t total = 0;
+  for (sf_count_t got; (got = sf_readf_float(sf.file, raw.data(), kReadChunk)) > 0;) total += got;
+  return total;
+}
+
+std::vector<float> resampleStereo(const std::vector<float>& in, int64_t inFrames, int inRate) {
+  const int64_t outFrames = outputLength(inFrames, inRate);
+  std::vector<float> out(static_cast<size_t>(outFrames * 2));
+  for (int64_t i = 0; i < outFrames; ++i) {
+    const SourcePlace place = sourcePlace(i, inRate);
+    const int64_t next = std::min(place.frame + 1, inFrames - 1);
+    interpolateFrame(&in[place.frame * 2], &in[next * 2], place.fraction, &out[i * 2]);
+  }
+  return out;
+}
+
+}  // namespace
+
+AudioHandle AudioClip::loadSound(const std::string& path) {
+  SoundFile sf(path);
+  if (!sf.file) {
+    reportLoadFailure("sound", path, sf_strerror(nullptr));
+    return nullptr;
+  }
+  std::vector<float> stereo;
+  const int64_t frames = readAllStereo(sf, stereo);
+  if (frames <= 0) {
+    reportLoadFailure("sound", path, "the file holds no audio");
+    return nullptr;
+  }
+  AudioHandle clip(new AudioClip());
+  clip->path_ = path;
+  clip->sourceRate_ = sf.info.samplerate;
+  clip->sourceChannels_ = sf.info.channels;
+  clip->sourceFrames_ = frames;
+  if (sf.info.samplerate != kAudioRate) {
+    clip->samples_ = resampleStereo(stereo, frames, sf.info.samplerate);
+  } else {
+    stereo.shrink_to_fit();
+    clip->samples_ = std::move(stereo);
+  }
+  clip->frames_ = static_cast<int64_t>(clip->samples_.size() / 2);
+  return clip;
+}
+
+AudioHandle AudioClip::loadStream(const std::string& path) {
+  SoundFile sf(path);
+  if (!sf.file) {
+    reportLoadFailure("stream", path, sf_strerror(nullptr));
+    return nullptr;
+  }
+  if (!sf.info.seekable) {
+    reportLoadFailure("stream", path, "the file cannot be read from an arbitrary place");
+    return nullptr;
+  }
+  // Compressed formats may only estimate their length in the header; the channel's timing must
+  // be exact, so count those by decoding through once.
+  const bool compressed = (sf.info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+  const int64_t frames = compressed ? countFrames(sf) : static_cast<int64_t>(sf.info.frames);
+  if (frames <= 0) {
+    reportLoadFailure("stream", path, "the file holds no audio");
+    return nullptr;
+  }
+  AudioHandle clip(new AudioClip());
+  clip->path_ = path;
+  clip->stream_ = true;
+  clip->sourceRate_ = sf.info.samplerate;
+  clip->sourceChannels_ = sf.info.channels;
+  clip->sourceFrames_ = frames;
+  clip->frames_ = outputLength(frames, sf.info.samplerate);
+  return clip;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+using AudioHandle = std::shared_ptr<AudioClip>;
+
+// A sound decoded whole into memory, or a stream source that is read from its file while it
+// plays. Either way the clip is immutable once loaded, so one clip may play on several channels
+// at once; a playing stream's file position and chunk buffer belong to the channel (see
+// AudioStreamReader), not to the clip.
+class AudioClip {
+ public:
+  // Decodes the whole file, converts it to stereo at the mixer's rate. On failure prints one
+  // line naming the file to stderr and returns nullptr.
+  static AudioHandle loadSound(const std::string& path);
+  // Checks the file and notes its format and length; no samples are kept. On failure prints one
+  // line naming the file to stderr and returns nullptr.
+  static AudioHandle loadStream(const std::string& path);
+
+  const std::string& path() const { return path_; }
+  bool isStream() const { return stream_; }
+  // Length of one pass in frames at the mixer's rate.
+  int64_t frames() const { return frames_; }
+  // Decoded whole sounds: interleaved stereo samples, frames() of them. Streams: nullptr.
+  const float* samples() const { return stream_ ? nullptr : samples_.data(); }
+  // Bytes of sample data the clip keeps in memory (0 for a stream).
+  size_t bytesHeld() const { return samples_.capacity() * sizeof(float); }
+
+  // The file's own format, as the stream reader needs it.
+  int sourceRate() const { return sourceRate_; }
+  int sourceChannels() const { return sourceChannels_; }
+  int64_t sourceFrames() const { return sourceFrames_; }
+
+ private:
+  AudioClip() = default;
+
+  std::string path_;
+  bool stream_ = false;
+  int64_t frames_ = 0;
+  std::vector<float> samples_;
+  int sourceRate_ = 0;
+  int sourceChannels_ = 0;
+  int64_t sourceFrames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include "engine/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+void addScaled(float* out, const float* src, int frames, float gain) {
+  for (int i = 0; i < frames * 2; ++i) out[i] += src[i] * gain;
+}
+
+// The fade-in gain of the frame played `played` frames after the start is
+// volume * played / fadeFrames.
+void addFading(float* out, const float* src, int frames, double volume, int64_t played,
+               int64_t fadeFrames) {
+  for (int i = 0; i < frames; ++i) {
+    const float gain = static_cast<float>(volume * static_cast<double>(played + i) /
+                                          static_cast<double>(fadeFrames));
+    out[2 * i] += src[2 * i] * gain;
+    out[2 * i + 1] += src[2 * i + 1] * gain;
+  }
+}
+
+}  // namespace
+
+bool AudioMixer::play(const AudioHandle& clip, int channel, int loops, int fadeInMs) {
+  if (!clip || !valid(channel)) return false;
+  {
+    std::lock_guard lock(mutex_);
+    if (channels_[channel - 1].state != ChannelState::Empty) return false;
+  }
+  // The file is opened outside the lock so the audio thread never waits on it.
+  std::unique_ptr<AudioStreamReader> reader;
+  if (clip->isStream()) {
+    reader = AudioStreamReader::open(*clip);
+    if (!reader) return false;
+  }
+  std::lock_guard lock(mutex_);
+  Channel& ch = channels_[channel - 1];
+  if (ch.state != ChannelState::Empty) return false;  // `reader` closes after the unlock
+  ch.clip = clip;
+  ch.reader = std::move(reader);
+  ch.state = ChannelState::Playing;
+  ch.loopsLeft = loops < 0 ? -1 : loops;
+  ch.position = 0;
+  ch.fadeFrames = fadeInMs > 0 ? static_cast<int64_t>(fadeInMs) * kSampleRate / 1000 : 0;
+  ch.framesPlayed = 0;
+  return true;
+}
+
+void AudioMixer::empty(Channel& ch, Released& released) {
+  released.clip = std::move(ch.clip);
+  released.reader = std::move(ch.reader);
+  ch.clip = nullptr;
+  ch.reader = nullptr;
+  ch.state = ChannelState::Empty;
+  ch.position = 0;
+  ch.loopsLeft = 0;
+  ch.fadeFrames = 0;
+  ch.framesPlayed = 0;
+}
+
+void AudioMixer::stop(int channel) {
+  if (!valid(channel)) return;
+  Released released;  // destroyed after the lock below, so the file closes outside it
+  std::lock_guard lock(mutex_);
+  Channel& ch = channels_[channel - 1];
+  if (ch.state != ChannelState::Empty) empty(ch, released);
+}
+
+void AudioMixer::pause(int channel) {
+  if (!valid(channel)) return;
+  std::lock_guard lock(mutex_);
+  Channel& ch = channels_[channel - 1];
+  if (ch.state == ChannelState::Playing) ch.state = ChannelState::Paused;
+}
+
+void AudioMixer::resume(int channel) {
+  if (!valid(channel)) return;
+  std::lock_guard lock(mutex_);
+  Channel& ch = channels_[channel - 1];
+  if (ch.state == ChannelState::Paused) ch.state = ChannelState::Playing;
+}
+
+void AudioMixer::setVolume(double volume, int channel) {
+  if (!valid(channel) || std::isnan(volume)) return;
+  std::lock_guard lock(mutex_);
+  channels_[channel - 1].volume = std::clamp(volume, 0.0, 1.0);
+}
+
+double AudioMixer::volume(int channel) const {
+  if (!valid(channel)) return 0.0;
+  std::lock_guard lock(mutex_);
+  return channels_[channel - 1].volume;
+}
+
+ChannelState AudioMixer::state(int channel) const {
+  if (!valid(channel)) return ChannelState::Empty;
+  std::lock_guard lock(mutex_);
+  return channels_[channel - 1].state;
+}
+
+AudioHandle AudioMixer::clip(int channel) const {
+  if (!valid(channel)) return nullptr;
+  std::lock_guard lock(mutex_);
+  return channels_[channel - 1].clip;
+}
+
+int64_t AudioMixer::position(int channel) const {
+  if (!valid(channel)) return 0;
+  std::lock_guard lock(mutex_);
+  return channels_[channel - 1].position;
+}
+
+size_t AudioMixer::bytesHeld(int channel) const {
+  if (!valid(channel)) return 0;
+  std::lock_guard lock(mutex_);
+  const Channel& ch = channels_[channel - 1];
+  return (ch.clip ? ch.clip->bytesHeld() : 0) + (ch.reader ? ch.reader->bytesHeld() : 0);
+}
+
+void AudioMixer::endPass(Channel& ch, Released& released) {
+  if (ch.loopsLeft == 0) {
+    empty(ch, released);
+    return;
+  }
+  if (ch.loopsLeft > 0) --ch.loopsLeft;
+  ch.position = 0;
+}
+
+void AudioMixer::advanceChannel(Channel& ch, int64_t frames, Released& released) {
+  const int64_t length = ch.clip->frames();
+  ch.framesPlayed += frames;
+  const int64_t toEnd = length - ch.position;
+  if (frames < toEnd) {
+    ch.position += frames;
+    return;
+  }
+  // The current pass ends, then `whole` more passes end, then the next one is `rest` frames in.
+  const int64_t beyond = frames - toEnd;
+  const int64_t whole = beyond / length;
+  const int64_t rest = beyond % length;
+  const int64_t passEnds = 1 + whole;
+  if (ch.loopsLeft >= 0 && ch.loopsLeft < passEnds) {
+    empty(ch, released);
+    return;
+  }
+  if (ch.loopsLeft > 0) ch.loopsLeft -= static_cast<int>(passEnds);
+  ch.position = rest;
+}
+
+void AudioMixer::mixChannel(Channel& ch, float* out, int frames, Released& released) {
+  constexpr int kStreamBlock = 512;
+  float block[kStreamBlock * 2];
+  int done = 0;
+  while (done < frames && ch.state == ChannelState::Playing) {
+    const int64_t length = ch.clip->frames();
+    int run = static_cast<int>(std::min<int64_t>(frames - done, length - ch.position));
+    if (ch.reader) run = std::min(run, kStreamBlock);
+    const bool fading = ch.framesPlayed < ch.fadeFrames;
+    if (fading) run = static_cast<int>(std::min<int64_t>(run, ch.fadeFrames - ch.framesPlayed));
+    // A silent channel moves on without reading its samples (a stream is not even decoded).
+    if (ch.volume > 0.0) {
+      const float* src = ch.clip->samples();
+      if (ch.reader) {
+        ch.reader->render(ch.position, run, block);
+        src = block;
+      } else {
+        src += ch.position * 2;
+      }
+      float* dst = out + static_cast<ptrdiff_t>(done) * 2;
+      if (fading) {
+        addFading(dst, src, run, ch.volume, ch.framesPlayed, ch.fadeFrames);
+      } else {
+        addScaled(dst, src, run, static_cast<float>(ch.volume));
+      }
+    }
+    done += run;
+    ch.position += run;
+    ch.framesPlayed += run;
+    if (ch.position == length) endPass(ch, released);
+  }
+}
+
+void AudioMixer::advance(int64_t frames) {
+  if (frames <= 0) return;
+  std::array<Released, kChannels> released;
+  std::lock_guard lock(mutex_);
+  for (int i = 0; i < kChannels; ++i) {
+    if (channels_[i].state == ChannelState::Playing)
+      advanceChannel(channels_[i], frames, released[i]);
+  }
+}
+
+void AudioMixer::advanceToTime(int64_t microseconds) {
+  const int64_t target = microseconds * kSampleRate / 1000000;
+  int64_t step = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (target <= clockFrames_) return;
+    step = target - clockFrames_;
+    clockFrames_ = target;
+  }
+  advance(step);
+}
+
+void AudioMixer::mix(float* out, int frames) {
+  if (frames <= 0) return;
+  std::fill(out, out + static_cast<ptrdiff_t>(frames) * 2, 0.0f);
+  std::array<Released, kChannels> released;
+  std::lock_guard lock(mutex_);
+  for (int i = 0; i < kChannels; ++i) {
+    if (channels_[i].state == ChannelState::Playing)
+      mixChannel(channels_[i], out, frames, released[i]);
+  }
+}
+
+}  // namespace engine
