@@ -1,0 +1,59 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "game/between_state.h"
+#include "game/random.h"
+#include "game/scene_state.h"
+#include "game/shell_state.h"
+#include "game/sound_catalogue.h"
+#include "game/spawn_state.h"
+#include "game/sprite_catalogue.h"
+
+namespace game {
+
+// Settings fixed when the game starts.
+struct GameSettings {
+  bool showSplash = true;
+  bool soundEnabled = true;
+  int startingLives = 3;
+  std::string freeStoreId;  // Android package of this free edition
+  std::string fullStoreId;  // Android package of the full edition
+  std::map<std::string, std::string> adIds;  // advert identifier table, keyed by platform
+  std::string adServer;                      // house-advert server "host:port" or ""
+  std::string dataDir;                       // folder of the saved record ("" = no saving)
+  static GameSettings fromBuild();           // the values supplied with the build
+};
+
+// One game module: every piece of state the screens, the scene, the spawns and the
+// between-game screens share lives here, so a process can run many games side by side.
+// The game owns its engine; callbacks it installs capture the game and die with the engine.
+class Game {
+ public:
+  Game(GameSettings settings, engine::EngineOptions engineOptions);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Start-up: runs the module once, top to bottom.
+  void start();
+
+  engine::Engine& eng() { return *engine_; }
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+
+ public:
+  GameSettings settings;
+  Random rng;
+  GameSprites gameSprites;
+  Sounds sounds;
+  ShellState shell;
+  SceneState scene;
+  SpawnState spawn;
+  BetweenState between;
+};
+
+}  // namespace game

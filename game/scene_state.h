@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/asteroid.h"
+#include "game/ship.h"
+#include "nlohmann/json.hpp"
+
+namespace kit {
+class IconCounter;
+class SlideControl;
+class PushButton;
+}  // namespace kit
+
+namespace game {
+
+// Collision categories and masks: two bodies touch only when each one's mask holds the
+// other's category bit.
+namespace filters {
+inline constexpr engine::CollisionFilter wrapFilter{1, 62};
+inline constexpr engine::CollisionFilter shipFilter{2, 37};
+inline constexpr engine::CollisionFilter asteroidFilter{4, 35};
+inline constexpr engine::CollisionFilter meteorFilter{8, 33};
+inline constexpr engine::CollisionFilter energyBallFilter{16, 33};
+inline constexpr engine::CollisionFilter bulletFilter{32, 31};
+}  // namespace filters
+
+// The wrap field: an invisible rectangle with a sensor body.
+struct WrapField {
+  std::shared_ptr<engine::Rect> rect;
+  engine::ListenerId listener = 0;
+  void cleanup();
+};
+
+// The state one game scene shares: layers, wrap field, ship, lives, rocks, labels, score
+// and the saved record.
+struct SceneState {
+  std::shared_ptr<engine::Group> sceneGroup, background, content, interfaces;
+  std::shared_ptr<WrapField> wrapField;
+  std::shared_ptr<Ship> ship;
+  std::shared_ptr<kit::IconCounter> livesCounter;
+  std::vector<std::shared_ptr<Asteroid>> asteroidSet;  // in the order the rocks joined
+  std::shared_ptr<engine::Text> scoreLabel, highScoreLabel;
+  nlohmann::json savedData;
+  std::optional<double> currentScore, highScore;
+  engine::RuntimeEvents::ListenerId horizSnapListener = 0, enterFrameListener = 0;
+};
+
+}  // namespace game
