@@ -1,0 +1,244 @@
+#include "kit/table_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+namespace kit {
+namespace {
+
+// One whole line, written in one call so that lines from other threads do not interleave.
+void complain(const std::string& line) {
+  std::string text = "save/load: " + line + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+// File names are fixed by the game; anything that could leave the folder is refused.
+bool isPlainFileName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+// Creates every missing folder of an absolute path, each readable by the user only.
+bool makeFolders(const std::string& path, std::string& error) {
+  for (std::size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos != path.size() && path[pos] != '/') continue;
+    std::string prefix = path.substr(0, pos);
+    if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = prefix + ": " + errnoText(errno);
+      return false;
+    }
+  }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    error = path + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t written = ::write(fd, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+ReadStatus readWhole(const std::string& path, std::string& out, int& err) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return err == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+  }
+  char buffer[8192];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      ::close(fd);
+      return ReadStatus::Failed;
+    }
+    if (got == 0) break;
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return ReadStatus::Ok;
+}
+
+// Flushes the folder itself, so that the rename that just happened in it survives a power cut.
+bool syncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+TableStore::TableStore(std::string folder) : folder_(std::move(folder)) {
+  if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+}
+
+std::optional<std::string> TableStore::defaultFolder(const std::string& org,
+                                                     const std::string& app) {
+  return defaultFolder(org, app, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::optional<std::string> TableStore::defaultFolder(const std::string& org, const std::string& app,
+                                                     const char* xdgDataHome, const char* home) {
+  if (!isPlainFileName(app) || (!org.empty() && !isPlainFileName(org))) {
+    complain("no data folder: bad app name '" + org + "/" + app + "'; running without saving");
+    return std::nullopt;
+  }
+  std::string base;
+  if (isAbsolute(xdgDataHome)) {
+    base = xdgDataHome;
+  } else if (isAbsolute(home)) {
+    base = std::string(home) + "/.local/share";
+  } else {
+    complain(
+        "no data folder: neither XDG_DATA_HOME nor HOME is an absolute path; running without "
+        "saving");
+    return std::nullopt;
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string folder = base == "/" ? "" : base;
+  if (!org.empty()) folder += "/" + org;
+  folder += "/" + app;
+  std::string error;
+  if (!makeFolders(folder, error)) {
+    complain("no data folder: cannot create " + error + "; running without saving");
+    return std::nullopt;
+  }
+  return folder + "/";
+}
+
+std::string TableStore::pathOf(const std::string& fileName) const { return folder_ + fileName; }
+
+bool TableStore::save(const std::string& fileName, const nlohmann::json& table) {
+  if (folder_.empty()) return false;
+  if (!isPlainFileName(fileName)) {
+    complain("refused to save under '" + fileName + "': not a plain file name");
+    return false;
+  }
+  if (!table.is_object()) {
+    complain("refused to save " + fileName + ": the table is not an object");
+    return false;
+  }
+  std::string text;
+  try {
+    text = table.dump();
+  } catch (const nlohmann::json::exception& e) {
+    complain("cannot save " + fileName + ": " + e.what());
+    return false;
+  }
+  text += '\n';
+
+  const std::string target = pathOf(fileName);
+  std::string temp = target + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    complain("cannot save " + fileName + ": " + errnoText(errno));
+    return false;
+  }
+  const char* step = nullptr;
+  if (!writeAll(fd, text)) {
+    step = "write";
+  } else if (::fsync(fd) != 0) {
+    step = "flush";
+  }
+  int err = errno;
+  if (::close(fd) != 0 && step == nullptr) {
+    step = "close";
+    err = errno;
+  }
+  if (step == nullptr && ::rename(temp.c_str(), target.c_str()) != 0) {
+    step = "replace";
+    err = errno;
+  }
+  if (step != nullptr) {
+    ::unlink(temp.c_str());
+    complain("cannot save " + fileName + " (" + step + "): " + errnoText(err) +
+             "; the previous record is kept");
+    return false;
+  }
+  if (!syncFolder(folder_)) {
+    // The new record is in place but may not survive a power cut.
+    complain("saved " + fileName + " but could not flush its folder: " + errnoText(errno));
+    return false;
+  }
+  return true;
+}
+
+std::optional<nlohmann::json> TableStore::load(const std::string& fileName) {
+  if (folder_.empty()) return std::nullopt;
+  if (!isPlainFileName(fileName)) {
+    complain("refused to load '" + fileName + "': not a plain file name");
+    return std::nullopt;
+  }
+  std::string text;
+  int err = 0;
+  switch (readWhole(pathOf(fileName), text, err)) {
+    case ReadStatus::Missing:
+      return std::nullopt;
+    case ReadStatus::Failed:
+      moveAside(fileName, "cannot be read (" + errnoText(err) + ")");
+      return std::nullopt;
+    case ReadStatus::Ok:
+      break;
+  }
+  nlohmann::json table = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (table.is_discarded()) {
+    moveAside(fileName, "is not valid JSON");
+    return std::nullopt;
+  }
+  if (!table.is_object()) {
+    moveAside(fileName, "does not hold a table");
+    return std::nullopt;
+  }
+  return table;
+}
+
+void TableStore::moveAside(const std::string& fileName, const std::string& reason) {
+  const std::string source = pathOf(fileName);
+  for (int n = 1; n <= 10000; ++n) {
+    std::string keptName = fileName + ".damaged-" + std::to_string(n);
+    std::string kept = pathOf(keptName);
+    int result = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      // The file system cannot refuse to replace by itself: look first, then rename.
+      struct stat info {};
+      if (::lstat(kept.c_str(), &info) == 0) continue;
+      result = ::rename(source.c_str(), kept.c_str());
+    }
+    if (result == 0) {
+      complain(fileName + " " + reason + "; kept it as " + keptName + " and starting afresh");
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  complain(fileName + " " + reason + " and could not be moved aside (" + errnoText(errno) +
+           "); starting afresh");
+}
+
+}  // namespace kit

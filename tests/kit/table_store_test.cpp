@@ -1,0 +1,311 @@
+#include "kit/table_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kName = "savedData.txt";
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+int lineCount(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Every name in the folder, sorted.
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+nlohmann::json record(int score, std::size_t padding = 0) {
+  return {{"lastHighScore", score}, {"pad", std::string(padding, 'p')}};
+}
+
+class TableStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "table_store_test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path root_;
+};
+
+TEST_F(TableStoreTest, SavedTableComesBackInALaterRun) {
+  nlohmann::json table = {{"lastHighScore", 1500}, {"name", "Zoë"}, {"list", {1, 2.5, "x"}}};
+  {
+    kit::TableStore store(root_.string());  // no trailing slash
+    ASSERT_TRUE(store.save(kName, {{"lastHighScore", 20}}));
+    ASSERT_TRUE(store.save(kName, table));  // replaces the first
+  }
+  kit::TableStore later(root_.string() + "/");
+  EXPECT_EQ(later.load(kName), table);
+  EXPECT_EQ(namesIn(root_), std::vector<std::string>{kName});        // no temporary file left
+  EXPECT_EQ(nlohmann::json::parse(readFile(root_ / kName)), table);  // the file is plain JSON
+}
+
+TEST_F(TableStoreTest, MissingFileGivesNothingQuietly) {
+  kit::TableStore store(root_.string());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.load(kName).has_value());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(namesIn(root_).empty());
+}
+
+TEST_F(TableStoreTest, NoFolderMeansNoSaving) {
+  kit::TableStore store("");
+  EXPECT_FALSE(store.save(kName, record(1)));
+  EXPECT_FALSE(store.load(kName).has_value());
+}
+
+TEST_F(TableStoreTest, DamagedFileIsMovedAsideAndKept) {
+  struct Case {
+    const char* what;
+    std::string content;
+  };
+  const std::vector<Case> cases = {
+      {"cut off mid-write", "{\"lastHighScore\": 12"},
+      {"empty", ""},
+      {"not JSON", std::string("\xff\xfe\x00garbage", 10)},
+      {"JSON but not a table", "[1, 2, 3]"},
+      {"a bare number", "1500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_);
+    fs::create_directory(root_);
+    // An earlier damaged copy must survive: the new one takes the next number.
+    writeFile(root_ / (kName + ".damaged-1"), "earlier");
+    writeFile(root_ / kName, c.content);
+
+    kit::TableStore store(root_.string());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.load(kName).has_value());
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lineCount(said), 1) << said;
+    EXPECT_NE(said.find(kName + ".damaged-2"), std::string::npos) << said;
+
+    EXPECT_FALSE(fs::exists(root_ / kName));
+    EXPECT_EQ(readFile(root_ / (kName + ".damaged-1")), "earlier");
+    EXPECT_EQ(readFile(root_ / (kName + ".damaged-2")), c.content);
+
+    // The game starts afresh and its next save works.
+    ASSERT_TRUE(store.save(kName, record(0)));
+    EXPECT_EQ(store.load(kName), record(0));
+  }
+}
+
+TEST_F(TableStoreTest, UnreadableRecordIsMovedAside) {
+  fs::create_directory(root_ / kName);  // opens, but cannot be read as a file
+  kit::TableStore store(root_.string());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.load(kName).has_value());
+  EXPECT_EQ(lineCount(testing::internal::GetCapturedStderr()), 1);
+  EXPECT_TRUE(fs::is_directory(root_ / (kName + ".damaged-1")));
+  EXPECT_FALSE(fs::exists(root_ / kName));
+}
+
+TEST_F(TableStoreTest, FailedSaveKeepsTheOldRecord) {
+  kit::TableStore store(root_.string());
+  ASSERT_TRUE(store.save(kName, record(700)));
+  const std::string before = readFile(root_ / kName);
+
+  // The target name is taken by a folder: the rename over it fails.
+  const std::string blocked = "blocked.txt";
+  fs::create_directory(root_ / blocked);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.save(blocked, record(1)));
+  EXPECT_EQ(lineCount(testing::internal::GetCapturedStderr()), 1);
+  EXPECT_TRUE(fs::is_directory(root_ / blocked));
+
+  // The folder is gone.
+  kit::TableStore nowhere((root_ / "missing").string());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(nowhere.save(kName, record(2)));
+  EXPECT_EQ(lineCount(testing::internal::GetCapturedStderr()), 1);
+  EXPECT_FALSE(fs::exists(root_ / "missing"));
+
+  // Not a table.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.save(kName, nlohmann::json::array({1, 2})));
+  EXPECT_EQ(lineCount(testing::internal::GetCapturedStderr()), 1);
+
+  EXPECT_EQ(readFile(root_ / kName), before);
+  std::vector<std::string> expected = {blocked, kName};
+  EXPECT_EQ(namesIn(root_), expected);  // no temporary file left behind
+}
+
+TEST_F(TableStoreTest, FullDiskKeepsTheOldRecord) {
+  kit::TableStore store(root_.string());
+  ASSERT_TRUE(store.save(kName, record(900)));
+  const std::string before = readFile(root_ / kName);
+
+  // A child whose file size limit stands in for a full disk: its writes stop at 4 KB.
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    bool saved = kit::TableStore(root_.string()).save(kName, record(901, 64 * 1024));
+    ::_exit(saved ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save should have reported failure";
+
+  EXPECT_EQ(readFile(root_ / kName), before);
+  EXPECT_EQ(namesIn(root_), std::vector<std::string>{kName});
+}
+
+TEST_F(TableStoreTest, NamesThatLeaveTheFolderAreRefused) {
+  fs::create_directory(root_ / "data");
+  kit::TableStore store((root_ / "data").string());
+  for (const std::string name : {"../escape.txt", "sub/file.txt", "..", "", "a..b"}) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.save(name, record(1)));
+    EXPECT_FALSE(store.load(name).has_value());
+    EXPECT_EQ(lineCount(testing::internal::GetCapturedStderr()), 2);
+  }
+  EXPECT_EQ(namesIn(root_), std::vector<std::string>{"data"});
+  EXPECT_TRUE(namesIn(root_ / "data").empty());
+}
+
+// A process killed at any moment of a save leaves the previous record or the new one, whole.
+TEST_F(TableStoreTest, KilledSaverLeavesARecordThatParses) {
+  constexpr std::size_t kPadding = 512 * 1024;  // big enough for kills to land mid-write
+  kit::TableStore store(root_.string());
+  // How long one save takes here: the kills are spread over that span after a save begins.
+  auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(store.save(kName, record(0, kPadding)));
+  const auto saveTime = (std::chrono::steady_clock::now() - started) / 3;
+
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE(round);
+    int saving[2];
+    ASSERT_EQ(::pipe(saving), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(saving[0]);
+      kit::TableStore child(root_.string());
+      for (int i = 1; i <= 100000; ++i) {
+        char mark = 's';
+        if (::write(saving[1], &mark, 1) != 1) ::_exit(2);  // tells the parent a save begins
+        child.save(kName, record(round * 100000 + i, kPadding));
+      }
+      ::_exit(0);
+    }
+    ::close(saving[1]);
+    // Let the child begin a few saves, then kill it at a random moment of the last one. The
+    // wait is a short spin, not a sleep: it must be finer than a save.
+    const int begun = 1 + static_cast<int>(rng() % 3);
+    char mark = 0;
+    for (int k = 0; k < begun; ++k) ASSERT_EQ(::read(saving[0], &mark, 1), 1);
+    const auto killAt = std::chrono::steady_clock::now() +
+                        saveTime * std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+    while (std::chrono::steady_clock::now() < killAt) {
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(saving[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    std::optional<nlohmann::json> loaded = store.load(kName);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_TRUE((*loaded)["lastHighScore"].is_number_integer());
+    EXPECT_EQ((*loaded)["pad"].get<std::string>().size(), kPadding);
+  }
+  int cutShort = 0;  // temporary files of saves that a kill cut short
+  for (const std::string& name : namesIn(root_)) {
+    EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+    if (name.find(".tmp-") != std::string::npos) ++cutShort;
+  }
+  EXPECT_GT(cutShort, 0) << "no kill landed inside a save: the test proved nothing";
+}
+
+TEST_F(TableStoreTest, DataFolderFollowsTheXdgRules) {
+  const std::string xdg = (root_ / "xdg").string();
+  const std::string home = (root_ / "home").string();
+  const std::string fromXdg = xdg + "/QuarroxGames/QuarroxLite/";
+  const std::string fromHome = home + "/.local/share/QuarroxGames/QuarroxLite/";
+  struct Case {
+    const char* what;
+    const char* xdgDataHome;
+    const char* home;
+    std::optional<std::string> folder;
+  };
+  const std::vector<Case> cases = {
+      {"absolute XDG_DATA_HOME", xdg.c_str(), home.c_str(), fromXdg},
+      {"absolute XDG_DATA_HOME, no HOME", xdg.c_str(), nullptr, fromXdg},
+      {"empty XDG_DATA_HOME", "", home.c_str(), fromHome},
+      {"relative XDG_DATA_HOME", "data/share", home.c_str(), fromHome},
+      {"unset XDG_DATA_HOME", nullptr, home.c_str(), fromHome},
+      {"relative HOME", nullptr, "home", std::nullopt},
+      {"empty HOME", "rel", "", std::nullopt},
+      {"neither set", nullptr, nullptr, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_ / "xdg");
+    fs::remove_all(root_ / "home");
+    testing::internal::CaptureStderr();
+    std::optional<std::string> folder =
+        kit::TableStore::defaultFolder("QuarroxGames", "QuarroxLite", c.xdgDataHome, c.home);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(folder, c.folder);
+    if (c.folder) {
+      EXPECT_TRUE(fs::is_directory(*c.folder));
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(lineCount(said), 1) << said;
+    }
+  }
+}
+
+TEST_F(TableStoreTest, DataFolderThatCannotBeMadeDisablesSaving) {
+  writeFile(root_ / "file", "not a folder");
+  const std::string xdg = (root_ / "file").string();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(kit::TableStore::defaultFolder("Org", "App", xdg.c_str(), nullptr).has_value());
+  EXPECT_EQ(lineCount(testing::internal::GetCapturedStderr()), 1);
+}
+
+}  // namespace
