@@ -185,14 +185,17 @@ MemoryFigures measureMemory() {
   return figures;
 }
 
-// Prints the usual console table and keeps each benchmark's time per iteration.
+// Prints the usual console table and keeps each benchmark's time per iteration (the median
+// when the run is repeated).
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> microseconds;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median) {
+        microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
