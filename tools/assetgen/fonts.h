@@ -1,0 +1,31 @@
+#pragma once
+// The game's font (Orbitron), loaded once through FreeType for drawing text
+// into images. Cairo serialises its own use of each face, so the faces can be
+// shared by every drawing thread.
+
+#include <cairo.h>
+
+#include <string>
+
+namespace assetgen {
+
+class Fonts {
+ public:
+  // Loads Orbitron-Regular.ttf and Orbitron-Bold.ttf from `dir`; throws when missing.
+  explicit Fonts(const std::string& dir);
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  cairo_font_face_t* regular() const { return regular_; }
+  cairo_font_face_t* bold() const { return bold_; }
+
+ private:
+  void* library_ = nullptr;  // FT_Library
+  void* regularFace_ = nullptr;
+  void* boldFace_ = nullptr;
+  cairo_font_face_t* regular_ = nullptr;
+  cairo_font_face_t* bold_ = nullptr;
+};
+
+}  // namespace assetgen

@@ -1,0 +1,157 @@
+#include "tools/assetgen/title_art.h"
+
+#include <cmath>
+
+namespace assetgen {
+
+void drawFancyText(Canvas& canvas, double scale, const FancyText& t) {
+  cairo_t* cr = canvas.cr();
+  auto shape = [&](cairo_t* c) {
+    textPath(c, t.style, t.text, t.cx, t.cy);
+    cairo_set_source_rgb(c, 1, 1, 1);
+    cairo_fill(c);
+  };
+  // Wide soft halo, then a tighter brighter one.
+  addGlow(canvas, scale, shape, t.glow, t.glowRadius, t.glowGain);
+  addGlow(canvas, scale, shape, mix(t.glow, {1, 1, 1}, 0.3), t.glowRadius * 0.35, t.glowGain * 0.8);
+
+  cairo_save(cr);
+  textPath(cr, t.style, t.text, t.cx, t.cy);
+  double x1, y1, x2, y2;
+  cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  setColor(cr, t.outline);
+  cairo_set_line_width(cr, t.outlineWidth * 2);
+  cairo_stroke_preserve(cr);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y1, 0, y2);
+  cairo_pattern_add_color_stop_rgb(g, 0.0, t.top.r, t.top.g, t.top.b);
+  cairo_pattern_add_color_stop_rgb(g, 0.48, t.middle.r, t.middle.g, t.middle.b);
+  cairo_pattern_add_color_stop_rgb(g, 0.52, mix(t.middle, t.bottom, 0.55).r,
+                                   mix(t.middle, t.bottom, 0.55).g, mix(t.middle, t.bottom, 0.55).b);
+  cairo_pattern_add_color_stop_rgb(g, 1.0, t.bottom.r, t.bottom.g, t.bottom.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  // A thin light rim along the upper edges: clip to the letters and stroke
+  // a copy shifted down, so only the top edges catch it.
+  cairo_clip(cr);
+  cairo_translate(cr, 0, (y2 - y1) * 0.04);
+  textPath(cr, t.style, t.text, t.cx, t.cy);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+  setColor(cr, {1, 1, 1}, 0.35);
+  cairo_set_line_width(cr, t.outlineWidth * 1.2);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void drawTitle(Canvas& canvas, double scale, const Fonts& fonts, double cx, double cy, double width) {
+  TextStyle style{fonts.bold(), 80, 6};
+  // Size the letters to the width asked for.
+  style.size *= width / textWidth(canvas.cr(), style, "QUARROX");
+  style.tracking = style.size * 0.075;
+  style.size *= width / textWidth(canvas.cr(), style, "QUARROX");
+  FancyText t{style,
+              "QUARROX",
+              cx,
+              cy,
+              hex(0xFFFFFF),
+              hex(0x9FE8FF),
+              hex(0x1E62D8),
+              hex(0x04102C),
+              style.size * 0.035,
+              hex(0x2FA8FF),
+              style.size * 0.2,
+              1.1};
+  drawFancyText(canvas, scale, t);
+  // A small flare on the upper right of the first letter.
+  cairo_t* cr = canvas.cr();
+  double fx = cx - width * 0.43, fy = cy - style.size * 0.36;
+  radialLight(cr, fx, fy, style.size * 0.35, {0.8, 0.95, 1.0}, 0.8);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+  for (int k = 0; k < 2; ++k) {
+    double len = style.size * (k == 0 ? 0.7 : 0.35);
+    cairo_pattern_t* g = k == 0 ? cairo_pattern_create_linear(fx - len, fy, fx + len, fy)
+                                : cairo_pattern_create_linear(fx, fy - len, fx, fy + len);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 0.9, 1, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.7, 0.9, 1, 0);
+    cairo_set_source(cr, g);
+    double th = style.size * 0.018;
+    if (k == 0)
+      cairo_rectangle(cr, fx - len, fy - th, 2 * len, 2 * th);
+    else
+      cairo_rectangle(cr, fx - th, fy - len, 2 * th, 2 * len);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void drawLiteBadge(Canvas& canvas, double scale, const Fonts& fonts, double cx, double cy) {
+  cairo_t* cr = canvas.cr();
+  const double w = 104, h = 44, r = 12;
+  double x = cx - w / 2, y = cy - h / 2;
+  cairo_save(cr);
+  // Tilted a little, like a sticker on the title.
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, -6 * M_PI / 180);
+  cairo_translate(cr, -cx, -cy);
+  auto pill = [&](cairo_t* c) {
+    roundedRect(c, x, y, w, h, r);
+    cairo_set_source_rgb(c, 1, 1, 1);
+    cairo_fill(c);
+  };
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  addGlow(canvas, scale, [&](cairo_t* c) { cairo_set_matrix(c, &m); pill(c); }, hex(0xFF7A1A), 6, 0.9);
+  roundedRect(cr, x, y, w, h, r);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+  cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.78, 0.25);
+  cairo_pattern_add_color_stop_rgb(g, 0.5, 1.0, 0.45, 0.08);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.75, 0.12, 0.05);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  setColor(cr, hex(0xFFF1C8), 0.95);
+  cairo_set_line_width(cr, 2.2);
+  cairo_stroke(cr);
+  roundedRect(cr, x + 4, y + 4, w - 8, h - 8, r - 4);
+  setColor(cr, hex(0x5A0E00), 0.5);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  // Gloss on the upper half.
+  roundedRect(cr, x + 3, y + 3, w - 6, h * 0.42, r - 3);
+  cairo_pattern_t* gl = cairo_pattern_create_linear(0, y, 0, y + h * 0.45);
+  cairo_pattern_add_color_stop_rgba(gl, 0, 1, 1, 1, 0.55);
+  cairo_pattern_add_color_stop_rgba(gl, 1, 1, 1, 1, 0.05);
+  cairo_set_source(cr, gl);
+  cairo_fill(cr);
+  cairo_pattern_destroy(gl);
+  TextStyle style{fonts.bold(), 25, 3};
+  textPath(cr, style, "LITE", cx, cy + 1);
+  setColor(cr, hex(0x5A1400), 0.9);
+  cairo_set_line_width(cr, 3);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  setColor(cr, {1, 1, 1});
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void addTitleArt(JobList& jobs, const Fonts& fonts) {
+  const Fonts* f = &fonts;
+  jobs.addImage({"images/namebrighter.png", 476, 134, true, 3,
+                 [f](Canvas& c, double s) { drawTitle(c, s, *f, 238, 67, 420); }});
+  jobs.addImage({"images/lite.png", 122, 66, true, 1,
+                 [f](Canvas& c, double s) { drawLiteBadge(c, s, *f, 61, 33); }});
+  jobs.addImage({"images/gameover.png", 220, 48, false, 1, [f](Canvas& c, double s) {
+                   TextStyle style{f->bold(), 30, 3};
+                   style.size *= 196 / textWidth(c.cr(), style, "GAME OVER");
+                   FancyText t{style,         "GAME OVER",   110,          24,
+                               hex(0xFFF4C0), hex(0xFFB030), hex(0xD22A10), hex(0x2A0500),
+                               1.3,           hex(0xFF4A10), 7,            1.0};
+                   drawFancyText(c, s, t);
+                 }});
+}
+
+}  // namespace assetgen
