@@ -30,10 +30,9 @@ TimerHandle Timers::performWithDelay(double delayMs, std::function<void(const Ti
 }
 
 void Timers::arm(const std::shared_ptr<detail::TimerState>& s) {
-  std::weak_ptr<detail::TimerState> weak = s;
-  s->task = scheduler_.after(s->delayUs, [this, weak] {
-    auto st = weak.lock();
-    if (!st || st->cancelled) return;
+  // The queued task keeps the timer alive until it fires or is cancelled.
+  s->task = scheduler_.after(s->delayUs, [this, st = s] {
+    if (st->cancelled) return;
     st->count++;
     bool last = st->remaining > 0 && st->count >= st->remaining;
     if (last) {

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+
+using engine::Engine;
+
+TEST(DisplayTree, RemovingAGroupKillsItsChildrenAndLaterCallsDoNothing) {
+  Engine eng;
+  auto g = eng.newGroup(eng.stage());
+  auto a = eng.newRect(*g, 0, 0, 1, 1);
+  auto b = eng.newRect(*g, 0, 0, 1, 1);
+  g->removeSelf();
+  EXPECT_FALSE(a->alive());
+  EXPECT_FALSE(b->alive());
+  EXPECT_EQ(eng.stage().numChildren(), 0u);
+  a->removeSelf();
+  a->toFront();
+  g->insert(eng.newRect(eng.stage(), 0, 0, 1, 1));  // a dead group takes nothing
+  EXPECT_EQ(g->numChildren(), 0u);
+}
+
+TEST(DisplayTree, StackingOrder) {
+  Engine eng;
+  auto a = eng.newRect(eng.stage(), 0, 0, 1, 1);
+  auto b = eng.newRect(eng.stage(), 0, 0, 1, 1);
+  auto c = eng.newRect(eng.stage(), 0, 0, 1, 1);
+  c->toBack();
+  EXPECT_EQ(eng.stage().childAt(0), c);
+  a->toFront();
+  EXPECT_EQ(eng.stage().childAt(2), a);
+  EXPECT_EQ(eng.stage().childAt(1), b);
+}
+
+TEST(Sprite, FramesOfALoopingAndAOneRunSequence) {
+  Engine eng;
+  auto sheet = std::make_shared<engine::ImageSheet>(engine::ImageSheet{"x.png", 64, 72, 18});
+  auto once = eng.newSprite(eng.stage(), sheet, {"explosion", 1, 16, 500, 1});
+  auto loop = eng.newSprite(eng.stage(), sheet, {"loop", 1, 3, 150, 0});
+  once->play();
+  loop->play();
+  EXPECT_EQ(once->frame(), 1);
+  eng.advance(499);
+  EXPECT_EQ(once->frame(), 16);
+  eng.advance(1000);
+  EXPECT_EQ(once->frame(), 16);  // rests on the last shown frame
+  EXPECT_EQ(loop->frame(), 3);   // 1499 ms at 50 ms a frame: step 29, third frame of the pass
+}
+
+TEST(Letterbox, MappingAndHiResChoice) {
+  struct Case {
+    int w, h;
+    double scale, ox, oy;
+    bool hiRes;
+  };
+  const Case cases[] = {{480, 320, 1, 0, 0, false},   {960, 640, 2, 0, 0, true},
+                        {1280, 640, 2, 160, 0, true}, {800, 600, 800.0 / 480, 0, 33.333, false},
+                        {864, 576, 1.8, 0, 0, true},  {863, 576, 863.0 / 480, 0, 0.333, false}};
+  for (const auto& c : cases) {
+    auto lb = engine::Letterbox::fit(c.w, c.h);
+    EXPECT_NEAR(lb.scale, c.scale, 1e-9) << c.w << "x" << c.h;
+    EXPECT_NEAR(lb.offsetX, c.ox, 1e-3) << c.w << "x" << c.h;
+    EXPECT_NEAR(lb.offsetY, c.oy, 1e-3) << c.w << "x" << c.h;
+    EXPECT_EQ(lb.useHiRes(), c.hiRes) << c.w << "x" << c.h;
+    double cx, cy;
+    lb.toContent(lb.offsetX + 240 * lb.scale, lb.offsetY + 160 * lb.scale, cx, cy);
+    EXPECT_NEAR(cx, 240, 1e-9);
+    EXPECT_NEAR(cy, 160, 1e-9);
+  }
+  EXPECT_EQ(engine::TextureCache::hiResName("images/ship.png"), "images/ship@2x.png");
+}
