@@ -1,0 +1,112 @@
+// Headless frame cost of rotated sprites drawn through the engine, against a bare SDL
+// software-renderer loop that draws the same sprites, in the same run.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "engine/engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& assetsDir() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / "quarrox_bench_render";
+    fs::create_directories(d / "images");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFF8090A0);
+    IMG_SavePNG(s, (d / "images/rock.png").string().c_str());
+    SDL_FreeSurface(s);
+    return d;
+  }();
+  return dir;
+}
+
+void BM_EngineSprites(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  engine::Engine eng({.headless = true, .assetsDir = assetsDir().string()});
+  auto sheet =
+      std::make_shared<engine::ImageSheet>(engine::ImageSheet{"images/rock.png", 100, 100, 1});
+  std::vector<std::shared_ptr<engine::Sprite>> sprites;
+  for (int i = 0; i < n; ++i) {
+    auto s = eng.newSprite(eng.stage(), sheet, {"run", 1, 1, 1000, 0});
+    s->x = (i * 37) % 480;
+    s->y = (i * 53) % 320;
+    s->rotation = i * 7.0 + 1;
+    s->play();
+    sprites.push_back(s);
+  }
+  for (auto _ : state) {
+    for (auto& s : sprites) s->rotation += 1;
+    eng.render();
+  }
+}
+
+void BM_BareSdlSprites(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  SDL_Surface* img = IMG_Load((assetsDir() / "images/rock.png").string().c_str());
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(r, img);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  SDL_FreeSurface(img);
+  std::vector<double> rot(n);
+  for (int i = 0; i < n; ++i) rot[i] = i * 7.0 + 1;
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (int i = 0; i < n; ++i) {
+      rot[i] += 1;
+      SDL_FRect dst{static_cast<float>((i * 37) % 480 - 50),
+                    static_cast<float>((i * 53) % 320 - 50), 100, 100};
+      SDL_SetTextureAlphaMod(tex, 255);
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyExF(r, tex, nullptr, &dst, rot[i], nullptr, SDL_FLIP_NONE);
+    }
+  }
+  SDL_DestroyTexture(tex);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EngineSprites)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSdlSprites)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Prints engine / bare ratios after the runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      std::string name = run.benchmark_name();
+      auto slash = name.find('/');
+      int n = std::stoi(name.substr(slash + 1));
+      double t = run.GetAdjustedRealTime();
+      (name.rfind("BM_Engine", 0) == 0 ? engine_ : bare_)[n] = t;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (auto& [n, e] : engine_)
+      if (bare_.count(n)) std::printf("sprites=%d engine/bare ratio=%.3f\n", n, e / bare_[n]);
+  }
+
+ private:
+  std::map<int, double> engine_, bare_;
+};
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
