@@ -1,51 +1,111 @@
 #include "engine/native_services.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/engine.h"
+#include "engine/native_checks.h"
+#include "engine/native_haptics.h"
 
 namespace engine {
 
-// Minimal stand-in; the full services (drawn alert, URL opener, haptics) replace it.
 struct NativeServices::Impl {
-  bool open = false;
-  std::function<void(const AlertEvent&)> listener;
+  explicit Impl(FontCache& fonts) : alert(fonts) {}
+  NativeAlert alert;
+  NativeHaptics haptics;
 };
 
-NativeServices::NativeServices(Engine& engine) : engine_(engine), impl_(new Impl) {}
+NativeServices::NativeServices(Engine& engine) : engine_(engine), impl_(new Impl(engine.fonts())) {}
 NativeServices::~NativeServices() { delete impl_; }
+
+bool NativeServices::inWindow() const {
+  return !engine_.headless() && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 
 void NativeServices::showAlert(const std::string& title, const std::string& message,
                                const std::vector<std::string>& buttons,
                                std::function<void(const AlertEvent&)> listener) {
   engine_.calls().record(engine_.now(), "alert",
                          {{"title", title}, {"message", message}, {"buttons", buttons}});
-  impl_->open = true;
-  impl_->listener = std::move(listener);
+  impl_->alert.show(AlertContent{title, message, buttons}, std::move(listener));
 }
-bool NativeServices::alertOpen() const { return impl_->open; }
-bool NativeServices::answerAlert(int index) {
-  if (!impl_->open) return false;
-  impl_->open = false;
-  auto l = std::move(impl_->listener);
-  if (l) l(index > 0 ? AlertEvent{"clicked", index} : AlertEvent{"cancelled", 0});
+
+bool NativeServices::alertOpen() const { return impl_->alert.isOpen(); }
+const AlertContent* NativeServices::currentAlert() const { return impl_->alert.current(); }
+size_t NativeServices::alertsWaiting() const { return impl_->alert.waiting(); }
+bool NativeServices::answerAlert(int index) { return impl_->alert.answer(index); }
+bool NativeServices::alertButtonCentre(int index, double& x, double& y) const {
+  return impl_->alert.buttonCentre(index, x, y);
+}
+int NativeServices::alertPressedButton() const { return impl_->alert.pressed(); }
+
+bool NativeServices::launch(const std::string& url) {
+  if (!isSafeHttpsUrl(url)) return false;
+  if (engine_.headless()) return true;  // headless runs never open anything
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    std::fprintf(stderr, "quarrox: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+    return false;
+  }
   return true;
 }
+
 bool NativeServices::showStorePage(const std::string& id, const std::vector<std::string>& stores) {
-  engine_.calls().record(engine_.now(), "storePage", {{"id", id}, {"stores", stores}});
-  return true;
+  nlohmann::json args = {{"id", id}, {"stores", stores}};
+  // The desktop can show Google Play's web page only.
+  bool served = stores.empty() || std::find(stores.begin(), stores.end(), "google") != stores.end();
+  bool opened = false;
+  if (served && isAndroidPackageName(id)) {
+    std::string url = googlePlayUrl(id);
+    args["url"] = url;
+    opened = launch(url);
+  }
+  args["opened"] = opened;
+  engine_.calls().record(engine_.now(), "storePage", std::move(args));
+  return opened;
 }
+
+bool NativeServices::openUrl(const std::string& url) {
+  bool opened = launch(url);
+  engine_.calls().record(engine_.now(), "openUrl", {{"url", url}, {"opened", opened}});
+  return opened;
+}
+
 void NativeServices::requestExit() {
   engine_.calls().record(engine_.now(), "exit");
   engine_.requestExit();
 }
-void NativeServices::vibrate() { engine_.calls().record(engine_.now(), "vibrate"); }
-void NativeServices::setIdleTimer(bool) {}
-void NativeServices::setStatusBarHidden(bool) {}
-void NativeServices::setMultitouch(bool on) { engine_.input().multitouch = on; }
+
+void NativeServices::vibrate() {
+  engine_.calls().record(engine_.now(), "vibrate");
+  if (inWindow()) impl_->haptics.buzz();
+}
+
+void NativeServices::setIdleTimer(bool enabled) {
+  engine_.calls().record(engine_.now(), "idleTimer", {{"enabled", enabled}});
+  if (!inWindow()) return;
+  if (enabled)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
+void NativeServices::setStatusBarHidden(bool hidden) {
+  // A desktop window has no status bar.
+  engine_.calls().record(engine_.now(), "statusBar", {{"hidden", hidden}});
+}
+
+void NativeServices::setMultitouch(bool enabled) {
+  engine_.calls().record(engine_.now(), "multitouch", {{"enabled", enabled}});
+  engine_.input().multitouch = enabled;
+}
+
 std::string NativeServices::orientation() const { return "landscapeRight"; }
-bool NativeServices::openUrl(const std::string&) { return false; }
-bool NativeServices::overlayActive() const { return impl_->open; }
-void NativeServices::drawOverlay(RenderContext&) {}
-bool NativeServices::overlayTouch(const TouchEvent&) { return impl_->open; }
-bool NativeServices::overlayBack() { return answerAlert(0); }
+
+bool NativeServices::overlayActive() const { return impl_->alert.isOpen(); }
+void NativeServices::drawOverlay(RenderContext& ctx) { impl_->alert.draw(ctx); }
+bool NativeServices::overlayTouch(const TouchEvent& event) { return impl_->alert.touch(event); }
+bool NativeServices::overlayBack() { return impl_->alert.back(); }
 
 }  // namespace engine

@@ -3,31 +3,42 @@
 #include <string>
 #include <vector>
 
+#include "engine/native_alert.h"
 #include "engine/overlay.h"
 
 namespace engine {
 
 class Engine;
 
-struct AlertEvent {
-  std::string action;  // "clicked" or "cancelled"
-  int index = 0;       // 1-based button index when clicked
-};
-
 // The device's services: native alert, store page, end of the app, vibration, idle timer,
-// status bar, multitouch and orientation. Every request is recorded in the call log.
+// status bar, multitouch and orientation. Every request is recorded in the call log with
+// its arguments; headless nothing leaves the process (no page opens, nothing buzzes).
 class NativeServices : public Overlay {
  public:
   explicit NativeServices(Engine& engine);
   ~NativeServices() override;
+  NativeServices(const NativeServices&) = delete;
+  NativeServices& operator=(const NativeServices&) = delete;
+
+  // Opens at once (or after the alerts already waiting) and returns at once; the listener
+  // gets "clicked" with the 1-based button, or "cancelled" (Escape, the back action).
   void showAlert(const std::string& title, const std::string& message,
                  const std::vector<std::string>& buttons,
                  std::function<void(const AlertEvent&)> listener);
   bool alertOpen() const;
+  // The alert shown now (nullptr: none) and how many wait behind it.
+  const AlertContent* currentAlert() const;
+  size_t alertsWaiting() const;
   // Answers the open alert: 1-based button index, or 0 to dismiss it. False when none is open.
   bool answerAlert(int index);
-  // Opens the store page of an Android package; false when the identifier is malformed.
+  // Where a button of the open alert is, in content units (for tapping it).
+  bool alertButtonCentre(int index, double& x, double& y) const;
+  int alertPressedButton() const;
+
+  // Opens the store page of an Android package; false when the identifier is malformed,
+  // no listed store can be served, or the page could not be opened.
   bool showStorePage(const std::string& androidPackage, const std::vector<std::string>& stores);
+  // Ends the main loop after the current callback.
   void requestExit();
   void vibrate();
   void setIdleTimer(bool enabled);
@@ -44,6 +55,8 @@ class NativeServices : public Overlay {
 
  private:
   struct Impl;
+  bool inWindow() const;
+  bool launch(const std::string& url);
   Engine& engine_;
   Impl* impl_;
 };

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// The form of an Android package name: two or more dot-separated parts, each starting with
+// a letter and holding only letters, digits and underscores ("com.example.game").
+bool isAndroidPackageName(const std::string& id);
+
+// An address the URL opener may be given: "https://" and a host, at most kMaxUrlLength
+// bytes, no spaces or control characters.
+constexpr size_t kMaxUrlLength = 2048;
+bool isSafeHttpsUrl(const std::string& url);
+
+// The store's web page for an Android package.
+std::string googlePlayUrl(const std::string& androidPackage);
+
+}  // namespace engine
