@@ -1,0 +1,34 @@
+#include "game/screen_common.h"
+
+#include "game/game.h"
+
+namespace game {
+
+std::shared_ptr<engine::Image> placeImageRect(engine::Engine& eng, engine::Group& parent,
+                                              const std::string& file, double w, double h, double x,
+                                              double y) {
+  auto image = eng.newImageRect(parent, file, w, h);
+  image->x = x;
+  image->y = y;
+  return image;
+}
+
+std::shared_ptr<engine::ImageButton> makeScreenButton(
+    engine::Engine& eng, engine::Group& parent, const ScreenButton& spec,
+    std::function<bool(const engine::ButtonEvent&)> handler) {
+  return eng.newImageButton(parent, {.left = spec.left,
+                                     .top = spec.top,
+                                     .width = spec.width,
+                                     .height = spec.height,
+                                     .defaultFile = spec.defaultFile,
+                                     .overFile = spec.overFile,
+                                     .id = spec.id,
+                                     .label = "",
+                                     .onEvent = std::move(handler)});
+}
+
+void playCue(Game& g, const engine::AudioHandle& clip, int channel, int loops) {
+  if (g.settings.soundEnabled) g.eng().audio().play(clip, channel, loops);
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "game/content_frame.h"
+
+namespace game {
+class Game;
+
+// An image placed at a given content size, centred at (x, y).
+std::shared_ptr<engine::Image> placeImageRect(engine::Engine& eng, engine::Group& parent,
+                                              const std::string& file, double w, double h, double x,
+                                              double y);
+
+// One of the screens' image buttons: left/top/size in content units, an empty label.
+struct ScreenButton {
+  double left, top, width, height;
+  const char* defaultFile;
+  const char* overFile;
+  const char* id;
+};
+std::shared_ptr<engine::ImageButton> makeScreenButton(
+    engine::Engine& eng, engine::Group& parent, const ScreenButton& spec,
+    std::function<bool(const engine::ButtonEvent&)> handler);
+
+// Removes the object (if any) and lets go of it.
+template <class T>
+void removeAndForget(std::shared_ptr<T>& object) {
+  if (object) object->removeSelf();
+  object.reset();
+}
+
+// Plays a cue once (or with `loops`) when sound is enabled.
+void playCue(Game& g, const engine::AudioHandle& clip, int channel, int loops = 0);
+
+}  // namespace game

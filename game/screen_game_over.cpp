@@ -1,0 +1,107 @@
+#include "game/screen_game_over.h"
+
+#include "game/advert_break.h"
+#include "game/game.h"
+#include "game/rate_prompt.h"
+#include "game/screen_common.h"
+#include "game/shell.h"
+#include "game/spawns.h"
+
+namespace game {
+
+namespace {
+constexpr ScreenButton kPlayAgainButton{
+    185, 210, 100, 100, "images/button-up.png", "images/button-down.png", "button_5"};
+constexpr ScreenButton kHomeButton{
+    280, 272, 32, 32, "images/home-button.png", "images/home-button-down.png", "button_6"};
+constexpr ScreenButton kExitButton{
+    160, 272, 32, 32, "images/exit-buttons.png", "images/exit-button-down.png", "button_7"};
+
+// One fade of the caption from fully transparent; each one that completes starts the next.
+// A removed caption ends its fade without completing it, which ends the blink.
+void blinkOnce(Game& g, std::weak_ptr<engine::Image> caption) {
+  auto c = caption.lock();
+  if (!c || !c->alive()) return;
+  g.shell.gameOver.blinkFade = g.eng().transition().from(
+      c, {.values = {.alpha = 0}, .time = kBlinkFadeMs, .onComplete = [&g, caption] {
+            blinkOnce(g, caption);
+          }});
+}
+
+// Everything the screen made, its timer and its fades, in the order they go.
+void leaveGameOver(Game& g) {
+  auto& s = g.shell.gameOver;
+  auto& transitions = g.eng().transition();
+  removeAndForget(s.myButton5);
+  removeAndForget(s.myButton6);
+  removeAndForget(s.myButton7);
+  removeAndForget(s.buttonGroup);
+  removeAndForget(s.title);
+  removeAndForget(s.badge);
+  g.eng().timer().cancel(s.blinkTimer);
+  transitions.cancel(s.titleFade);
+  removeAndForget(s.background);
+  removeAndForget(s.caption);
+  transitions.cancel(s.captionFade);
+  transitions.cancel(s.blinkFade);
+  s.effect.stopAndDestroy();
+  s = {};
+}
+}  // namespace
+
+void gameOverScreen(Game& g) {
+  auto& eng = g.eng();
+  auto& stage = eng.stage();
+  auto& s = g.shell.gameOver;
+  s = {};
+
+  g.shell.returnToMenu = false;
+  s.background = eng.newImage(stage, "images/gameoverback.png", kCentreX, kCentreY);
+
+  // Back to the menu music, whether or not sound is on (an empty channel ignores both).
+  eng.audio().pause(2);
+  eng.audio().resume(1);
+
+  s.title = placeImageRect(eng, stage, "images/namebrighter.png", 476, 134, kCentreX, 80);
+  s.titleFade = eng.transition().from(s.title, {.values = {.alpha = 0}, .time = 3000});
+  s.badge = placeImageRect(eng, stage, "images/lite.png", 122, 66, kCentreX + 160, 170);
+  s.effect.makeAndStart(g);
+
+  s.caption = eng.newImage(stage, "images/gameover.png", kCentreX, kCentreY + 25);
+  s.captionFade = eng.transition().from(s.caption, {.values = {.alpha = 0}, .time = 500});
+  std::weak_ptr<engine::Image> caption = s.caption;
+  s.blinkTimer =
+      eng.timer().performWithDelay(kBlinkDelayMs, [&g, caption] { blinkOnce(g, caption); });
+
+  s.buttonGroup = eng.newGroup(stage);
+  s.myButton5 =
+      makeScreenButton(eng, *s.buttonGroup, kPlayAgainButton,
+                       [&g](const engine::ButtonEvent& e) { return playButtonEvent1(g, e); });
+  s.myButton6 =
+      makeScreenButton(eng, *s.buttonGroup, kHomeButton,
+                       [&g](const engine::ButtonEvent& e) { return homeButtonEvent1(g, e); });
+  s.myButton7 =
+      makeScreenButton(eng, *s.buttonGroup, kExitButton,
+                       [&g](const engine::ButtonEvent& e) { return exitButtonEvent(g, e); });
+}
+
+bool playButtonEvent1(Game& g, const engine::ButtonEvent& event) {
+  if (event.phase != "ended") return true;
+  playCue(g, g.sounds.countdownBeep, 16);
+  leaveGameOver(g);
+  resetAsteroidSpawner(g);
+  showAdBreak(g);
+  return true;
+}
+
+bool homeButtonEvent1(Game& g, const engine::ButtonEvent& event) {
+  if (event.phase != "ended") return true;
+  playCue(g, g.sounds.buttonClick, 4);
+  leaveGameOver(g);
+  resetAsteroidSpawner(g);
+  g.shell.returnToMenu = true;
+  showAdBreak(g);
+  return true;
+}
+
+}  // namespace game

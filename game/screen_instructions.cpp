@@ -1,0 +1,74 @@
+#include "game/screen_instructions.h"
+
+#include "game/game.h"
+#include "game/screen_common.h"
+#include "game/shell.h"
+
+namespace game {
+
+namespace {
+constexpr ScreenButton kPlayButton{
+    185, 210, 100, 100, "images/button-up.png", "images/button-down.png", "button_3"};
+constexpr ScreenButton kHomeButton{
+    280, 272, 32, 32, "images/home-button.png", "images/home-button-down.png", "button_4"};
+
+std::shared_ptr<engine::Sprite> playingSprite(Game& g, const char* key, double x, double y) {
+  auto sprite = g.gameSprites.make(g.eng(), g.eng().stage(), key);
+  if (!sprite) return nullptr;
+  sprite->setPosition(x, y);
+  sprite->play();
+  return sprite;
+}
+
+// Everything the screen made, in the order it goes.
+void leaveInstructions(Game& g) {
+  auto& s = g.shell.instructions;
+  removeAndForget(s.meteor);
+  removeAndForget(s.large);
+  removeAndForget(s.energyBall);
+  removeAndForget(s.myButton3);
+  removeAndForget(s.myButton4);
+  removeAndForget(s.buttonGroup);
+  removeAndForget(s.background);
+  s = {};
+}
+}  // namespace
+
+void instruction(Game& g) {
+  auto& eng = g.eng();
+  auto& stage = eng.stage();
+  auto& s = g.shell.instructions;
+  s = {};
+
+  s.background = eng.newImage(stage, "images/instruction-3d-dimmed2.png", kCentreX, kCentreY);
+  s.energyBall = playingSprite(g, "energyBall", 400, 60);
+  if (s.energyBall) s.energyBall->scale(1.5, 1.5);
+  s.meteor = playingSprite(g, "meteors", 110, 60);
+  s.large = playingSprite(g, "large", 240, 80);
+
+  s.buttonGroup = eng.newGroup(stage);
+  s.myButton3 =
+      makeScreenButton(eng, *s.buttonGroup, kPlayButton,
+                       [&g](const engine::ButtonEvent& e) { return playButtonEvent(g, e); });
+  s.myButton4 =
+      makeScreenButton(eng, *s.buttonGroup, kHomeButton,
+                       [&g](const engine::ButtonEvent& e) { return homeButtonEvent(g, e); });
+}
+
+bool playButtonEvent(Game& g, const engine::ButtonEvent& event) {
+  if (event.phase != "ended") return true;
+  playCue(g, g.sounds.countdownBeep, 16);
+  leaveInstructions(g);
+  runGame(g);
+  return true;
+}
+
+bool homeButtonEvent(Game& g, const engine::ButtonEvent& event) {
+  if (event.phase != "ended") return true;
+  playCue(g, g.sounds.buttonClick, 4);
+  leaveInstructions(g);
+  mainMenu(g);
+  return true;
+}
+
+}  // namespace game

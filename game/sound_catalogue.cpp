@@ -1,0 +1,20 @@
+#include "game/sound_catalogue.h"
+
+namespace game {
+
+void Sounds::load(engine::Audio& audio) {
+  bgm = audio.loadStream("sound/bgm1.wav");
+  bgm2 = audio.loadStream("sound/bgm2.wav");
+  countdownBeep = audio.loadSound("sound/beep.wav");
+  buttonClick = audio.loadSound("sound/button.mp3");
+  fire = audio.loadSound("sound/fire.wav");
+  meteorSound = audio.loadSound("sound/meteor.wav");
+  energyballMove = audio.loadSound("sound/energyball4.wav");
+  audio.setVolume(0.3, 7);
+  thrust = audio.loadSound("sound/thrust.wav");
+  shipEx = audio.loadSound("sound/shipEx2.wav");
+  asteroidEx = audio.loadSound("sound/asteroidEx3.wav");
+  metballEx = audio.loadSound("sound/metballEx.wav");
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "game/game.h"
+#include "game/screen_splash.h"
+#include "game/spawns.h"
+
+namespace game {
+
+// Start-up: runs once, top to bottom. The engine, kit, effects and advert client are ready
+// once the game exists, so it begins with the sprite catalogue. Timers only fire after this
+// has run to its end, so the menu always opens after every step here.
+void Game::start() {
+  gameSprites.createSpriteStuff();
+  showStartupSplash(*this);
+
+  auto& eng = *engine_;
+  eng.native().setStatusBarHidden(true);
+  eng.physics().start();  // its gravity is set when a scene is built
+  eng.native().setIdleTimer(false);
+  eng.native().setMultitouch(true);
+
+  // The module settings `showSplash`, `soundEnabled` and `startingLives` came with the game.
+  scheduleEndSplash(*this);
+  sounds.load(eng.audio());
+
+  startSpawnTimers(*this);
+}
+
+}  // namespace game
