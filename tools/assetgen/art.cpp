@@ -1,7 +1,11 @@
 #include "tools/assetgen/art.h"
 
+#include "tools/assetgen/bonus_art.h"
+#include "tools/assetgen/button_art.h"
+#include "tools/assetgen/explosion_art.h"
 #include "tools/assetgen/rock_art.h"
 #include "tools/assetgen/scene_art.h"
+#include "tools/assetgen/ship_art.h"
 #include "tools/assetgen/title_art.h"
 
 namespace assetgen {
@@ -10,6 +14,12 @@ void addAllArt(JobList& jobs, const Fonts& fonts) {
   addTitleArt(jobs, fonts);
   addSceneArt(jobs, fonts);
   addRockArt(jobs);
+  addShipArt(jobs);
+  addBonusArt(jobs);
+  addExplosionArt(jobs);
+  addLoaderArt(jobs);
+  addButtonArt(jobs);
+  addEffectTextures(jobs);
 }
 
 void addAllSounds(JobList&) {}
