@@ -1,2 +1,92 @@
-// Entry point of the game; the full command line comes with the application shell.
-int main() { return 0; }
+// The Quarrox Lite: reads the command line, then plays the game in a window (or hands over
+// to the headless runner).
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/window_options.h"
+#include "engine/engine.h"
+#include "game/build_settings.h"
+#include "game/game.h"
+#include "kit/table_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "assets" beside the executable when it is there, else the build tree's folder.
+std::string defaultAssetsDir(const char* argv0) {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec && argv0) exe = fs::absolute(argv0, ec);
+  if (!ec) {
+    fs::path beside = exe.parent_path() / "assets";
+    if (fs::is_directory(beside, ec)) return beside.string();
+  }
+  return game::build::kDefaultAssetsDir;
+}
+
+// The saved record's folder: the one asked for (created if needed), else the user's data
+// folder. "" when there is none; the game then plays without keeping its record.
+std::string dataFolder(const std::string& asked) {
+  if (asked.empty())
+    return kit::TableStore::defaultFolder("quarroxgames", "quarroxlite").value_or("");
+  std::error_code ec;
+  fs::create_directories(asked, ec);
+  if (!fs::is_directory(asked, ec)) {
+    std::fprintf(stderr,
+                 "quarrox: cannot use \"%s\" as the data folder; the high score will not be kept\n",
+                 asked.c_str());
+    return "";
+  }
+  return asked;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--headless") == 0) return runHeadless(argc, argv);
+
+  auto parsed = app::parseWindowOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "quarrox: %s\n\n%s", parsed.error.c_str(), app::usageText().c_str());
+    return 2;
+  }
+  const auto& o = parsed.options;
+  if (o.help) {
+    std::fputs(app::usageText().c_str(), stdout);
+    return 0;
+  }
+
+  // Lines the game writes reach a terminal or a log at once.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+  std::string assets = o.assetsDir.empty() ? defaultAssetsDir(argv[0]) : o.assetsDir;
+  std::error_code ec;
+  if (!fs::is_directory(assets, ec))
+    std::fprintf(stderr, "quarrox: no assets folder at \"%s\"; images and sounds will be missing\n",
+                 assets.c_str());
+
+  game::GameSettings settings = game::GameSettings::fromBuild();
+  settings.dataDir = dataFolder(o.dataDir);
+
+  engine::EngineOptions engineOptions;
+  engineOptions.headless = false;
+  engineOptions.assetsDir = assets;
+  engineOptions.windowWidth = o.width;
+  engineOptions.windowHeight = o.height;
+  engineOptions.fullscreen = o.fullscreen;
+
+  game::Game g(std::move(settings), std::move(engineOptions));
+  g.start();
+  if (g.eng().runMainLoop() != 0) {
+    std::fprintf(stderr, "quarrox: no window could be opened\n");
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,72 @@
+#include "app/window_options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+// "WIDTHxHEIGHT" with both between 1 and 16384.
+bool parseSize(const std::string& text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto number = [](const char* b, const char* e, int& out) {
+    auto [ptr, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && ptr == e && out >= 1 && out <= 16384;
+  };
+  const char* s = text.data();
+  return number(s, s + x, w) && number(s + x + 1, s + text.size(), h);
+}
+
+}  // namespace
+
+ParsedWindowOptions parseWindowOptions(const std::vector<std::string>& args) {
+  ParsedWindowOptions r;
+  auto& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return r;
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir)) return r;
+    } else if (a == "--size") {
+      std::string size;
+      if (!value(size)) return r;
+      if (!parseSize(size, o.width, o.height)) {
+        r.error = "--size wants WIDTHxHEIGHT, e.g. 960x640, not \"" + size + "\"";
+        return r;
+      }
+    } else {
+      r.error = "unknown option \"" + a + "\"";
+      return r;
+    }
+  }
+  return r;
+}
+
+std::string usageText() {
+  return "Usage: quarrox [options]\n"
+         "Plays The Quarrox Lite in a window.\n"
+         "\n"
+         "  --fullscreen        fill the screen instead of opening a window\n"
+         "  --size WxH          window size in pixels (default 960x640)\n"
+         "  --data-dir DIR      folder of the saved record (default: the user's data folder)\n"
+         "  --assets DIR        folder of the game's images, sounds and fonts\n"
+         "                      (default: \"assets\" beside the program)\n"
+         "  --headless ...      run without a window (replays and soak runs)\n"
+         "  --help              show this text\n";
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asks of a windowed run.
+struct WindowOptions {
+  bool help = false;
+  bool fullscreen = false;
+  int width = 960, height = 640;
+  std::string dataDir;    // "" = the user's data folder
+  std::string assetsDir;  // "" = the default assets folder
+};
+
+struct ParsedWindowOptions {
+  WindowOptions options;
+  std::string error;  // set when the command line cannot be used
+};
+
+// Reads the window-mode options (everything after the program name).
+ParsedWindowOptions parseWindowOptions(const std::vector<std::string>& args);
+
+// The usage text printed by --help and after a bad command line.
+std::string usageText();
+
+}  // namespace app
