@@ -1,0 +1,152 @@
+#include "ads/ads_client.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ads/ad_protocol.h"
+#include "ads/advert_view.h"
+#include "engine/engine.h"
+
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
+namespace ads {
+
+const char* devicePlatform() {
+#if defined(__ANDROID__)
+  return "Android";
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
+  return "iOS";
+#elif defined(__APPLE__)
+  return "macOS";
+#elif defined(_WIN32)
+  return "Windows";
+#else
+  return "Linux";
+#endif
+}
+
+bool isValidAdvertId(const std::string& id) {
+  return id.size() == 24 && std::all_of(id.begin(), id.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+         });
+}
+
+AdsClient::AdsClient(engine::Engine& eng, AdsClientOptions options)
+    : eng_(eng), options_(std::move(options)) {
+  frameHook_ = eng_.addFrameHook([this] { poll(); });
+}
+
+AdsClient::~AdsClient() {
+  eng_.removeFrameHook(frameHook_);
+  for (auto& slot : views_)
+    if (auto a = slot.advert.lock()) a->view_ = nullptr;
+  views_.clear();
+  fetcher_.reset();  // stops the worker; exchanges still running are dropped
+}
+
+void AdsClient::start(const std::map<std::string, std::string>& advertIds) {
+  auto entry = advertIds.find(options_.platform);
+  if (entry == advertIds.end()) entry = advertIds.find("Android");
+  std::string id = entry == advertIds.end() ? std::string() : entry->second;
+  eng_.calls().record(eng_.now(), "adsStart", {{"id", id}});
+  if (started_) return;
+  if (!isValidAdvertId(id)) {
+    std::fprintf(stderr,
+                 "adverts: the advert identifier is not 24 hexadecimal characters; "
+                 "no adverts\n");
+    return;
+  }
+  started_ = true;
+  advertId_ = id;
+  if (options_.server.empty()) return;  // a build without an advert server shows none
+  if (!isServerAddress(options_.server)) {
+    std::fprintf(stderr, "adverts: '%s' is not a usable advert server address (host:port)\n",
+                 options_.server.c_str());
+    return;
+  }
+  fetcher_ = std::make_unique<AdFetcher>(options_.server, options_.limits);
+}
+
+std::shared_ptr<Advert> AdsClient::createFullScreenAdvert() {
+  eng_.calls().record(eng_.now(), "adsCreate");
+  auto advert = std::make_shared<Advert>();
+  if (fetcher_) {
+    advert->requestId_ = fetcher_->request(advertId_, options_.platform);
+    advert->state_ = AdvertState::Requested;
+    waiting_[advert->requestId_] = advert;
+  }
+  return advert;
+}
+
+void AdsClient::show(const std::shared_ptr<Advert>& advert) {
+  eng_.calls().record(eng_.now(), "adsShow");
+  if (!advert) return;
+  if (advert->state_ == AdvertState::Hidden || advert->state_ == AdvertState::Closed) return;
+  advert->showWanted_ = true;
+  if (advert->state_ == AdvertState::Loaded) display(*advert);
+}
+
+void AdsClient::hide(const std::shared_ptr<Advert>& advert) {
+  eng_.calls().record(eng_.now(), "adsHide");
+  if (!advert) return;
+  if (advert->view_) advert->view_->takeDown();
+  advert->state_ = AdvertState::Hidden;
+  advert->showWanted_ = false;
+  waiting_.erase(advert->requestId_);  // a late arrival is dropped
+}
+
+AdvertView* AdsClient::viewOnScreen() const {
+  for (auto& slot : views_)
+    if (slot.view->onScreen()) return slot.view.get();
+  return nullptr;
+}
+
+void AdsClient::display(Advert& advert) {
+  if (!advert.view_) return;
+  advert.view_->present();
+  advert.state_ = AdvertState::Shown;
+  advert.wasShown_ = true;
+  eng_.calls().record(eng_.now(), "adsShown");
+}
+
+void AdsClient::purgeClosedViews() {
+  // A view stays while it is up, or while its advert has loaded and may still be shown.
+  std::erase_if(views_, [](Slot& slot) {
+    if (slot.view->onScreen()) return false;
+    auto a = slot.advert.lock();
+    if (a && a->state_ == AdvertState::Loaded) return false;
+    if (a) a->view_ = nullptr;
+    return true;
+  });
+}
+
+void AdsClient::poll() {
+  purgeClosedViews();
+  if (!fetcher_) return;
+  for (AdResult& result : fetcher_->poll()) {
+    auto found = waiting_.find(result.requestId);
+    if (found == waiting_.end()) continue;  // hidden before it arrived
+    auto advert = found->second.lock();
+    waiting_.erase(found);
+    if (!advert || advert->state_ != AdvertState::Requested) continue;
+    if (result.outcome != AdOutcome::Loaded) {
+      advert->state_ = AdvertState::None;
+      continue;
+    }
+    std::weak_ptr<Advert> weak = advert;
+    auto view = std::make_unique<AdvertView>(
+        eng_, result.width, result.height, std::move(result.rgba), std::move(result.clickUrl),
+        [weak] {
+          if (auto a = weak.lock(); a && a->state_ == AdvertState::Shown)
+            a->state_ = AdvertState::Closed;
+        });
+    advert->view_ = view.get();
+    views_.push_back({weak, std::move(view)});
+    advert->state_ = AdvertState::Loaded;
+    if (advert->showWanted_) display(*advert);
+  }
+}
+
+}  // namespace ads

@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/ad_fetcher.h"
+#include "engine/display_object.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace ads {
+
+class AdvertView;
+
+// The platform this build runs on, as named in the advert identifier table ("Android",
+// "iOS", "Linux", "Windows", "macOS").
+const char* devicePlatform();
+
+// An advert identifier the network accepts: 24 hexadecimal characters.
+bool isValidAdvertId(const std::string& id);
+
+enum class AdvertState {
+  Requested,  // asked for, not arrived yet
+  Loaded,     // arrived, not asked to show
+  Shown,      // on screen
+  Closed,     // taken down by its own close control
+  Hidden,     // hidden by the game; never shown after this
+  None,       // nothing to show: client not started, no server, no fill or a failure
+};
+
+// One full-screen advert, as the game holds it. Only the client changes it.
+class Advert {
+ public:
+  AdvertState state() const { return state_; }
+  // Whether it has been on screen at any time.
+  bool wasShown() const { return wasShown_; }
+
+ private:
+  friend class AdsClient;
+  AdvertState state_ = AdvertState::None;
+  bool showWanted_ = false;
+  bool wasShown_ = false;
+  std::uint64_t requestId_ = 0;
+  AdvertView* view_ = nullptr;  // owned by the client
+};
+
+struct AdsClientOptions {
+  std::string server;  // house-advert server "host:port"; "" = no adverts
+  std::string platform = devicePlatform();
+  AdFetcherLimits limits;
+};
+
+// The game's advertising client: start it with the advert identifier table, create a
+// full-screen advert, show it, hide it. The network runs in the background; its results are
+// taken on the event thread by a frame hook, so the game is never called back. Every
+// request is recorded in the engine's call log ("adsStart", "adsCreate", "adsShow",
+// "adsHide"; and "adsShown", "adsClosed", "adsClick" for what the advert itself does).
+class AdsClient {
+ public:
+  AdsClient(engine::Engine& eng, AdsClientOptions options);
+  ~AdsClient();
+  AdsClient(const AdsClient&) = delete;
+  AdsClient& operator=(const AdsClient&) = delete;
+
+  // Takes the entry for this platform, else the "Android" one. An identifier that is not 24
+  // hexadecimal characters starts nothing. Once started, a further start does nothing.
+  void start(const std::map<std::string, std::string>& advertIds);
+  bool started() const { return started_; }
+
+  // A new advert object, requested at once in the background when the client is started.
+  std::shared_ptr<Advert> createFullScreenAdvert();
+  // Up over everything as soon as it has loaded; at once when it has loaded already.
+  void show(const std::shared_ptr<Advert>& advert);
+  // Takes it down if it is up; one that has not arrived yet will never be shown.
+  void hide(const std::shared_ptr<Advert>& advert);
+
+  // The advert view on screen now, if any (for tests and the replay trace).
+  AdvertView* viewOnScreen() const;
+
+ private:
+  struct Slot {
+    std::weak_ptr<Advert> advert;
+    std::unique_ptr<AdvertView> view;
+  };
+  void poll();
+  void display(Advert& advert);
+  void dropViewOf(Advert& advert);
+  void purgeClosedViews();
+
+  engine::Engine& eng_;
+  AdsClientOptions options_;
+  engine::ListenerId frameHook_ = 0;
+  bool started_ = false;
+  std::string advertId_;
+  std::unique_ptr<AdFetcher> fetcher_;
+  std::map<std::uint64_t, std::weak_ptr<Advert>> waiting_;  // by request id
+  std::vector<Slot> views_;
+};
+
+}  // namespace ads

@@ -1,0 +1,64 @@
+#include "game/advert_break.h"
+
+#include "game/game.h"
+#include "game/screen_common.h"
+#include "game/shell.h"
+
+namespace game {
+
+namespace {
+
+ads::AdsClient& adsClient(Game& g) {
+  auto& client = g.between.adsClient;
+  if (!client)
+    client = std::make_unique<ads::AdsClient>(g.eng(),
+                                              ads::AdsClientOptions{.server = g.settings.adServer});
+  return *client;
+}
+
+// One pulse of the "PLEASE WAIT !" text; each completed pulse starts the next. A pulse on
+// the removed text ends without calling back, which ends the blink.
+void blink(Game& g) {
+  auto text = g.between.pleaseWait;
+  if (!text || !text->alive()) return;
+  g.eng().transition().from(
+      text, {.values = {.alpha = 0}, .time = 300, .onComplete = [&g] { blink(g); }});
+}
+
+}  // namespace
+
+void showAdBreak(Game& g) {
+  auto& eng = g.eng();
+  auto& s = g.between;
+  // The advert comes up over the please-wait screen whenever it arrives, if it arrives in time.
+  auto& client = adsClient(g);
+  client.start(g.settings.adIds);
+  s.advert = client.createFullScreenAdvert();
+  client.show(s.advert);
+
+  s.breakBackdrop =
+      placeImageRect(eng, eng.stage(), "images/background1.png", 380, 570, kCentreX, kCentreY);
+  s.breakBackdrop->rotation = -90;
+  s.pleaseWait = eng.newText(eng.stage(), "PLEASE WAIT !", kCentreX, kCentreY, "space age", 36);
+  s.pleaseWaitFade = eng.transition().from(s.pleaseWait, {.values = {.alpha = 0}, .time = 2000});
+  s.blinkTimer = eng.timer().performWithDelay(2000, [&g] { blink(g); });
+  s.breakTimer = eng.timer().performWithDelay(10000, [&g] { adSplash(g); });
+}
+
+void adSplash(Game& g) {
+  auto& eng = g.eng();
+  auto& s = g.between;
+  removeAndForget(s.pleaseWait);
+  eng.timer().cancel(s.blinkTimer);
+  eng.transition().cancel(s.pleaseWaitFade);
+  removeAndForget(s.breakBackdrop);
+  // The break keeps its advert only until here.
+  if (s.advert && s.adsClient) s.adsClient->hide(s.advert);
+  s.advert.reset();
+  if (g.shell.returnToMenu)
+    mainMenu(g);
+  else
+    runGame(g);
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "game/promotion.h"
+
+#include "game/game.h"
+#include "game/screen_common.h"
+#include "game/shell.h"
+
+namespace game {
+
+void loadAd(Game& g) {
+  auto& eng = g.eng();
+  auto& s = g.between;
+  // 570 x 380 over the 480 x 320 area: 45 units beyond each side, 30 beyond top and bottom.
+  s.promoSplash =
+      placeImageRect(eng, eng.stage(), "images/buy-splash.png", 570, 380, kCentreX, kCentreY);
+  s.promoEffect.makeAndStart(g);
+  // Every touch-down asks for the full edition's store page again; the splash stays.
+  s.promoTouch = s.promoSplash->addTouchListener([&g](engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Began)
+      g.eng().native().showStorePage(g.settings.fullStoreId, {"google"});
+    return true;
+  });
+  s.promoTimer = eng.timer().performWithDelay(10000, [&g] { destroyAd(g); });
+}
+
+void destroyAd(Game& g) {
+  auto& s = g.between;
+  if (s.promoSplash) {
+    s.promoSplash->removeListener(s.promoTouch);
+    s.promoTouch = 0;
+  }
+  removeAndForget(s.promoSplash);
+  s.promoEffect.stopAndDestroy();
+  gameOverScreen(g);
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/rate_prompt.h"
+
+#include "game/game.h"
+
+namespace game {
+
+bool exitButtonEvent(Game& g, const engine::ButtonEvent& event) {
+  if (event.phase == "began") showMyAlert(g);
+  return true;
+}
+
+void showMyAlert(Game& g) {
+  g.eng().native().showAlert("RATE THIS GAME ?", "Quarrox Lite", {"OK", "Cancel", "Exit"},
+                             [&g](const engine::AlertEvent& e) { onComplete1(g, e); });
+}
+
+void onComplete1(Game& g, const engine::AlertEvent& event) {
+  if (event.action != "clicked") return;
+  switch (event.index) {
+    case 1:  // "OK": rate this free edition on its own store page
+      g.eng().native().showStorePage(g.settings.freeStoreId, {"google"});
+      break;
+    case 3:  // "Exit"
+      g.eng().native().requestExit();
+      break;
+    default:  // "Cancel"
+      break;
+  }
+}
+
+}  // namespace game

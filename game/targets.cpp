@@ -1,0 +1,158 @@
+#include "game/targets.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "game/game.h"
+#include "game/scene_state.h"
+#include "game/score.h"
+
+namespace game {
+
+namespace {
+
+// What tells a meteor from an energy ball.
+struct TargetKind {
+  const char* spriteKey;
+  const char* myName;
+  engine::CollisionFilter filter;
+  int channel;  // its own crossing sound
+  const char* explosionKey;
+  double points;
+};
+
+const TargetKind kMeteor{"meteors", "meteor", filters::meteorFilter, 6, "explosion", 500};
+const TargetKind kEnergyBall{"energyBall", "energyBall", filters::energyBallFilter, 7,
+                             "energyEx",   1000};
+
+constexpr int kExplosionChannel = 15;
+
+// The one handler a target carries; it holds its own id so that it can take itself off.
+struct TargetHandler {
+  const TargetKind* kind;
+  std::weak_ptr<engine::Sprite> target;
+  engine::ListenerId id = 0;
+};
+
+// Removes an exploded sprite once its run is over.
+void removeAfterRun(Game& g, const std::shared_ptr<engine::Sprite>& sprite) {
+  const auto& seq = sprite->sequence();
+  double runMs = seq.time * std::max(1, seq.loopCount);
+  if (runMs <= 0) runMs = 1000;
+  std::weak_ptr<engine::Sprite> weak = sprite;
+  g.eng().timer().performWithDelay(runMs, [weak] {
+    if (auto s = weak.lock()) s->removeSelf();
+  });
+}
+
+void explode(Game& g, const TargetKind& kind, double x, double y) {
+  auto& eng = g.eng();
+  auto boom = g.gameSprites.make(eng, eng.stage(), kind.explosionKey);
+  if (!boom) return;
+  boom->x = x;
+  boom->y = y;
+  boom->scale(1.5, 1.5);
+  boom->play();
+  removeAfterRun(g, boom);
+}
+
+bool onTargetCollision(Game& g, const std::shared_ptr<TargetHandler>& h,
+                       const engine::CollisionEvent& e) {
+  if (e.phase != "began" || !e.other || e.other->tag("myName") != "aBullet") return true;
+  auto target = h->target.lock();
+  if (!target || !target->alive()) return true;
+  auto& eng = g.eng();
+  const TargetKind& kind = *h->kind;
+
+  target->isVisible = false;
+  eng.audio().stop(kind.channel);
+  // Only the first bullet counts; a second one in the same instant passes through.
+  target->removeListener(h->id);
+  if (g.settings.soundEnabled) eng.audio().play(g.sounds.metballEx, kExplosionChannel);
+  explode(g, kind, target->x, target->y);
+
+  // Bodies are never removed inside the contact callback.
+  std::weak_ptr<engine::Sprite> weak = target;
+  int channel = kind.channel;
+  eng.timer().performWithDelay(1, [&g, weak, channel] {
+    auto t = weak.lock();
+    if (!t || !t->alive()) return;
+    t->removeSelf();
+    g.eng().audio().stop(channel);
+  });
+
+  setScore(g, getScores(g).first + kind.points);
+  return true;
+}
+
+// Makes the target's sprite and body at a random point, then puts it on its crossing line.
+std::shared_ptr<engine::Sprite> makeTarget(Game& g, const TargetKind& kind,
+                                           const engine::BodyOptions& body,
+                                           const engine::AudioHandle& sound, int loops) {
+  auto& eng = g.eng();
+  g.rng.seed(eng.wallClockSeconds());
+  auto sprite = g.gameSprites.make(eng, eng.stage(), kind.spriteKey);
+  if (!sprite) return nullptr;
+  sprite->play();
+  if (g.settings.soundEnabled) eng.audio().play(sound, kind.channel, loops, 2000);
+  sprite->x = g.rng.range(50, 430);
+  sprite->y = g.rng.range(50, 230);
+  sprite->scale(0.75, 0.75);
+  engine::BodyOptions options = body;
+  options.filter = kind.filter;
+  options.friction = 0;
+  options.bounce = 1;
+  options.linearDamping = 0;
+  options.density = 1;
+  eng.physics().addBody(sprite, options);
+  sprite->setTag("myName", kind.myName);
+  // Moved before any physics step has run, so the body starts on the crossing line.
+  sprite->x = -100;
+  sprite->y = g.rng.range(20, 250);
+  return sprite;
+}
+
+void installHandler(Game& g, const TargetKind& kind, const std::shared_ptr<engine::Sprite>& s) {
+  auto h = std::make_shared<TargetHandler>();
+  h->kind = &kind;
+  h->target = s;
+  h->id = s->addCollisionListener(
+      [&g, h](const engine::CollisionEvent& e) { return onTargetCollision(g, h, e); });
+}
+
+}  // namespace
+
+void spawnMeteor(Game& g) {
+  engine::BodyOptions body;
+  body.shape = {-48.4, 6.8, -48.4, -8.3, -25.1, -1};  // meteorShape
+  auto meteor = makeTarget(g, kMeteor, body, g.sounds.meteorSound, 0);
+  if (!meteor) return;
+  // From 680 units to the right of its line's start back to x -100.
+  std::weak_ptr<engine::Sprite> weak = meteor;
+  g.eng().transition().from(meteor, {.values = {.x = meteor->x + 680},
+                                     .time = static_cast<double>(g.rng.range(3500, 4500)),
+                                     .onComplete = [weak] {
+                                       if (auto m = weak.lock()) m->removeSelf();
+                                     }});
+  installHandler(g, kMeteor, meteor);
+}
+
+void spawnEnergyBall(Game& g) {
+  engine::BodyOptions body;
+  body.radius = 10;
+  auto ball = makeTarget(g, kEnergyBall, body, g.sounds.energyballMove, -1);
+  if (!ball) return;
+  std::weak_ptr<engine::Sprite> weak = ball;
+  g.eng().transition().to(ball, {.values = {.x = ball->x + 680},
+                                 .time = static_cast<double>(g.rng.range(3000, 4000)),
+                                 .onComplete = [&g, weak] {
+                                   auto b = weak.lock();
+                                   if (!b || !b->alive()) return;
+                                   b->removeSelf();
+                                   g.eng().audio().stop(kEnergyBall.channel);
+                                 }});
+  installHandler(g, kEnergyBall, ball);
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "game/waves.h"
+
+#include "game/asteroid.h"
+#include "game/game.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kCentreY = engine::Letterbox::kContentHeight / 2;
+
+// The rocks of a wave, in the order they are made: rocks 1 and 2 come from the left x,
+// rocks 3 and 4 from the right x, each from above or below the screen, heading towards it.
+struct WaveRock {
+  bool left;
+  double dy;  // from the centre of the content area
+  double vx, vy;
+};
+constexpr WaveRock kWaveRocks[] = {
+    {true, 250, 30, -35},
+    {true, -200, 40, 30},
+    {false, -300, -30, 40},
+    {false, 350, -20, -30},
+};
+
+bool sceneExists(Game& g) { return g.scene.sceneGroup && g.scene.sceneGroup->alive(); }
+
+void spawnWave(Game& g, int rocks) {
+  // A wave due between the last life and the next scene would leave its rocks drifting far
+  // off a screen with no wrap field, yet counted in the next game's set: make none.
+  if (!sceneExists(g)) return;
+  g.rng.seed(g.eng().wallClockSeconds());
+  int leftX = g.rng.range(-100, 150);
+  int rightX = g.rng.range(520, 570);
+  for (int i = 0; i < rocks; ++i) {
+    const WaveRock& r = kWaveRocks[i];
+    auto rock = createAsteroid(g, r.left ? leftX : rightX, kCentreY + r.dy, "large");
+    if (!rock) continue;
+    if (rock->sprite && rock->sprite->body()) rock->sprite->body()->setLinearVelocity(r.vx, r.vy);
+    g.scene.asteroidSet.push_back(rock);
+  }
+}
+
+}  // namespace
+
+void spawnWaveOfFour(Game& g) { spawnWave(g, 4); }
+void spawnWaveOfThree(Game& g) { spawnWave(g, 3); }
+
+}  // namespace game
