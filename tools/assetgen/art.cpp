@@ -5,6 +5,7 @@
 #include "tools/assetgen/explosion_art.h"
 #include "tools/assetgen/rock_art.h"
 #include "tools/assetgen/scene_art.h"
+#include "tools/assetgen/screen_art.h"
 #include "tools/assetgen/ship_art.h"
 #include "tools/assetgen/title_art.h"
 
@@ -20,6 +21,8 @@ void addAllArt(JobList& jobs, const Fonts& fonts) {
   addLoaderArt(jobs);
   addButtonArt(jobs);
   addEffectTextures(jobs);
+  addInstructionArt(jobs, fonts);
+  addPromotionArt(jobs, fonts);
 }
 
 void addAllSounds(JobList&) {}

@@ -63,7 +63,9 @@ void textPath(cairo_t* cr, const TextStyle& style, std::string_view text, double
 void addGlow(Canvas& target, double scale, const std::function<void(cairo_t*)>& shape, Rgb color,
              double radius, double gain, bool additive) {
   Canvas tmp(target.width(), target.height());
-  cairo_scale(tmp.cr(), scale, scale);
+  cairo_matrix_t m;
+  cairo_get_matrix(target.cr(), &m);
+  cairo_set_matrix(tmp.cr(), &m);
   shape(tmp.cr());
   Pixmap p = Pixmap::fromSurface(tmp.surface());
   p.blur(radius * scale);

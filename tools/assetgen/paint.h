@@ -28,7 +28,8 @@ double textWidth(cairo_t* cr, const TextStyle& style, std::string_view text);
 void textPath(cairo_t* cr, const TextStyle& style, std::string_view text, double cx, double cy);
 
 // Draws a blurred copy of whatever `shape` paints (only its alpha counts), in
-// `color`, onto `target`. `radius` is in units; `gain` scales the glow's alpha.
+// `color`, onto `target`. `shape` draws with the target's current transform;
+// `radius` is in units of `scale` pixels; `gain` scales the glow's alpha.
 void addGlow(Canvas& target, double scale, const std::function<void(cairo_t*)>& shape, Rgb color,
              double radius, double gain = 1.0, bool additive = true);
 

@@ -101,9 +101,7 @@ void drawLiteBadge(Canvas& canvas, double scale, const Fonts& fonts, double cx, 
     cairo_set_source_rgb(c, 1, 1, 1);
     cairo_fill(c);
   };
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  addGlow(canvas, scale, [&](cairo_t* c) { cairo_set_matrix(c, &m); pill(c); }, hex(0xFF7A1A), 6, 0.9);
+  addGlow(canvas, scale, pill, hex(0xFF7A1A), 6, 0.9);
   roundedRect(cr, x, y, w, h, r);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
   cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.78, 0.25);
