@@ -67,7 +67,8 @@ void BM_BareSdlSprites(benchmark::State& state) {
       SDL_SetTextureAlphaMod(tex, 255);
       SDL_SetTextureColorMod(tex, 255, 255, 255);
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-      SDL_RenderCopyExF(r, tex, nullptr, &dst, rot[i], nullptr, SDL_FLIP_NONE);
+      SDL_Rect src{0, 0, 100, 100};  // the frame of a one-frame sheet, as a sprite draws it
+      SDL_RenderCopyExF(r, tex, &src, &dst, rot[i], nullptr, SDL_FLIP_NONE);
     }
   }
   SDL_DestroyTexture(tex);
