@@ -1,29 +1,32 @@
 #include "engine/physics_world.h"
 
-#include "engine/display_object.h"
+#include "engine/physics_core.h"
 
 namespace engine {
 
-// Placeholder world until the Box2D binding lands: bodies are not simulated.
-struct PhysicsWorld::Impl {
-  bool started = false;
-};
-
-PhysicsWorld::PhysicsWorld(Engine&) : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(Engine&) : core_(std::make_unique<detail::PhysicsCore>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::start() { impl_->started = true; }
-bool PhysicsWorld::started() const { return impl_->started; }
-void PhysicsWorld::setGravity(double, double) {}
-bool PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>&, const BodyOptions&) {
-  return false;
+
+void PhysicsWorld::start() { core_->start(); }
+bool PhysicsWorld::started() const { return core_->started(); }
+void PhysicsWorld::setGravity(double gx, double gy) { core_->setGravity(gx, gy); }
+void PhysicsWorld::getGravity(double& gx, double& gy) const { core_->getGravity(gx, gy); }
+
+bool PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>& object,
+                           const BodyOptions& options) {
+  return core_->addBody(object, options);
 }
-void PhysicsWorld::removeBody(DisplayObject&) {}
-std::shared_ptr<Joint> PhysicsWorld::newWeldJoint(const std::shared_ptr<DisplayObject>&,
-                                                  const std::shared_ptr<DisplayObject>&, double,
-                                                  double) {
-  return nullptr;
+
+void PhysicsWorld::removeBody(DisplayObject& object) { core_->removeBody(object); }
+
+std::shared_ptr<Joint> PhysicsWorld::newWeldJoint(const std::shared_ptr<DisplayObject>& a,
+                                                  const std::shared_ptr<DisplayObject>& b,
+                                                  double anchorX, double anchorY) {
+  return core_->newWeldJoint(a, b, anchorX, anchorY);
 }
-void PhysicsWorld::step() {}
-size_t PhysicsWorld::bodyCount() const { return 0; }
+
+void PhysicsWorld::step() { core_->step(); }
+size_t PhysicsWorld::bodyCount() const { return core_->bodyCount(); }
+size_t PhysicsWorld::jointCount() const { return core_->jointCount(); }
 
 }  // namespace engine

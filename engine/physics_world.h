@@ -8,19 +8,29 @@ namespace engine {
 class Engine;
 class DisplayObject;
 
+namespace detail {
+class PhysicsCore;
+}
+
+// Content units per metre of the physics world.
+constexpr double kPhysicsScale = 30.0;
+
 enum class BodyType { Dynamic, Static, Kinematic };
 
+// Two bodies touch only when each one's mask holds the other's category bit.
 struct CollisionFilter {
   uint16_t categoryBits = 1;
   uint16_t maskBits = 0xFFFF;
 };
 
 // How a body is made; lengths in content units, relative to the object's centre.
+// With no radius, shape or box, the body is a box of the object's drawn size.
 struct BodyOptions {
   BodyType type = BodyType::Dynamic;
-  double radius = 0;                         // > 0: circle
-  std::vector<double> shape;                 // x1, y1, x2, y2, ...: polygon (when no radius)
-  double boxWidth = 0, boxHeight = 0;        // > 0: box (when no radius and no shape)
+  double radius = 0;                   // > 0: circle
+  std::vector<double> shape;           // x1, y1, x2, y2, ...: convex polygon, 3 to 8 points,
+                                       // in either winding (when no radius)
+  double boxWidth = 0, boxHeight = 0;  // > 0: box (when no radius and no shape)
   double density = 1, friction = 0.3, bounce = 0;
   bool isSensor = false;
   CollisionFilter filter;
@@ -33,10 +43,15 @@ class Body {
   virtual ~Body() = default;
   virtual void setLinearVelocity(double vx, double vy) = 0;  // content units per second
   virtual void getLinearVelocity(double& vx, double& vy) const = 0;
+  // Force in Newtons at a point in content coordinates; it wakes the body.
   virtual void applyForce(double fx, double fy, double px, double py) = 0;
+  // An inactive body takes part in nothing: no motion, no contacts; its contacts end.
   virtual void setActive(bool active) = 0;
   virtual bool isActive() const = 0;
-  virtual bool valid() const = 0;  // false once its object is removed
+  virtual bool valid() const = 0;   // false once its object is removed
+  virtual double mass() const = 0;  // kg; 0 for static bodies and removed ones
+  virtual bool isSensor() const = 0;
+  virtual BodyType type() const = 0;
 };
 
 class Joint {
@@ -47,19 +62,30 @@ class Joint {
 };
 
 // One Box2D world stepped once per frame (1/60 s), 30 content units per metre, content
-// coordinates (y down) used directly. Contact events are collected during the step and
-// delivered after it to the collision listeners of both objects.
+// coordinates (y down) used directly and rotation in degrees clockwise as the body angle.
+// Forces, densities, damping and gravity are in the world's own units (N, kg/m^2, 1/s, m/s^2).
+// Contact events are collected during the step and delivered after it to the collision
+// listeners of both objects; contacts ended by removing or switching off a body are
+// delivered at the next delivery point (the end of the step, or of the current delivery).
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Bodies may be added before; steps run only once the world is started.
   void start();
   bool started() const;
-  void setGravity(double gx, double gy);
-  // Adds a body to the object (which must be alive). Returns false if it cannot.
+  void setGravity(double gx, double gy);  // m/s^2, y down; (0, 9.8) at first
+  void getGravity(double& gx, double& gy) const;
+  // Adds a body to the object (which must be alive and have none yet), placed at its
+  // position and rotation. Returns false if it cannot (bad shape, dead object, ...).
   bool addBody(const std::shared_ptr<DisplayObject>& object, const BodyOptions& options);
   // Destroys the object's body and its joints; delivers "ended" for its contacts.
   void removeBody(DisplayObject& object);
+  // Welds b to a at an anchor in content coordinates, as both stand now. Returns nullptr
+  // when either object has no body or both are the same.
   std::shared_ptr<Joint> newWeldJoint(const std::shared_ptr<DisplayObject>& a,
                                       const std::shared_ptr<DisplayObject>& b, double anchorX,
                                       double anchorY);
@@ -67,10 +93,10 @@ class PhysicsWorld {
   // object takes its body's position and rotation; then contacts are delivered.
   void step();
   size_t bodyCount() const;
+  size_t jointCount() const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<detail::PhysicsCore> core_;
 };
 
 }  // namespace engine
