@@ -1,6 +1,13 @@
 #pragma once
 #include <memory>
 
+namespace engine {
+class DisplayObject;
+}
+namespace fx {
+class EffectGroup;
+}
+
 namespace game {
 class Game;
 
@@ -13,15 +20,16 @@ class ScreenBackdrop {
   ScreenBackdrop(ScreenBackdrop&&) noexcept;
   ScreenBackdrop& operator=(ScreenBackdrop&&) noexcept;
 
-  // Makes the effect above everything on the screen so far, and starts its emission.
+  // Makes the effect, whose layer goes above everything on the screen so far, and starts it.
   void makeAndStart(Game& g);
-  // Stops the emission and destroys the effect with every streak; safe when there is none.
+  // Stops the emission, then destroys the effect with every streak; safe when there is none.
   void stopAndDestroy();
-  bool exists() const;
+  bool exists() const { return effect_ != nullptr; }
+  // The layer the streaks are drawn in (nullptr when there is no effect).
+  engine::DisplayObject* layer() const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<fx::EffectGroup> effect_;
 };
 
 }  // namespace game

@@ -1,0 +1,199 @@
+#pragma once
+// A headless game for the shell's tests: a fresh data folder, the generated images and
+// fonts, and sounds of known lengths written for the tests (so that whether a cue is still
+// sounding at a given moment is known exactly).
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/game.h"
+#include "game/shell.h"
+
+namespace shell_test {
+
+namespace fs = std::filesystem;
+
+inline fs::path makeTempDir(const char* prefix) {
+  std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+// The length of each test sound, in seconds.
+struct TestSound {
+  const char* file;
+  double seconds;
+};
+inline constexpr TestSound kTestSounds[] = {
+    {"bgm1.wav", 4.0},    {"bgm2.wav", 4.0},        {"beep.wav", 0.2},        {"button.mp3", 0.15},
+    {"fire.wav", 0.2},    {"meteor.wav", 2.5},      {"energyball4.wav", 1.0}, {"thrust.wav", 0.3},
+    {"shipEx2.wav", 0.8}, {"asteroidEx3.wav", 0.5}, {"metballEx.wav", 0.6}};
+
+// One assets folder per test process: links to the generated images, fonts and effect
+// textures, and a "sound" folder of its own. Removed when the process ends.
+class TestAssets {
+ public:
+  static const std::string& dir() {
+    static TestAssets assets;
+    return assets.dir_;
+  }
+  ~TestAssets() {
+    std::error_code ignored;
+    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+  }
+
+ private:
+  TestAssets() {
+    fs::path root = makeTempDir("quarrox-shell-assets");
+    dir_ = root.string();
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator(QUARROX_TEST_ASSETS, ec))
+      if (entry.path().filename() != "sound")
+        fs::create_symlink(entry.path(), root / entry.path().filename(), ec);
+    fs::create_directories(root / "sound", ec);
+    for (const auto& s : kTestSounds) writeSound((root / "sound" / s.file).string(), s.seconds);
+  }
+
+  static void writeSound(const std::string& path, double seconds) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    bool mp3 = path.size() > 4 && path.substr(path.size() - 4) == ".mp3";
+    info.format =
+        mp3 ? (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!out) return;
+    std::vector<float> data(static_cast<size_t>(seconds * info.samplerate));
+    for (size_t i = 0; i < data.size(); ++i)
+      data[i] = 0.2f * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
+    sf_writef_float(out, data.data(), static_cast<sf_count_t>(data.size()));
+    sf_close(out);
+  }
+
+  std::string dir_;
+};
+
+// What one display object is, for comparing the stage with what a screen should show.
+inline std::string describe(const engine::DisplayObject& o) {
+  if (auto* b = dynamic_cast<const engine::ImageButton*>(&o)) return "button:" + b->id();
+  if (auto* i = dynamic_cast<const engine::Image*>(&o)) return "image:" + i->file();
+  if (auto* s = dynamic_cast<const engine::Sprite*>(&o)) return "sprite:" + s->sheet().file;
+  if (auto* t = dynamic_cast<const engine::Text*>(&o)) return "text:" + t->text();
+  return o.typeName();
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dataDir_ = makeTempDir("quarrox-shell-data"); }
+  void TearDown() override {
+    game_.reset();
+    std::error_code ignored;
+    if (!dataDir_.empty()) fs::remove_all(dataDir_, ignored);
+  }
+
+  // Builds the game (not started) with the given setting changes.
+  game::Game& make(std::function<void(game::GameSettings&)> tweak = {}) {
+    game::GameSettings settings;
+    settings.dataDir = dataDir_.string();
+    if (tweak) tweak(settings);
+    game_ = std::make_unique<game::Game>(
+        settings, engine::EngineOptions{.headless = true, .assetsDir = TestAssets::dir()});
+    return *game_;
+  }
+  // Builds, starts and lets the splash end: the main menu is up.
+  game::Game& startAtMenu(std::function<void(game::GameSettings&)> tweak = {}) {
+    auto& g = make(std::move(tweak));
+    g.start();
+    g.eng().advance(g.settings.showSplash ? 2000 : 0);
+    return g;
+  }
+
+  game::Game& g() { return *game_; }
+  engine::Engine& eng() { return game_->eng(); }
+
+  // A finger down and up at one point, 50 ms apart.
+  void tap(double x, double y, int64_t id = 1) {
+    eng().touch(engine::TouchPhase::Began, id, x, y);
+    eng().advance(50);
+    eng().touch(engine::TouchPhase::Ended, id, x, y);
+  }
+  // A tap on the centre of a button.
+  void tap(const std::shared_ptr<engine::ImageButton>& b) {
+    ASSERT_TRUE(b && b->alive());
+    tap(b->x, b->y);
+  }
+
+  // The top-level objects of the stage, described.
+  std::vector<std::string> stageTop() {
+    std::vector<std::string> out;
+    for (auto& c : eng().stage().children()) out.push_back(describe(*c));
+    return out;
+  }
+  // Every object in the tree, described.
+  std::multiset<std::string> stageAll() {
+    std::multiset<std::string> out;
+    std::function<void(const engine::Group&)> walk = [&](const engine::Group& grp) {
+      for (auto& c : grp.children()) {
+        out.insert(describe(*c));
+        if (auto* sub = dynamic_cast<const engine::Group*>(c.get());
+            sub && !dynamic_cast<const engine::ImageButton*>(c.get()))
+          walk(*sub);
+      }
+    };
+    walk(eng().stage());
+    return out;
+  }
+
+  // Sound requests recorded since `from` (index into the call log), as "call channel" texts;
+  // plays carry the file and whether the channel took them.
+  std::vector<std::string> soundCalls(size_t from = 0) {
+    std::vector<std::string> out;
+    auto& all = eng().calls().all();
+    for (size_t i = from; i < all.size(); ++i) {
+      const auto& c = all[i];
+      if (c.call == "play")
+        out.push_back("play " + std::to_string(c.args["channel"].get<int>()) + " " +
+                      c.args["file"].get<std::string>() +
+                      (c.args["accepted"].get<bool>() ? "" : " refused"));
+      else if (c.call == "stop" || c.call == "pause" || c.call == "resume")
+        out.push_back(c.call + " " + std::to_string(c.args["channel"].get<int>()));
+      else if (c.call == "volume")
+        out.push_back("volume " + std::to_string(c.args["channel"].get<int>()) + " " +
+                      formatVolume(c.args["volume"].get<double>()));
+    }
+    return out;
+  }
+  size_t callMark() { return eng().calls().all().size(); }
+
+  static std::string formatVolume(double v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+  }
+
+  engine::ChannelState channel(int ch) { return eng().audio().state(ch); }
+
+  bool menuUp() { return isUp(g().shell.menu.background); }
+  bool instructionsUp() { return isUp(g().shell.instructions.background); }
+  bool countdownUp() { return isUp(g().shell.countdown.text); }
+  bool gameOverUp() { return isUp(g().shell.gameOver.background); }
+  template <class T>
+  static bool isUp(const std::shared_ptr<T>& p) {
+    return p && p->alive();
+  }
+
+ private:
+  fs::path dataDir_;
+  std::unique_ptr<game::Game> game_;
+};
+
+}  // namespace shell_test
