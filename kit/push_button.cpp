@@ -1,0 +1,68 @@
+#include "kit/push_button.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace kit {
+
+using engine::TouchEvent;
+using engine::TouchPhase;
+
+PushButton::PushButton(engine::Engine& eng, PushButtonOptions options)
+    : Group(eng), options_(std::move(options)) {
+  x = options_.x;
+  y = options_.y;
+  alpha = options_.alpha;
+  default_ = eng.newImageRect(*this, options_.defaultFile, options_.width, options_.height);
+  pressed_ = eng.newImageRect(*this, options_.pressedFile, options_.width, options_.height);
+  pressed_->isVisible = false;
+  addTouchListener([this](TouchEvent& e) { return onTouch(e); });
+}
+
+bool PushButton::hitTest(double lx, double ly) const {
+  return std::fabs(lx) <= options_.width / 2 && std::fabs(ly) <= options_.height / 2;
+}
+
+bool PushButton::inside(double px, double py) const {
+  engine::Transform inv;
+  if (!worldTransform().invert(inv)) return false;
+  double lx, ly;
+  inv.apply(px, py, lx, ly);
+  return hitTest(lx, ly);
+}
+
+void PushButton::show(bool down) {
+  default_->isVisible = !down;
+  pressed_->isVisible = down;
+}
+
+bool PushButton::onTouch(TouchEvent& e) {
+  auto keep = shared_from_this();  // a callback may remove the button
+  auto& router = engine().input();
+  if (e.phase == TouchPhase::Began) {
+    if (touch_ && router.focus(*touch_) == this) return true;  // already held by a finger
+    touch_ = e.id;
+    router.setFocus(this, e.id);
+    show(true);
+    if (options_.onPress) options_.onPress(e);
+    return true;
+  }
+  if (!touch_ || *touch_ != e.id) return false;
+  if (e.phase == TouchPhase::Moved) {
+    show(inside(e.x, e.y));
+    return true;
+  }
+  show(false);
+  touch_.reset();
+  router.setFocus(nullptr, e.id);
+  if (options_.onRelease) options_.onRelease(e);
+  return true;
+}
+
+std::shared_ptr<PushButton> newPushButton(engine::Engine& engine, engine::Group& parent,
+                                          PushButtonOptions options) {
+  return engine.create<PushButton>(parent, std::move(options));
+}
+
+}  // namespace kit

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display_types.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace kit {
+
+struct SlideControlOptions {
+  double x = 0, y = 0;  // centre
+  double width = 100, height = 50;
+  double deadZoneWidth = 30;
+  double knobWidth = 10;
+  std::string eventName = "myHorizSnapEvent";
+};
+
+// A horizontal slider that steers: it follows one touch by its id from the moment it goes
+// down on the frame until it ends, and after every event of that touch posts a runtime
+// event with `percent` (0..100 past the dead zone), `state`, `direction`, `phase` and the
+// offset `vx` (`vy`, `nx`, `ny` are always 0).
+class SlideControl : public engine::Group {
+ public:
+  SlideControl(engine::Engine& engine, SlideControlOptions options);
+  const char* typeName() const override { return "group"; }
+  double width() const override { return options_.width; }
+  double height() const override { return options_.height; }
+  bool hitTest(double lx, double ly) const override;
+
+  // Deflection for a touch d units right (negative: left) of the centre.
+  int percentFor(double d) const;
+  // Where the knob stands now, relative to the centre.
+  double knobOffset() const { return knob_->x; }
+  std::optional<int64_t> touchId() const { return touch_; }
+  const SlideControlOptions& options() const { return options_; }
+
+ private:
+  bool onTouch(engine::TouchEvent& e);
+  void post(const engine::TouchEvent& e, double d, bool ended);
+
+  SlideControlOptions options_;
+  std::shared_ptr<engine::Rect> frame_, deadZone_, knob_;
+  std::optional<int64_t> touch_;
+};
+
+// Makes the slider in the parent group.
+std::shared_ptr<SlideControl> newSlideControl(engine::Engine& engine, engine::Group& parent,
+                                              SlideControlOptions options);
+
+}  // namespace kit
