@@ -1,14 +1,15 @@
 #include "kit/table_store.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -206,18 +207,59 @@ TEST_F(TableStoreTest, NamesThatLeaveTheFolderAreRefused) {
   EXPECT_TRUE(namesIn(root_ / "data").empty());
 }
 
-// A process killed at any moment of a save leaves the previous record or the new one, whole.
+// Reads what has happened in a folder, to kill a saving process at chosen steps of its save.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const fs::path& folder) {
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ >= 0) {
+      ::inotify_add_watch(fd_, folder.c_str(),
+                          IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+    }
+  }
+  ~FolderWatch() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+
+  // Waits for the next changes (file made, written, closed, renamed in) and gives their number;
+  // 0 after five seconds without any.
+  int next() {
+    pollfd waiting = {fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, 5000) <= 0) return 0;
+    return drain();
+  }
+  // Forgets the changes seen so far.
+  int drain() {
+    alignas(inotify_event) char buffer[4096];
+    int count = 0;
+    for (;;) {
+      ssize_t got = ::read(fd_, buffer, sizeof buffer);
+      if (got <= 0) return count;
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        ++count;
+      }
+    }
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A process killed at any step of a save leaves the previous record or the new one, whole.
 TEST_F(TableStoreTest, KilledSaverLeavesARecordThatParses) {
-  constexpr std::size_t kPadding = 512 * 1024;  // big enough for kills to land mid-write
+  constexpr std::size_t kPadding = 256 * 1024;  // so that writing the file takes a while
   kit::TableStore store(root_.string());
-  // How long one save takes here: the kills are spread over that span after a save begins.
-  auto started = std::chrono::steady_clock::now();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(store.save(kName, record(0, kPadding)));
-  const auto saveTime = (std::chrono::steady_clock::now() - started) / 3;
+  ASSERT_TRUE(store.save(kName, record(0, kPadding)));
+  FolderWatch watch(root_);
+  ASSERT_TRUE(watch.ok());
 
   std::mt19937 rng(12345);
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE(round);
+    watch.drain();
     int saving[2];
     ASSERT_EQ(::pipe(saving), 0);
     pid_t pid = ::fork();
@@ -225,22 +267,24 @@ TEST_F(TableStoreTest, KilledSaverLeavesARecordThatParses) {
     if (pid == 0) {
       ::close(saving[0]);
       kit::TableStore child(root_.string());
-      for (int i = 1; i <= 100000; ++i) {
+      for (int i = 1; i <= 1000; ++i) {
         char mark = 's';
         if (::write(saving[1], &mark, 1) != 1) ::_exit(2);  // tells the parent a save begins
-        child.save(kName, record(round * 100000 + i, kPadding));
+        child.save(kName, record(round * 1000 + i, kPadding));
       }
       ::_exit(0);
     }
     ::close(saving[1]);
-    // Let the child begin a few saves, then kill it at a random moment of the last one. The
-    // wait is a short spin, not a sleep: it must be finer than a save.
-    const int begun = 1 + static_cast<int>(rng() % 3);
     char mark = 0;
-    for (int k = 0; k < begun; ++k) ASSERT_EQ(::read(saving[0], &mark, 1), 1);
-    const auto killAt = std::chrono::steady_clock::now() +
-                        saveTime * std::uniform_real_distribution<double>(0.0, 1.0)(rng);
-    while (std::chrono::steady_clock::now() < killAt) {
+    ASSERT_EQ(::read(saving[0], &mark, 1), 1);
+    // Kill after a random number of changes in the folder: a file made, written, closed or
+    // renamed in. So the kill falls at a different step of a save each round, however fast or
+    // slow this build is.
+    const int changes = 1 + static_cast<int>(rng() % 5);
+    for (int seen = 0; seen < changes;) {
+      int more = watch.next();
+      ASSERT_GT(more, 0) << "the child changed nothing in the folder";
+      seen += more;
     }
     ::kill(pid, SIGKILL);
     int status = 0;

@@ -1,0 +1,391 @@
+#include "ads/ad_fetcher.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "ads/ad_protocol.h"
+#include "ads/png_header.h"
+
+namespace ads {
+namespace {
+
+// libcurl and SDL_image's PNG loader are set up once per process, before any worker runs. This
+// is library set-up, not game state.
+void initialiseLibrariesOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    IMG_Init(IMG_INIT_PNG);
+  });
+}
+
+void writeLine(const std::string& line) {
+  std::string text = line + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+CURLM* asMulti(void* multi) { return static_cast<CURLM*>(multi); }
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+std::string megabytes(std::size_t bytes) {
+  if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// The parts of an absolute URL that decide which server it reaches.
+struct UrlOrigin {
+  std::string scheme;
+  std::string host;
+  long port = 0;
+};
+
+std::optional<UrlOrigin> originOf(const char* url) {
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return std::nullopt;
+  std::optional<UrlOrigin> origin;
+  if (curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      origin = UrlOrigin{scheme, host, std::strtol(port, nullptr, 10)};
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(parsed);
+  return origin;
+}
+
+}  // namespace
+
+struct AdFetcher::Exchange {
+  enum class Stage { Offer, Image };
+
+  std::uint64_t id = 0;
+  Stage stage = Stage::Offer;
+  CURL* easy = nullptr;
+  std::string url;
+  int redirects = 0;
+  std::chrono::steady_clock::time_point deadline;
+  std::size_t cap = 0;
+  std::string body;
+  bool overCap = false;
+  AdOffer offer;
+  char errorText[CURL_ERROR_SIZE] = {};
+
+  ~Exchange() {
+    if (easy != nullptr) curl_easy_cleanup(easy);
+  }
+
+  // Counts the bytes as they come: libcurl's own size limit does not stop a body sent without a
+  // declared length.
+  static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* self = static_cast<Exchange*>(user);
+    std::size_t bytes = size * count;
+    if (self->body.size() + bytes > self->cap) {
+      self->overCap = true;
+      return 0;  // makes libcurl stop the transfer
+    }
+    self->body.append(data, bytes);
+    return bytes;
+  }
+};
+
+AdFetcher::AdFetcher(std::string server, AdFetcherLimits limits)
+    : server_(std::move(server)), limits_(limits) {
+  initialiseLibrariesOnce();
+  if (isServerAddress(server_)) {
+    std::size_t colon = server_.rfind(':');
+    serverHost_ = server_.substr(0, colon);
+    serverPort_ = std::strtol(server_.c_str() + colon + 1, nullptr, 10);
+    multi_ = curl_multi_init();
+  }
+}
+
+AdFetcher::~AdFetcher() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  if (multi_ != nullptr) curl_multi_wakeup(asMulti(multi_));
+  if (worker_.joinable()) worker_.join();
+  if (multi_ != nullptr) curl_multi_cleanup(asMulti(multi_));
+}
+
+std::uint64_t AdFetcher::request(const std::string& advertId, const std::string& platform) {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t id = nextId_++;
+  if (multi_ == nullptr) {
+    lock.unlock();
+    AdResult result;
+    result.requestId = id;
+    result.error = "'" + server_ + "' is not a usable advert server address (host:port)";
+    writeLine("adverts: request " + std::to_string(id) + " failed: " + result.error);
+    finish(std::move(result));
+    return id;
+  }
+  pending_.push_back({id, "http://" + server_ + fullscreenRequestTarget(advertId, platform)});
+  if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+  lock.unlock();
+  curl_multi_wakeup(asMulti(multi_));
+  return id;
+}
+
+std::vector<AdResult> AdFetcher::poll() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(results_, {});
+}
+
+void AdFetcher::finish(AdResult result) {
+  std::lock_guard lock(mutex_);
+  results_.push_back(std::move(result));
+}
+
+void AdFetcher::fail(Exchange& exchange, const std::string& reason) {
+  writeLine("adverts: request " + std::to_string(exchange.id) + " failed: " + reason);
+  AdResult result;
+  result.requestId = exchange.id;
+  result.outcome = AdOutcome::Failed;
+  result.error = reason;
+  finish(std::move(result));
+}
+
+void AdFetcher::run() {
+  CURLM* multi = asMulti(multi_);
+  std::vector<std::unique_ptr<Exchange>> active;
+  for (;;) {
+    std::vector<Pending> arrived;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) break;
+      arrived.swap(pending_);
+    }
+    for (Pending& request : arrived) {
+      auto exchange = std::make_unique<Exchange>();
+      exchange->id = request.id;
+      exchange->url = std::move(request.url);
+      exchange->deadline = std::chrono::steady_clock::now() + limits_.exchangeTimeout;
+      exchange->cap = limits_.maxAnswerBytes;
+      start(*exchange);
+      if (exchange->easy != nullptr) active.push_back(std::move(exchange));
+    }
+
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      CURL* easy = message->easy_handle;
+      int code = message->data.result;
+      auto found = std::find_if(active.begin(), active.end(),
+                                [easy](const auto& exchange) { return exchange->easy == easy; });
+      if (found == active.end()) continue;
+      curl_multi_remove_handle(multi, easy);
+      if (advance(**found, code)) active.erase(found);
+    }
+
+    if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+      for (auto& exchange : active) {
+        curl_multi_remove_handle(multi, exchange->easy);
+        fail(*exchange, "the network could not be watched");
+      }
+      active.clear();
+    }
+  }
+  for (auto& exchange : active) curl_multi_remove_handle(multi, exchange->easy);
+}
+
+void AdFetcher::start(Exchange& exchange) {
+  exchange.easy = curl_easy_init();
+  if (exchange.easy == nullptr) {
+    fail(exchange, "could not set up a network request");
+    return;
+  }
+  CURL* easy = exchange.easy;
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &exchange);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::onData);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange.errorText);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // Plain http to the configured server only. Redirects are not followed by libcurl: each one
+  // is checked here to lead to the same server before it is taken.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(limits_.connectTimeout.count()));
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(exchange.cap));
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "QuarroxLite-adverts/1");
+  if (!beginTransfer(exchange)) {
+    curl_easy_cleanup(exchange.easy);
+    exchange.easy = nullptr;
+  }
+}
+
+bool AdFetcher::beginTransfer(Exchange& exchange) {
+  using std::chrono::duration_cast;
+  using std::chrono::milliseconds;
+  auto remaining =
+      duration_cast<milliseconds>(exchange.deadline - std::chrono::steady_clock::now());
+  if (remaining.count() <= 0) {
+    fail(exchange,
+         "no whole answer within " + std::to_string(limits_.exchangeTimeout.count()) + " ms");
+    return false;
+  }
+  exchange.body.clear();
+  exchange.overCap = false;
+  exchange.errorText[0] = '\0';
+  curl_easy_setopt(exchange.easy, CURLOPT_URL, exchange.url.c_str());
+  curl_easy_setopt(exchange.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining.count()));
+  if (curl_multi_add_handle(asMulti(multi_), exchange.easy) != CURLM_OK) {
+    fail(exchange, "could not start a network request");
+    return false;
+  }
+  return true;
+}
+
+bool AdFetcher::advance(Exchange& exchange, int curlResult) {
+  const bool forImage = exchange.stage == Exchange::Stage::Image;
+  const std::string what = forImage ? "the image" : "the advert answer";
+  auto code = static_cast<CURLcode>(curlResult);
+  if (exchange.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+    fail(exchange, what + " is larger than " + megabytes(exchange.cap));
+    return true;
+  }
+  if (code != CURLE_OK) {
+    std::string detail =
+        exchange.errorText[0] != '\0' ? exchange.errorText : curl_easy_strerror(code);
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+      fail(exchange, "timed out waiting for " + what + " (" + detail + ")");
+    } else {
+      fail(exchange, "could not get " + what + " from " + server_ + " (" + detail + ")");
+    }
+    return true;
+  }
+  long status = 0;
+  curl_easy_getinfo(exchange.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) {
+    return !redirect(exchange);
+  }
+  if (!forImage && status == 204) {
+    AdResult result;
+    result.requestId = exchange.id;
+    result.outcome = AdOutcome::NoFill;
+    finish(std::move(result));
+    return true;
+  }
+  if (status != 200) {
+    fail(exchange, "the advert server answered " + std::to_string(status) + " for " + what);
+    return true;
+  }
+  if (forImage) {
+    decodeImage(exchange);
+    return true;
+  }
+  OfferParse parsed = parseOffer(exchange.body);
+  if (!parsed.offer) {
+    fail(exchange, parsed.error);
+    return true;
+  }
+  exchange.offer = std::move(*parsed.offer);
+  exchange.stage = Exchange::Stage::Image;
+  exchange.url = "http://" + server_ + exchange.offer.imagePath;
+  return !beginTransfer(exchange);
+}
+
+// Takes a redirect when it leads to the same server; returns false when the exchange has failed.
+bool AdFetcher::redirect(Exchange& exchange) {
+  char* target = nullptr;
+  curl_easy_getinfo(exchange.easy, CURLINFO_REDIRECT_URL, &target);
+  if (target == nullptr) {
+    fail(exchange, "the advert server redirected without saying where");
+    return false;
+  }
+  std::optional<UrlOrigin> origin = originOf(target);
+  if (!origin || origin->scheme != "http" || !equalNoCase(origin->host, serverHost_) ||
+      origin->port != serverPort_) {
+    fail(exchange, "refused a redirect away from the advert server, to " +
+                       std::string(target).substr(0, 200));
+    return false;
+  }
+  if (exchange.redirects >= limits_.maxRedirects) {
+    fail(exchange, "more than " + std::to_string(limits_.maxRedirects) + " redirects");
+    return false;
+  }
+  ++exchange.redirects;
+  exchange.url = target;
+  return beginTransfer(exchange);
+}
+
+void AdFetcher::decodeImage(Exchange& exchange) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(exchange.body.data());
+  std::optional<PngSize> size = readPngSize(bytes, exchange.body.size());
+  if (!size) {
+    fail(exchange, "the image is not a PNG");
+    return;
+  }
+  // Checked before decoding: the decoder would allocate whatever the header claims.
+  if (size->width > limits_.maxImageSide || size->height > limits_.maxImageSide) {
+    fail(exchange, "the image is " + std::to_string(size->width) + " x " +
+                       std::to_string(size->height) + " pixels, over " +
+                       std::to_string(limits_.maxImageSide) + " x " +
+                       std::to_string(limits_.maxImageSide));
+    return;
+  }
+  if (std::optional<std::string> damage = findPngDamage(bytes, exchange.body.size())) {
+    fail(exchange, "the image is damaged (" + *damage + ")");
+    return;
+  }
+  SDL_RWops* source =
+      SDL_RWFromConstMem(exchange.body.data(), static_cast<int>(exchange.body.size()));
+  SDL_Surface* decoded = source != nullptr ? IMG_LoadTyped_RW(source, 1, "PNG") : nullptr;
+  if (decoded == nullptr) {
+    fail(exchange, std::string("the image does not decode (") + IMG_GetError() + ")");
+    return;
+  }
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (pixels == nullptr) {
+    fail(exchange, std::string("the image could not be converted (") + SDL_GetError() + ")");
+    return;
+  }
+  AdResult result;
+  result.requestId = exchange.id;
+  result.outcome = AdOutcome::Loaded;
+  result.width = pixels->w;
+  result.height = pixels->h;
+  const std::size_t rowBytes = static_cast<std::size_t>(pixels->w) * 4;
+  result.rgba.resize(rowBytes * static_cast<std::size_t>(pixels->h));
+  SDL_LockSurface(pixels);
+  for (int row = 0; row < pixels->h; ++row) {
+    std::memcpy(result.rgba.data() + rowBytes * static_cast<std::size_t>(row),
+                static_cast<const std::uint8_t*>(pixels->pixels) +
+                    static_cast<std::size_t>(pixels->pitch) * static_cast<std::size_t>(row),
+                rowBytes);
+  }
+  SDL_UnlockSurface(pixels);
+  SDL_FreeSurface(pixels);
+  result.clickUrl = std::move(exchange.offer.clickUrl);
+  finish(std::move(result));
+}
+
+}  // namespace ads
