@@ -25,6 +25,4 @@ void addAllArt(JobList& jobs, const Fonts& fonts) {
   addPromotionArt(jobs, fonts);
 }
 
-void addAllSounds(JobList&) {}
-
 }  // namespace assetgen

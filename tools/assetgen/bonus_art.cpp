@@ -10,9 +10,9 @@
 namespace assetgen {
 
 void renderMeteor(Pixmap& target, double hx, double hy, double scale, int frame) {
-  static const Ramp flame{{0.0, {0.35, 0.02, 0.02}, 0.0},  {0.18, {0.7, 0.1, 0.03}, 0.35},
-                          {0.45, {1.0, 0.38, 0.05}, 0.8},  {0.7, {1.0, 0.7, 0.2}, 0.95},
-                          {0.9, {1.0, 0.93, 0.6}, 1.0},    {1.0, {1.0, 1.0, 0.95}, 1.0}};
+  static const Ramp flame{{0.0, {0.35, 0.02, 0.02}, 0.0}, {0.18, {0.7, 0.1, 0.03}, 0.35},
+                          {0.45, {1.0, 0.38, 0.05}, 0.8}, {0.7, {1.0, 0.7, 0.2}, 0.95},
+                          {0.9, {1.0, 0.93, 0.6}, 1.0},   {1.0, {1.0, 1.0, 0.95}, 1.0}};
   const double tailLen = 128 * scale, headR = 8.5 * scale;
   const double phase = frame * 2.1;
   const int ss = 2;
@@ -43,9 +43,12 @@ void renderMeteor(Pixmap& target, double hx, double hy, double scale, int frame)
             double nz = std::sqrt(std::max(0.0, 1 - std::pow(r / (headR / scale), 2)));
             double front = std::clamp(-dx / (headR / scale) * 0.6 + 0.5, 0.0, 1.0);
             double crack = fbm2(dx * 0.6 + 40, dy * 0.6 + frame * 0.3, 3, 303);
-            double glow = std::clamp(front * front * 1.1 + (1 - nz) * 0.35 + crack * 0.45 - 0.1, 0.0, 1.0);
-            static const Ramp crust{{0.0, hex(0x24100A), 1.0}, {0.45, hex(0x7A2A0E), 1.0},
-                                    {0.75, hex(0xFF8A2A), 1.0}, {1.0, hex(0xFFF4C8), 1.0}};
+            double glow =
+                std::clamp(front * front * 1.1 + (1 - nz) * 0.35 + crack * 0.45 - 0.1, 0.0, 1.0);
+            static const Ramp crust{{0.0, hex(0x24100A), 1.0},
+                                    {0.45, hex(0x7A2A0E), 1.0},
+                                    {0.75, hex(0xFF8A2A), 1.0},
+                                    {1.0, hex(0xFFF4C8), 1.0}};
             Rgba rock = crust.at(glow);
             double edge = std::clamp((headR / scale - r) * scale + 0.5, 0.0, 1.0);
             rock = {rock.r * float(edge), rock.g * float(edge), rock.b * float(edge), float(edge)};
@@ -61,7 +64,8 @@ void renderMeteor(Pixmap& target, double hx, double hy, double scale, int frame)
   // Sparks thrown back into the tail.
   Rng rng(310 + frame);
   for (int i = 0; i < 26; ++i) {
-    double sx = hx + rng.range(10, 110) * scale, sy = hy + rng.signedUnit() * rng.range(0, 9) * scale;
+    double sx = hx + rng.range(10, 110) * scale,
+           sy = hy + rng.signedUnit() * rng.range(0, 9) * scale;
     int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
     if (ix < 0 || iy < 0 || ix >= target.width() || iy >= target.height()) continue;
     float a = static_cast<float>(rng.range(0.4, 1.0) * (1 - (sx - hx) / (120 * scale)));
@@ -70,8 +74,10 @@ void renderMeteor(Pixmap& target, double hx, double hy, double scale, int frame)
 }
 
 void renderEnergyBall(Pixmap& target, double cx, double cy, double scale, int frame) {
-  static const Ramp plasma{{0.0, {0.1, 0.1, 0.6}, 0.0},  {0.3, {0.2, 0.35, 1.0}, 0.45},
-                           {0.6, {0.2, 0.8, 1.0}, 0.85}, {0.85, {0.7, 1.0, 1.0}, 1.0},
+  static const Ramp plasma{{0.0, {0.1, 0.1, 0.6}, 0.0},
+                           {0.3, {0.2, 0.35, 1.0}, 0.45},
+                           {0.6, {0.2, 0.8, 1.0}, 0.85},
+                           {0.85, {0.7, 1.0, 1.0}, 1.0},
                            {1.0, {1.0, 1.0, 1.0}, 1.0}};
   double ph = 2 * M_PI * (frame % kEnergyBallLoop) / kEnergyBallLoop;
   double pulse = 0.5 + 0.5 * std::sin(ph);  // 0..1, one swell per loop
@@ -96,7 +102,9 @@ void renderEnergyBall(Pixmap& target, double cx, double cy, double scale, int fr
           double shell = std::exp(-std::pow((r - (10.5 + 2 * pulse)) / 2.2, 2));
           double halo = std::exp(-std::pow(r / (13 + 3 * pulse), 2) * 1.2) * (0.5 + 0.4 * pulse);
           double fade = std::clamp((20 - r) / 4, 0.0, 1.0);
-          double heat = (core * 1.1 + arcs * (0.4 + 0.6 * shell) * std::exp(-r / 16) * 1.3 + halo * 0.45) * fade;
+          double heat =
+              (core * 1.1 + arcs * (0.4 + 0.6 * shell) * std::exp(-r / 16) * 1.3 + halo * 0.45) *
+              fade;
           Rgba c = plasma.at(heat);
           acc.r += c.r, acc.g += c.g, acc.b += c.b, acc.a += c.a;
         }

@@ -14,8 +14,7 @@ struct Palette {
 
 Palette paletteFor(Icon icon, bool pressed) {
   // Pressed buttons turn warm and bright, so a press is seen at once.
-  if (pressed)
-    return {hex(0xFFE9A0), hex(0xFF9A1E), hex(0x9A3A00), hex(0xFFF4D0), hex(0xFFA030)};
+  if (pressed) return {hex(0xFFE9A0), hex(0xFF9A1E), hex(0x9A3A00), hex(0xFFF4D0), hex(0xFFA030)};
   switch (icon) {
     case Icon::Exit:
       return {hex(0xFF9A9A), hex(0xD83030), hex(0x5A0808), hex(0xFFD0D0), hex(0xFF4040)};

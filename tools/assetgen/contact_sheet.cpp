@@ -41,7 +41,8 @@ void writeContactSheet(const Output& out, const Fonts& fonts, const std::filesys
     cairo_translate(cr, x + (thumbW - w * k) / 2, y + (thumbH - h * k) / 2);
     cairo_scale(cr, k, k);
     cairo_set_source_surface(cr, img, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), k >= 1 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             k >= 1 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(img);

@@ -13,11 +13,11 @@ namespace {
 
 struct Blast {
   uint64_t seed;
-  Ramp fire;          // heat to colour
+  Ramp fire;  // heat to colour
   Rgb spark, smoke;
-  double maxRadius;   // pixels
-  int shownFrames;    // frames the game plays; the last one of them is empty
-  bool debris;        // grey hull fragments (the ship)
+  double maxRadius;  // pixels
+  int shownFrames;   // frames the game plays; the last one of them is empty
+  bool debris;       // grey hull fragments (the ship)
 };
 
 // One frame of an explosion: a flash, a billowing fireball that grows and
@@ -128,28 +128,35 @@ void drawLoader(Canvas& canvas, int frame, int frames, double scale) {
       cairo_stroke(k);
     }
   };
-  addGlow(canvas, scale, [&](cairo_t* k) { dashesShape(k, true); }, hex(0x3FB8FF), 6, 1.0);
+  addGlow(
+      canvas, scale, [&](cairo_t* k) { dashesShape(k, true); }, hex(0x3FB8FF), 6, 1.0);
   dashesShape(cr, false);
 }
 
 }  // namespace
 
 void addExplosionArt(JobList& jobs) {
-  auto yellow = std::make_shared<Blast>(Blast{
-      501,
-      Ramp{{0.0, hex(0x400800), 0.0}, {0.25, hex(0xA02008), 0.8}, {0.5, hex(0xF06010), 1.0},
-           {0.75, hex(0xFFB030), 1.0}, {1.0, hex(0xFFF8D0), 1.0}},
-      hex(0xFFD070), hex(0x3A2A26), 27, 16, false});
-  auto blue = std::make_shared<Blast>(Blast{
-      502,
-      Ramp{{0.0, hex(0x000840), 0.0}, {0.25, hex(0x1030A0), 0.8}, {0.5, hex(0x2080F0), 1.0},
-           {0.75, hex(0x60D8FF), 1.0}, {1.0, hex(0xF0FFFF), 1.0}},
-      hex(0x90E8FF), hex(0x1E2640), 27, 16, false});
-  auto ship = std::make_shared<Blast>(Blast{
-      503,
-      Ramp{{0.0, hex(0x300400), 0.0}, {0.25, hex(0x901808), 0.8}, {0.5, hex(0xE85018), 1.0},
-           {0.75, hex(0xFFA040), 1.0}, {1.0, hex(0xFFFFF0), 1.0}},
-      hex(0xFFE0A0), hex(0x302828), 31, 11, true});
+  auto yellow = std::make_shared<Blast>(Blast{501,
+                                              Ramp{{0.0, hex(0x400800), 0.0},
+                                                   {0.25, hex(0xA02008), 0.8},
+                                                   {0.5, hex(0xF06010), 1.0},
+                                                   {0.75, hex(0xFFB030), 1.0},
+                                                   {1.0, hex(0xFFF8D0), 1.0}},
+                                              hex(0xFFD070), hex(0x3A2A26), 27, 16, false});
+  auto blue = std::make_shared<Blast>(Blast{502,
+                                            Ramp{{0.0, hex(0x000840), 0.0},
+                                                 {0.25, hex(0x1030A0), 0.8},
+                                                 {0.5, hex(0x2080F0), 1.0},
+                                                 {0.75, hex(0x60D8FF), 1.0},
+                                                 {1.0, hex(0xF0FFFF), 1.0}},
+                                            hex(0x90E8FF), hex(0x1E2640), 27, 16, false});
+  auto ship = std::make_shared<Blast>(Blast{503,
+                                            Ramp{{0.0, hex(0x300400), 0.0},
+                                                 {0.25, hex(0x901808), 0.8},
+                                                 {0.5, hex(0xE85018), 1.0},
+                                                 {0.75, hex(0xFFA040), 1.0},
+                                                 {1.0, hex(0xFFFFF0), 1.0}},
+                                            hex(0xFFE0A0), hex(0x302828), 31, 11, true});
   jobs.addSheet({"images/explosion-yellow.png", 64, 72, 18, 6, 0.5,
                  [yellow](Canvas& c, int i) { drawBlast(c, *yellow, i); }});
   jobs.addSheet({"images/explosion-blue.png", 64, 72, 18, 6, 0.5,

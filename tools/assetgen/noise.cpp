@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace assetgen {
 namespace {
 
@@ -39,8 +38,8 @@ double grad2(int64_t ix, int64_t iy, double dx, double dy, uint64_t seed) {
 double grad3(int64_t ix, int64_t iy, int64_t iz, double dx, double dy, double dz, uint64_t seed) {
   // One of twelve cube-edge directions.
   static const double g[12][3] = {{1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0},
-                                   {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1},
-                                   {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1}};
+                                  {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1},
+                                  {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1}};
   int k = static_cast<int>(latticeHash(ix, iy, iz, seed) % 12);
   return g[k][0] * dx + g[k][1] * dy + g[k][2] * dz;
 }
@@ -67,7 +66,8 @@ double noise3(double x, double y, double z, uint64_t seed) {
   double c[2][2][2];
   for (int a = 0; a < 2; ++a)
     for (int b = 0; b < 2; ++b)
-      for (int d = 0; d < 2; ++d) c[a][b][d] = grad3(ix + a, iy + b, iz + d, dx - a, dy - b, dz - d, seed);
+      for (int d = 0; d < 2; ++d)
+        c[a][b][d] = grad3(ix + a, iy + b, iz + d, dx - a, dy - b, dz - d, seed);
   double x00 = lerp(c[0][0][0], c[1][0][0], u), x10 = lerp(c[0][1][0], c[1][1][0], u);
   double x01 = lerp(c[0][0][1], c[1][0][1], u), x11 = lerp(c[0][1][1], c[1][1][1], u);
   return lerp(lerp(x00, x10, v), lerp(x01, x11, v), w);

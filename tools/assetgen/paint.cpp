@@ -90,8 +90,8 @@ void radialLight(cairo_t* cr, double cx, double cy, double radius, Rgb color, do
 void drawStarField(cairo_t* cr, double w, double h, const StarFieldStyle& style) {
   Rng rng(style.seed);
   int n = static_cast<int>(style.count * w * h / 10000.0);
-  static const Rgb tints[] = {{1.0, 1.0, 1.0}, {0.75, 0.85, 1.0}, {1.0, 0.92, 0.8},
-                              {0.8, 0.9, 1.0}, {1.0, 0.85, 0.85}};
+  static const Rgb tints[] = {
+      {1.0, 1.0, 1.0}, {0.75, 0.85, 1.0}, {1.0, 0.92, 0.8}, {0.8, 0.9, 1.0}, {1.0, 0.85, 0.85}};
   for (int i = 0; i < n; ++i) {
     double x = rng.range(0, w), y = rng.range(0, h);
     // Most stars faint and small, a few bright.

@@ -38,10 +38,10 @@ void radialLight(cairo_t* cr, double cx, double cy, double radius, Rgb color, do
 
 struct StarFieldStyle {
   uint64_t seed;
-  int count;             // stars per 100 x 100 units
+  int count;  // stars per 100 x 100 units
   double maxRadius = 1.2;
   double brightness = 1.0;
-  int flares = 0;        // bright stars with cross-shaped rays
+  int flares = 0;  // bright stars with cross-shaped rays
 };
 // Scatters stars over a w x h unit area. The layout depends only on the seed,
 // so every scale gets the same sky.

@@ -20,12 +20,18 @@ namespace {
 // Direction of cube-map texel (face, u, v), u and v in [-1, 1].
 Vec3 faceDirection(int face, double u, double v) {
   switch (face) {
-    case 0: return normalize({1, v, -u});
-    case 1: return normalize({-1, v, u});
-    case 2: return normalize({u, 1, -v});
-    case 3: return normalize({u, -1, v});
-    case 4: return normalize({u, v, 1});
-    default: return normalize({-u, v, -1});
+    case 0:
+      return normalize({1, v, -u});
+    case 1:
+      return normalize({-1, v, u});
+    case 2:
+      return normalize({u, 1, -v});
+    case 3:
+      return normalize({u, -1, v});
+    case 4:
+      return normalize({u, v, 1});
+    default:
+      return normalize({-u, v, -1});
   }
 }
 
@@ -94,7 +100,8 @@ RockModel::RockModel(uint64_t seed, double lumpiness, int craters)
         double tone = 0.5 + 0.5 * fbm3(d.x * 2.5, d.y * 2.5, d.z * 2.5, 4, seed + 3);
         double speck = fbm3(d.x * 14, d.y * 14, d.z * 14, 2, seed + 4);
         albedo_[k] = static_cast<float>(std::clamp(
-            0.72 + 0.35 * (tone - 0.5) + 0.12 * speck - 0.22 * std::min(1.0, floor * 1.5), 0.3, 1.0));
+            0.72 + 0.35 * (tone - 0.5) + 0.12 * speck - 0.22 * std::min(1.0, floor * 1.5), 0.3,
+            1.0));
       }
     }
   }
@@ -106,7 +113,8 @@ double RockModel::sample(const std::vector<float>& map, Vec3 dir) const {
   faceOf(dir, face, u, v);
   double fx = std::clamp((u + 1) * 0.5 * kSize - 0.5, 0.0, kSize - 1.0);
   double fy = std::clamp((v + 1) * 0.5 * kSize - 0.5, 0.0, kSize - 1.0);
-  int x0 = std::min(static_cast<int>(fx), kSize - 2), y0 = std::min(static_cast<int>(fy), kSize - 2);
+  int x0 = std::min(static_cast<int>(fx), kSize - 2),
+      y0 = std::min(static_cast<int>(fy), kSize - 2);
   double tx = fx - x0, ty = fy - y0;
   const float* m = map.data() + static_cast<size_t>(face) * kSize * kSize;
   double a = m[y0 * kSize + x0], b = m[y0 * kSize + x0 + 1];
@@ -177,9 +185,10 @@ void renderRock(Pixmap& target, double cx, double cy, double radiusPx, const Roc
           Vec3 p{x, y, z};
           Vec3 body = spin.inverse(p);
           const double e = 0.045;
-          Vec3 nBody = normalize({field(rock, body + Vec3{e, 0, 0}) - field(rock, body - Vec3{e, 0, 0}),
-                                  field(rock, body + Vec3{0, e, 0}) - field(rock, body - Vec3{0, e, 0}),
-                                  field(rock, body + Vec3{0, 0, e}) - field(rock, body - Vec3{0, 0, e})});
+          Vec3 nBody =
+              normalize({field(rock, body + Vec3{e, 0, 0}) - field(rock, body - Vec3{e, 0, 0}),
+                         field(rock, body + Vec3{0, e, 0}) - field(rock, body - Vec3{0, e, 0}),
+                         field(rock, body + Vec3{0, 0, e}) - field(rock, body - Vec3{0, 0, e})});
           Vec3 n = spin.apply(nBody);
           double alb = rock.albedo(normalize(body));
           double diff = std::max(0.0, dot(n, light));
@@ -197,7 +206,8 @@ void renderRock(Pixmap& target, double cx, double cy, double radiusPx, const Roc
       Rgba s{static_cast<float>(std::min(1.0, r * inv)), static_cast<float>(std::min(1.0, g * inv)),
              static_cast<float>(std::min(1.0, b * inv)), static_cast<float>(cover * inv)};
       Rgba& d = target.at(px, py);
-      d = {s.r + d.r * (1 - s.a), s.g + d.g * (1 - s.a), s.b + d.b * (1 - s.a), s.a + d.a * (1 - s.a)};
+      d = {s.r + d.r * (1 - s.a), s.g + d.g * (1 - s.a), s.b + d.b * (1 - s.a),
+           s.a + d.a * (1 - s.a)};
     }
   }
 }
@@ -206,8 +216,8 @@ void addRockArt(JobList& jobs) {
   for (const RockClass& rc : kRockClasses) {
     Lazy<RockModel> model([rc] { return RockModel(rc.seed, rc.lumpiness, rc.craters); });
     int ss = rc.frame < 40 ? 3 : 2;
-    jobs.addSheet({rc.path, rc.frame, rc.frame, rc.frames, rc.columns, rc.frame * rc.frame * ss * ss / 4000.0,
-                   [rc, model, ss](Canvas& c, int i) {
+    jobs.addSheet({rc.path, rc.frame, rc.frame, rc.frames, rc.columns,
+                   rc.frame * rc.frame * ss * ss / 4000.0, [rc, model, ss](Canvas& c, int i) {
                      Pixmap p(c.width(), c.height());
                      // Keep the bumpiest point inside the frame.
                      const RockModel& m = model.get();

@@ -29,7 +29,8 @@ void drawGameOverBackground(Canvas& c, double s) {
   look.nebulae.push_back({202, hex(0xFFB347), hex(0x5A1030), 0.35, 0.6, 110, 3.0, 1.5});
   look.stars.push_back({203, 12, 1.2, 0.9, 4});
   paintSpace(c, s, W, H, look);
-  paintPlanet(c, s, {530, 430, 160, hex(0x1A0A10), hex(0x6A3A40), hex(0xFF8A4A), -0.8, -0.55, 204, 5});
+  paintPlanet(c, s,
+              {530, 430, 160, hex(0x1A0A10), hex(0x6A3A40), hex(0xFF8A4A), -0.8, -0.55, 204, 5});
 }
 
 // Start-up splash: the title over a bright nebula core; the loader spins

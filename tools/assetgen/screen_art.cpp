@@ -16,8 +16,8 @@
 namespace assetgen {
 namespace {
 
-void fillText(cairo_t* cr, const TextStyle& st, const std::string& text, double cx, double cy, Rgb c,
-              double alpha = 1.0) {
+void fillText(cairo_t* cr, const TextStyle& st, const std::string& text, double cx, double cy,
+              Rgb c, double alpha = 1.0) {
   textPath(cr, st, text, cx, cy);
   setColor(cr, hex(0x000000), 0.6 * alpha);
   cairo_set_line_width(cr, st.size * 0.16);
@@ -151,15 +151,16 @@ void drawPromotion(Canvas& c, double s, const Fonts& fonts) {
   look.nebulae.push_back({802, hex(0x40D8FF), hex(0x10306A), 0.35, 0.6, 120, 2.5, 1.0});
   look.stars.push_back({803, 14, 1.3, 1.0, 6});
   paintSpace(c, s, kScreenW, kScreenH, look);
-  paintPlanet(c, s, {470, 470, 200, hex(0x0A1A3A), hex(0x3A8AC8), hex(0x7FE0FF), -0.3, -1.0, 804, 8});
+  paintPlanet(c, s,
+              {470, 470, 200, hex(0x0A1A3A), hex(0x3A8AC8), hex(0x7FE0FF), -0.3, -1.0, 804, 8});
   drawRockIcon(c, s, 0, 470, 250, 34, 0.1);
   drawRockIcon(c, s, 1, 520, 175, 17, 0.5);
   drawRockIcon(c, s, 2, 60, 300, 10, 0.3);
   drawRockIcon(c, s, 1, 95, 210, 15, 0.8);
   // The ship, thrusting, with a volley ahead of it.
   const double shipX = 118, shipY = 318, heading = 35 * M_PI / 180;
-  radialLight(cr, shipX - std::sin(heading) * 22, shipY + std::cos(heading) * 22, 22,
-              hex(0xFF9A30), 0.7);
+  radialLight(cr, shipX - std::sin(heading) * 22, shipY + std::cos(heading) * 22, 22, hex(0xFF9A30),
+              0.7);
   drawShipAt(c, s, shipX, shipY, 46, 35);
   cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
   for (int i = 0; i < 3; ++i) {

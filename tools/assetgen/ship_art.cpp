@@ -138,8 +138,10 @@ void drawShot(Canvas& canvas, double scale) {
 
 // One frame of the engine flame: hot at the nozzle (top), licking downward.
 void drawFlame(Canvas& canvas, int frame) {
-  static const Ramp fire{{0.0, {0.5, 0.05, 0.0}, 0.0},  {0.25, {0.9, 0.2, 0.02}, 0.55},
-                         {0.5, {1.0, 0.55, 0.1}, 0.85}, {0.75, {1.0, 0.85, 0.35}, 1.0},
+  static const Ramp fire{{0.0, {0.5, 0.05, 0.0}, 0.0},
+                         {0.25, {0.9, 0.2, 0.02}, 0.55},
+                         {0.5, {1.0, 0.55, 0.1}, 0.85},
+                         {0.75, {1.0, 0.85, 0.35}, 1.0},
                          {1.0, {1.0, 1.0, 0.9}, 1.0}};
   const double lengths[3] = {27.5, 24.0, 29.5};
   const double widths[3] = {5.6, 6.2, 5.2};
@@ -176,8 +178,8 @@ void drawFlame(Canvas& canvas, int frame) {
 void addShipArt(JobList& jobs) {
   jobs.addImage({"images/ship.png", 40, 40, true, 1, drawShip});
   jobs.addImage({"images/shot.png", 6, 14, false, 0.2, drawShot});
-  jobs.addSheet({"images/thrust.png", 14, 31, 3, 3, 0.1,
-                 [](Canvas& c, int i) { drawFlame(c, i); }});
+  jobs.addSheet(
+      {"images/thrust.png", 14, 31, 3, 3, 0.1, [](Canvas& c, int i) { drawFlame(c, i); }});
 }
 
 }  // namespace assetgen

@@ -10,8 +10,10 @@ namespace assetgen {
 void paintPlanet(Canvas& target, double scale, const PlanetLook& pl) {
   double cx = pl.cx * scale, cy = pl.cy * scale, r = pl.radius * scale;
   double halo = r * 1.12;
-  int x0 = std::max(0, static_cast<int>(cx - halo)), x1 = std::min(target.width(), static_cast<int>(cx + halo) + 1);
-  int y0 = std::max(0, static_cast<int>(cy - halo)), y1 = std::min(target.height(), static_cast<int>(cy + halo) + 1);
+  int x0 = std::max(0, static_cast<int>(cx - halo)),
+      x1 = std::min(target.width(), static_cast<int>(cx + halo) + 1);
+  int y0 = std::max(0, static_cast<int>(cy - halo)),
+      y1 = std::min(target.height(), static_cast<int>(cy + halo) + 1);
   if (x0 >= x1 || y0 >= y1) return;
   Pixmap p(x1 - x0, y1 - y0);
   double lz = 0.25;
@@ -41,7 +43,8 @@ void paintPlanet(Canvas& target, double scale, const PlanetLook& pl) {
         double lit = std::clamp(lambert * 1.2 + 0.05, 0.0, 1.0);
         lit = lit * lit * (3 - 2 * lit);
         double fres = std::pow(1.0 - nz, 3.0);
-        Rgb c = {surf.r * (0.04 + 0.96 * lit), surf.g * (0.04 + 0.96 * lit), surf.b * (0.05 + 0.95 * lit)};
+        Rgb c = {surf.r * (0.04 + 0.96 * lit), surf.g * (0.04 + 0.96 * lit),
+                 surf.b * (0.05 + 0.95 * lit)};
         c = mix(c, pl.atmosphere, std::clamp(fres * (0.2 + 0.8 * lit), 0.0, 1.0) * 0.8);
         double cover = std::clamp((1.0 - d) * r + 0.5, 0.0, 1.0);  // anti-aliased edge
         Rgba s = premul(c, cover);

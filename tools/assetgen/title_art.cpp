@@ -27,7 +27,8 @@ void drawFancyText(Canvas& canvas, double scale, const FancyText& t) {
   cairo_pattern_add_color_stop_rgb(g, 0.0, t.top.r, t.top.g, t.top.b);
   cairo_pattern_add_color_stop_rgb(g, 0.48, t.middle.r, t.middle.g, t.middle.b);
   cairo_pattern_add_color_stop_rgb(g, 0.52, mix(t.middle, t.bottom, 0.55).r,
-                                   mix(t.middle, t.bottom, 0.55).g, mix(t.middle, t.bottom, 0.55).b);
+                                   mix(t.middle, t.bottom, 0.55).g,
+                                   mix(t.middle, t.bottom, 0.55).b);
   cairo_pattern_add_color_stop_rgb(g, 1.0, t.bottom.r, t.bottom.g, t.bottom.b);
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
@@ -44,7 +45,8 @@ void drawFancyText(Canvas& canvas, double scale, const FancyText& t) {
   cairo_restore(cr);
 }
 
-void drawTitle(Canvas& canvas, double scale, const Fonts& fonts, double cx, double cy, double width) {
+void drawTitle(Canvas& canvas, double scale, const Fonts& fonts, double cx, double cy,
+               double width) {
   TextStyle style{fonts.bold(), 80, 6};
   // Size the letters to the width asked for.
   style.size *= width / textWidth(canvas.cr(), style, "QUARROX");
@@ -145,9 +147,18 @@ void addTitleArt(JobList& jobs, const Fonts& fonts) {
   jobs.addImage({"images/gameover.png", 220, 48, false, 1, [f](Canvas& c, double s) {
                    TextStyle style{f->bold(), 30, 3};
                    style.size *= 196 / textWidth(c.cr(), style, "GAME OVER");
-                   FancyText t{style,         "GAME OVER",   110,          24,
-                               hex(0xFFF4C0), hex(0xFFB030), hex(0xD22A10), hex(0x2A0500),
-                               1.3,           hex(0xFF4A10), 7,            1.0};
+                   FancyText t{style,
+                               "GAME OVER",
+                               110,
+                               24,
+                               hex(0xFFF4C0),
+                               hex(0xFFB030),
+                               hex(0xD22A10),
+                               hex(0x2A0500),
+                               1.3,
+                               hex(0xFF4A10),
+                               7,
+                               1.0};
                    drawFancyText(c, s, t);
                  }});
 }

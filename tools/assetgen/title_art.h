@@ -26,7 +26,8 @@ struct FancyText {
 void drawFancyText(Canvas& canvas, double scale, const FancyText& t);
 
 // "QUARROX" centred on (cx, cy), `width` units wide for the letters.
-void drawTitle(Canvas& canvas, double scale, const Fonts& fonts, double cx, double cy, double width);
+void drawTitle(Canvas& canvas, double scale, const Fonts& fonts, double cx, double cy,
+               double width);
 // The "LITE" badge centred on (cx, cy), about 110 x 50 units.
 void drawLiteBadge(Canvas& canvas, double scale, const Fonts& fonts, double cx, double cy);
 

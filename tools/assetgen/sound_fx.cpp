@@ -1,0 +1,242 @@
+#include "tools/assetgen/sound_fx.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/assetgen/synth.h"
+
+namespace assetgen {
+namespace {
+
+const double kDt = 1.0 / kRate;
+
+// Noise burst through a low pass that closes over time, with a falling thump:
+// the body of every explosion.
+Stereo blast(double seconds, double startHz, double endHz, double tau, double thumpHz, double thump,
+             uint64_t seed) {
+  size_t n = framesFor(seconds);
+  Stereo s(n);
+  Noise nl(seed), nr(seed + 1);
+  Svf fl, fr;
+  double ph = 0;
+  Noise crackle(seed + 2);
+  for (size_t i = 0; i < n; ++i) {
+    double t = i * kDt, u = t / seconds;
+    if (i % 16 == 0) {
+      double hz = endHz + (startHz - endHz) * std::exp(-t / (tau * 0.6));
+      fl.set(hz, 0.8);
+      fr.set(hz * 1.07, 0.8);
+    }
+    fl.process(nl.next());
+    fr.process(nr.next());
+    double env = std::exp(-t / tau) * std::min(1.0, t / 0.003) * (1 - u * u);
+    ph += thumpHz * (0.5 + std::exp(-t / 0.08)) * kDt;
+    double body = std::sin(2 * M_PI * ph) * std::exp(-t / (tau * 0.5)) * thump;
+    // Sparse crackles in the tail.
+    double c = crackle.next();
+    double pop = std::abs(c) > 0.9985 ? c * 0.6 * std::exp(-t / (tau * 1.5)) : 0.0;
+    s.left[i] = static_cast<float>((fl.low() * 1.8 + pop) * env + body);
+    s.right[i] = static_cast<float>((fr.low() * 1.8 - pop) * env + body);
+  }
+  return s;
+}
+
+}  // namespace
+
+Stereo buttonClick() {
+  // A short bright tick with a soft wooden body.
+  size_t n = framesFor(0.07);
+  Stereo s(n);
+  Noise noise(11);
+  Svf band;
+  band.set(2600, 1.5);
+  double ph = 0;
+  for (size_t i = 0; i < n; ++i) {
+    double t = i * kDt;
+    band.process(noise.next());
+    ph += (1500 - 500 * std::min(1.0, t / 0.03)) * kDt;
+    double v = (std::sin(2 * M_PI * ph) * 0.8 * std::exp(-t / 0.012) +
+                band.band() * 0.9 * std::exp(-t / 0.004)) *
+               std::min(1.0, t / 0.0008);
+    s.left[i] = s.right[i] = static_cast<float>(v);
+  }
+  return s;
+}
+
+Stereo countdownBeep() {
+  size_t n = framesFor(0.16);
+  Stereo s(n);
+  for (size_t i = 0; i < n; ++i) {
+    double t = i * kDt;
+    double env = std::min(1.0, t / 0.004) * (t < 0.1 ? 1.0 : std::exp(-(t - 0.1) / 0.018));
+    double v = (std::sin(2 * M_PI * 880 * t) + 0.25 * std::sin(2 * M_PI * 1760 * t) +
+                0.08 * std::sin(2 * M_PI * 2640 * t)) *
+               env * 0.7;
+    s.left[i] = s.right[i] = static_cast<float>(v);
+  }
+  return s;
+}
+
+Stereo laserShot() {
+  // A quick falling zap: FM sine sweeping down, a square edge, a touch of noise.
+  size_t n = framesFor(0.24);
+  Stereo s(n);
+  double pc = 0, pm = 0;
+  Noise noise(21);
+  Svf hp;
+  hp.set(3000, 0.7);
+  for (size_t i = 0; i < n; ++i) {
+    double t = i * kDt;
+    double f = 300 + 1500 * std::exp(-t / 0.045);
+    pc += f * kDt;
+    pm += f * 1.5 * kDt;
+    double mod = std::sin(2 * M_PI * pm) * 2.5 * std::exp(-t / 0.05);
+    hp.process(noise.next());
+    double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.07);
+    double v =
+        (std::sin(2 * M_PI * pc + mod) * 0.8 + hp.high() * 0.25 * std::exp(-t / 0.015)) * env;
+    s.left[i] = static_cast<float>(v * 0.95);
+    s.right[i] = static_cast<float>(v * 1.05);
+  }
+  return s;
+}
+
+Stereo rockExplosion() { return blast(0.7, 5000, 250, 0.14, 70, 0.7, 31); }
+
+Stereo shipExplosion() {
+  Stereo s = blast(1.5, 4000, 120, 0.38, 50, 1.0, 41);
+  // A second, deeper boom a moment after the first.
+  Stereo late = blast(1.2, 1500, 80, 0.3, 38, 0.8, 42);
+  size_t off = framesFor(0.12);
+  for (size_t i = 0; i + off < s.frames() && i < late.frames(); ++i) {
+    s.left[i + off] += late.left[i] * 0.7f;
+    s.right[i + off] += late.right[i] * 0.7f;
+  }
+  return s;
+}
+
+Stereo bonusExplosion() {
+  // A burst with a shimmering tail of falling tones.
+  Stereo s = blast(1.3, 6000, 300, 0.22, 90, 0.5, 51);
+  double ph[4] = {0, 0, 0, 0};
+  const double base[4] = {1320, 1760, 2217, 2637};
+  for (size_t i = 0; i < s.frames(); ++i) {
+    double t = i * kDt;
+    double v = 0;
+    for (int k = 0; k < 4; ++k) {
+      ph[k] += base[k] * (1 - 0.35 * std::min(1.0, t / 1.0)) * kDt;
+      v += std::sin(2 * M_PI * ph[k]) * std::exp(-t / (0.25 + 0.08 * k));
+    }
+    double env = std::min(1.0, t / 0.005) * (1 - std::pow(t / 1.3, 2));
+    s.left[i] += static_cast<float>(v * 0.12 * env);
+    s.right[i] += static_cast<float>(v * 0.12 * env * (1 + 0.2 * std::sin(t * 30)));
+  }
+  return s;
+}
+
+Stereo meteorWhoosh() {
+  // Roaring air: band-passed noise that swells, peaks as the meteor passes
+  // (and moves across the stereo field), then falls away; fire crackles on top.
+  const double seconds = 4.0;
+  size_t n = framesFor(seconds);
+  Stereo s(n);
+  Noise nl(61), nr(62), crack(63);
+  Svf fl, fr, rumble;
+  rumble.set(120, 0.7);
+  Noise nrum(64);
+  for (size_t i = 0; i < n; ++i) {
+    double t = i * kDt, u = t / seconds;
+    if (i % 16 == 0) {
+      double hz = 350 + 900 * std::exp(-std::pow((u - 0.5) / 0.22, 2));
+      fl.set(hz, 1.2);
+      fr.set(hz * 1.1, 1.2);
+    }
+    fl.process(nl.next());
+    fr.process(nr.next());
+    rumble.process(nrum.next());
+    double swell = std::sin(M_PI * u);
+    swell = std::pow(swell, 1.5);
+    double pan = std::clamp((u - 0.5) * 1.6, -0.8, 0.8);
+    double gl, gr;
+    panGains(pan, gl, gr);
+    double c = crack.next();
+    double pop = std::abs(c) > 0.997 ? c * 0.5 : 0.0;
+    double l = (fl.band() * 2.2 + rumble.low() * 3.0 + pop) * swell * gl;
+    double r = (fr.band() * 2.2 + rumble.low() * 3.0 + pop) * swell * gr;
+    s.left[i] = static_cast<float>(l);
+    s.right[i] = static_cast<float>(r);
+  }
+  return s;
+}
+
+namespace {
+
+// Filters periodic white noise circularly (twice round), so the result is periodic too.
+Stereo periodicNoise(size_t n, uint64_t seed, double lowHz, double highHz) {
+  Stereo s(n);
+  Noise a(seed), b(seed + 1);
+  std::vector<double> wl(n), wr(n);
+  for (size_t i = 0; i < n; ++i) wl[i] = a.next(), wr[i] = b.next();
+  Svf l1, r1, l2, r2;
+  l1.set(highHz, 0.7), r1.set(highHz, 0.7), l2.set(lowHz, 0.7), r2.set(lowHz, 0.7);
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < n; ++i) {
+      l1.process(wl[i]);
+      r1.process(wr[i]);
+      l2.process(l1.low());
+      r2.process(r1.low());
+      if (pass == 1) {
+        s.left[i] = static_cast<float>(l2.high());
+        s.right[i] = static_cast<float>(r2.high());
+      }
+    }
+  return s;
+}
+
+}  // namespace
+
+Stereo thrustLoop() {
+  // Engine roar: low noise with a slow periodic flutter; every frequency in it
+  // repeats exactly within the pass, so passes join without a seam.
+  const double seconds = 1.0;
+  size_t n = framesFor(seconds);
+  Stereo s = periodicNoise(n, 71, 40, 700);
+  Stereo hiss = periodicNoise(n, 73, 1500, 4000);
+  for (size_t i = 0; i < n; ++i) {
+    double t = i * kDt;
+    double flutter =
+        1 + 0.18 * std::sin(2 * M_PI * 12 * t) + 0.08 * std::sin(2 * M_PI * 31 * t + 1);
+    double hum = 0.25 * std::sin(2 * M_PI * 55 * t) + 0.12 * std::sin(2 * M_PI * 110 * t + 0.5);
+    s.left[i] = static_cast<float>((s.left[i] * 3.5 + hiss.left[i] * 0.6) * flutter + hum);
+    s.right[i] = static_cast<float>((s.right[i] * 3.5 + hiss.right[i] * 0.6) * flutter + hum);
+  }
+  return s;
+}
+
+Stereo energyHumLoop() {
+  // A buzzing electric hum with a slow wobble and a shimmer; every partial and
+  // modulation makes whole cycles in the 2 s loop.
+  const double seconds = 2.0;
+  size_t n = framesFor(seconds);
+  Stereo s(n);
+  const double partials[][3] = {{110, 1.0, 0},    {220, 0.5, 0.3},  {330.5, 0.35, 1.1},
+                                {440, 0.2, 2.0},  {660, 0.12, 0.7}, {879.5, 0.1, 1.7},
+                                {1320, 0.05, 0.2}};
+  for (size_t i = 0; i < n; ++i) {
+    double t = i * kDt;
+    double wob = 1 + 0.35 * std::sin(2 * M_PI * 4 * t);       // 8 cycles per loop
+    double drift = 0.5 + 0.5 * std::sin(2 * M_PI * 0.5 * t);  // 1 cycle per loop
+    double l = 0, r = 0;
+    for (const auto& p : partials) {
+      double v = std::sin(2 * M_PI * p[0] * t + p[2]) * p[1];
+      l += v * (0.7 + 0.3 * drift);
+      r += v * (1.0 - 0.3 * drift);
+    }
+    double buzz = std::tanh(3 * std::sin(2 * M_PI * 55 * t)) * 0.15;
+    s.left[i] = static_cast<float>((l + buzz) * wob);
+    s.right[i] = static_cast<float>((r + buzz) * wob);
+  }
+  return s;
+}
+
+}  // namespace assetgen
