@@ -1,8 +1,135 @@
 #include "app/headless.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
 
-int runHeadless(int, char**) {
-  std::fprintf(stderr, "quarrox: headless mode is not available yet\n");
-  return 2;
+#include "app/replay_runner.h"
+#include "app/replay_script.h"
+#include "app/replay_session.h"
+#include "app/soak_runner.h"
+#include "game/game.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: quarrox --headless --replay SCRIPT.json [--trace OUT.jsonl] [--data-dir DIR]\n"
+    "                          [--assets DIR]\n"
+    "       quarrox --headless --soak SEED --minutes N [--data-dir DIR] [--assets DIR]\n";
+
+struct HeadlessArgs {
+  bool help = false;
+  std::string replay, trace, dataDir, assetsDir, soak, minutes;
+};
+
+// Reads the headless options; "" when they can be used, else the problem in one line.
+std::string parseArgs(int argc, char** argv, HeadlessArgs& a) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--headless") continue;
+    if (arg == "--help" || arg == "-h") {
+      a.help = true;
+      continue;
+    }
+    std::string* value = arg == "--replay"     ? &a.replay
+                         : arg == "--trace"    ? &a.trace
+                         : arg == "--data-dir" ? &a.dataDir
+                         : arg == "--assets"   ? &a.assetsDir
+                         : arg == "--soak"     ? &a.soak
+                         : arg == "--minutes"  ? &a.minutes
+                                               : nullptr;
+    if (!value) return "unknown option " + arg;
+    if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return arg + " needs a value";
+    *value = argv[++i];
+  }
+  if (a.help) return "";
+  if (a.replay.empty() == a.soak.empty()) return "give either --replay SCRIPT.json or --soak SEED";
+  if (!a.replay.empty() && !a.minutes.empty()) return "--minutes belongs to --soak";
+  if (!a.soak.empty() && !a.trace.empty()) return "--trace belongs to --replay";
+  if (!a.soak.empty() && a.minutes.empty()) return "--soak needs --minutes N";
+  return "";
+}
+
+bool parseSeed(const std::string& s, uint64_t& seed) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  errno = 0;
+  char* end = nullptr;
+  seed = std::strtoull(s.c_str(), &end, 10);
+  return errno == 0 && *end == '\0';
+}
+
+bool parseMinutes(const std::string& s, double& minutes) {
+  char* end = nullptr;
+  minutes = std::strtod(s.c_str(), &end);
+  return !s.empty() && *end == '\0' && std::isfinite(minutes) && minutes > 0 && minutes <= 1e6;
+}
+
+int replay(const HeadlessArgs& a) {
+  auto read = app::readScript(a.replay);
+  if (!read.script) {
+    std::fprintf(stderr, "quarrox: %s\n", read.error.c_str());
+    return 2;
+  }
+  std::ofstream trace;
+  if (!a.trace.empty()) {
+    trace.open(a.trace, std::ios::binary | std::ios::trunc);
+    if (!trace) {
+      std::fprintf(stderr, "quarrox: cannot write the trace %s\n", a.trace.c_str());
+      return 2;
+    }
+  }
+  std::string error;
+  auto session = app::HeadlessSession::create(
+      {.assetsDir = a.assetsDir, .dataDir = a.dataDir, .clock = read.script->clock}, error);
+  if (!session) {
+    std::fprintf(stderr, "quarrox: %s\n", error.c_str());
+    return 2;
+  }
+  int status =
+      app::runReplay(session->game(), *read.script, a.trace.empty() ? nullptr : &trace, std::cerr);
+  if (trace.is_open()) {
+    trace.close();
+    if (!trace) {
+      std::fprintf(stderr, "quarrox: cannot write the trace %s\n", a.trace.c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
+
+int soak(const HeadlessArgs& a) {
+  uint64_t seed = 0;
+  double minutes = 0;
+  if (!parseSeed(a.soak, seed)) {
+    std::fprintf(stderr, "quarrox: --soak needs a whole number seed, not \"%s\"\n", a.soak.c_str());
+    return 2;
+  }
+  if (!parseMinutes(a.minutes, minutes)) {
+    std::fprintf(stderr, "quarrox: --minutes needs a number of minutes above 0, not \"%s\"\n",
+                 a.minutes.c_str());
+    return 2;
+  }
+  return app::runSoakCommand(
+      {.seed = seed, .minutes = minutes, .assetsDir = a.assetsDir, .dataDir = a.dataDir}, std::cout,
+      std::cerr);
+}
+
+}  // namespace
+
+int runHeadless(int argc, char** argv) {
+  HeadlessArgs a;
+  std::string problem = parseArgs(argc, argv, a);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "quarrox: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+  }
+  if (a.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  return a.replay.empty() ? soak(a) : replay(a);
 }

@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/engine.h"
+
+namespace app {
+
+// Drives an engine on the simulated clock, one due instant at a time, so that a run ends
+// right after the instant at which the app asked to end.
+class ReplayClock {
+ public:
+  // Takes over a clock that has run nothing yet (start-up may have scheduled work at 0).
+  explicit ReplayClock(engine::Engine& eng) : eng_(eng), done_(eng.nowUs() - 1) {}
+
+  // Runs everything due up to and at `t` us. False when the app has asked to end (the clock
+  // then stands at the instant of that request).
+  bool runTo(engine::Micros t);
+  // Runs up to just before `t`, so that input due at `t` comes before the work due at `t`.
+  bool runToJustBefore(engine::Micros t) { return runTo(t - 1); }
+
+  static engine::Micros toMicros(double ms);
+
+ private:
+  engine::Engine& eng_;
+  engine::Micros done_;  // everything due at or before this instant has run
+};
+
+}  // namespace app

@@ -1,0 +1,210 @@
+#include "app/replay_script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+// App times beyond this (about 31 years) cannot be meant and would overflow microseconds.
+constexpr double kMaxTimeMs = 1e12;
+
+// The first problem found, as "<field>: <problem>"; parsing stops there.
+struct Fail {
+  std::string what;
+};
+
+[[noreturn]] void fail(const std::string& field, const std::string& problem) {
+  throw Fail{field + ": " + problem};
+}
+
+void rejectUnknown(const json& obj, const std::string& path, const std::set<std::string>& known) {
+  for (auto it = obj.begin(); it != obj.end(); ++it)
+    if (!known.count(it.key()))
+      fail(path.empty() ? it.key() : path + "." + it.key(), "unknown field");
+}
+
+double number(const json& v, const std::string& field) {
+  if (!v.is_number()) fail(field, "must be a number");
+  double d = v.get<double>();
+  if (!std::isfinite(d)) fail(field, "must be a number");
+  return d;
+}
+
+double appTime(const json& v, const std::string& field) {
+  double d = number(v, field);
+  if (d < 0) fail(field, "must be 0 or more");
+  if (d > kMaxTimeMs) fail(field, "is too large");
+  return d;
+}
+
+int64_t whole(const json& v, const std::string& field) {
+  if (v.is_number_integer()) return v.get<int64_t>();
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15)
+      return static_cast<int64_t>(d);
+  }
+  fail(field, "must be a whole number");
+}
+
+const json& required(const json& obj, const std::string& key, const std::string& field) {
+  auto it = obj.find(key);
+  if (it == obj.end()) fail(field, "missing");
+  return *it;
+}
+
+std::string at(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
+ScriptInput readInput(const json& e, size_t i) {
+  std::string path = at("input", i);
+  if (!e.is_object()) fail(path, "must be an object");
+  ScriptInput in;
+  in.t = appTime(required(e, "t", path + ".t"), path + ".t");
+  bool touch = e.contains("touch"), alert = e.contains("alert");
+  if (touch && alert) fail(path, "has both \"touch\" and \"alert\"");
+  if (!touch && !alert) fail(path, "needs \"touch\" or \"alert\"");
+  if (alert) {
+    rejectUnknown(e, path, {"t", "alert"});
+    in.isAlert = true;
+    int64_t a = whole(e["alert"], path + ".alert");
+    if (a < 0 || a > 1000) fail(path + ".alert", "must be a button number (1, 2, ...) or 0");
+    in.alert = static_cast<int>(a);
+    return in;
+  }
+  rejectUnknown(e, path, {"t", "touch", "id", "x", "y"});
+  const json& p = e["touch"];
+  static const std::pair<const char*, engine::TouchPhase> kPhases[] = {
+      {"began", engine::TouchPhase::Began},
+      {"moved", engine::TouchPhase::Moved},
+      {"ended", engine::TouchPhase::Ended},
+      {"cancelled", engine::TouchPhase::Cancelled}};
+  bool known = false;
+  if (p.is_string())
+    for (auto& [name, phase] : kPhases)
+      if (p.get<std::string>() == name) {
+        in.phase = phase;
+        known = true;
+      }
+  if (!known) fail(path + ".touch", "must be one of began, moved, ended, cancelled");
+  in.id = whole(required(e, "id", path + ".id"), path + ".id");
+  in.x = number(required(e, "x", path + ".x"), path + ".x");
+  in.y = number(required(e, "y", path + ".y"), path + ".y");
+  return in;
+}
+
+Script readScriptObject(const json& doc) {
+  if (!doc.is_object()) throw Fail{"the script must be a JSON object"};
+  rejectUnknown(doc, "", {"clock", "until", "input", "snapshots", "screenshots"});
+  Script s;
+  if (doc.contains("clock")) {
+    s.clock = whole(doc["clock"], "clock");
+    if (s.clock < 0) fail("clock", "must be 0 or more");
+  }
+  s.until = appTime(required(doc, "until", "until"), "until");
+
+  if (doc.contains("input")) {
+    const json& list = doc["input"];
+    if (!list.is_array()) fail("input", "must be an array");
+    for (size_t i = 0; i < list.size(); ++i) {
+      ScriptInput in = readInput(list[i], i);
+      if (in.t > s.until) fail(at("input", i) + ".t", "after until");
+      if (i > 0 && in.t < s.input.back().t)
+        fail(at("input", i) + ".t", "earlier than " + at("input", i - 1));
+      s.input.push_back(in);
+    }
+  }
+  if (doc.contains("snapshots")) {
+    const json& list = doc["snapshots"];
+    if (!list.is_array()) fail("snapshots", "must be an array");
+    for (size_t i = 0; i < list.size(); ++i) {
+      double t = appTime(list[i], at("snapshots", i));
+      if (t > s.until) fail(at("snapshots", i), "after until");
+      s.snapshots.push_back(t);
+    }
+    std::stable_sort(s.snapshots.begin(), s.snapshots.end());
+  }
+  if (doc.contains("screenshots")) {
+    const json& list = doc["screenshots"];
+    if (!list.is_array()) fail("screenshots", "must be an array");
+    for (size_t i = 0; i < list.size(); ++i) {
+      std::string path = at("screenshots", i);
+      const json& e = list[i];
+      if (!e.is_object()) fail(path, "must be an object");
+      rejectUnknown(e, path, {"t", "file"});
+      ScriptScreenshot shot;
+      shot.t = appTime(required(e, "t", path + ".t"), path + ".t");
+      if (shot.t > s.until) fail(path + ".t", "after until");
+      const json& f = required(e, "file", path + ".file");
+      if (!f.is_string() || f.get<std::string>().empty())
+        fail(path + ".file", "must be a file name");
+      shot.file = f.get<std::string>();
+      s.screenshots.push_back(shot);
+    }
+    std::stable_sort(
+        s.screenshots.begin(), s.screenshots.end(),
+        [](const ScriptScreenshot& a, const ScriptScreenshot& b) { return a.t < b.t; });
+  }
+  return s;
+}
+
+// Line and column (1 based) of a byte offset, for the parse error message.
+void lineAndColumn(const std::string& text, size_t byte, size_t& line, size_t& column) {
+  line = 1;
+  column = 1;
+  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+}
+
+}  // namespace
+
+ScriptResult parseScriptText(const std::string& text, const std::string& name) {
+  ScriptResult r;
+  json doc;
+  try {
+    // Comments are allowed, so an annotated example script runs as it stands.
+    doc = json::parse(text, nullptr, true, true);
+  } catch (const json::parse_error& e) {
+    size_t line, column;
+    lineAndColumn(text, e.byte, line, column);
+    r.error = name + ": not valid JSON at line " + std::to_string(line) + ", column " +
+              std::to_string(column);
+    return r;
+  }
+  try {
+    r.script = readScriptObject(doc);
+  } catch (const Fail& f) {
+    r.error = name + ": " + f.what;
+  } catch (const json::exception& e) {
+    r.error = name + ": " + e.what();
+  }
+  return r;
+}
+
+ScriptResult readScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ScriptResult r;
+    r.error = path + ": cannot be read: " + std::strerror(errno);
+    return r;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return parseScriptText(ss.str(), path);
+}
+
+}  // namespace app

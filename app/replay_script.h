@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/touch_event.h"
+
+namespace app {
+
+// One input of a replay script, due at `t` ms of app time: a touch, or the answer to the
+// open alert (1-based button, 0 dismisses it).
+struct ScriptInput {
+  double t = 0;
+  bool isAlert = false;
+  engine::TouchPhase phase = engine::TouchPhase::Began;
+  int64_t id = 0;
+  double x = 0, y = 0;
+  int alert = 0;
+};
+
+struct ScriptScreenshot {
+  double t = 0;
+  std::string file;
+};
+
+// A replay script: the wall clock at t = 0, the end of the run, the input in time order,
+// and the moments of trace lines and screenshots (both sorted by time).
+struct Script {
+  static constexpr int64_t kDefaultClock = 1767225600;
+  int64_t clock = kDefaultClock;
+  double until = 0;
+  std::vector<ScriptInput> input;
+  std::vector<double> snapshots;
+  std::vector<ScriptScreenshot> screenshots;
+};
+
+struct ScriptResult {
+  std::optional<Script> script;
+  std::string error;  // one line naming the file, the field and the index; "" when read
+};
+
+// Reads and checks a script; nothing is run. `name` is how the file is named in messages.
+ScriptResult parseScriptText(const std::string& text, const std::string& name);
+ScriptResult readScript(const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,84 @@
+#include "app/replay_session.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "game/build_settings.h"
+#include "game/game.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+std::string defaultAssetsDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path beside = exe.parent_path() / "assets";
+    if (fs::is_directory(beside, ec)) return beside.string();
+  }
+  return game::build::kDefaultAssetsDir;
+}
+
+namespace {
+
+// A new, empty folder of this run's own under the system's temporary folder.
+std::string makeTempFolder(std::string& error) {
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "quarrox-headless-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    error = "cannot make a temporary data folder in " + base.string();
+    return "";
+  }
+  return pattern;
+}
+
+}  // namespace
+
+std::unique_ptr<HeadlessSession> HeadlessSession::create(const SessionSetup& setup,
+                                                         std::string& error) {
+  std::string assets = setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir;
+  std::error_code ec;
+  if (!fs::is_directory(assets, ec)) {
+    error = "no assets folder at \"" + assets + "\"";
+    return nullptr;
+  }
+
+  std::unique_ptr<HeadlessSession> s(new HeadlessSession);
+  if (setup.dataDir.empty()) {
+    s->dataDir_ = makeTempFolder(error);
+    if (s->dataDir_.empty()) return nullptr;
+    s->ownsDataDir_ = true;
+  } else {
+    fs::create_directories(setup.dataDir, ec);
+    if (!fs::is_directory(setup.dataDir, ec)) {
+      error = "cannot use \"" + setup.dataDir + "\" as the data folder";
+      return nullptr;
+    }
+    s->dataDir_ = setup.dataDir;
+  }
+
+  game::GameSettings settings = game::GameSettings::fromBuild();
+  settings.dataDir = s->dataDir_;
+  settings.adServer.clear();
+
+  engine::EngineOptions options;
+  options.headless = true;
+  options.assetsDir = assets;
+  options.clockEpochSeconds = setup.clock;
+  s->game_ = std::make_unique<game::Game>(std::move(settings), std::move(options));
+  return s;
+}
+
+HeadlessSession::~HeadlessSession() {
+  game_.reset();
+  if (ownsDataDir_) {
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+  }
+}
+
+}  // namespace app

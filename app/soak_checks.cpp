@@ -1,0 +1,64 @@
+#include "app/soak_checks.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/soak_screens.h"
+#include "app/trace_node.h"
+#include "game/game.h"
+
+namespace app {
+namespace {
+
+std::string number(double v) { return traceNumber(v).dump(); }
+
+}  // namespace
+
+SoakChecks::SoakChecks(game::Game& g, std::string recordPath)
+    : g_(g), recordPath_(std::move(recordPath)) {}
+
+std::string SoakChecks::afterFrame() {
+  auto& scene = g_.scene;
+  if (scene.sceneGroup && scene.sceneGroup->alive() && lastScene_.lock() != scene.sceneGroup) {
+    lastScene_ = scene.sceneGroup;
+    ++games_;
+  }
+
+  std::string problem = checkScreens(g_.eng().stage());
+  if (!problem.empty()) return problem;
+
+  if (scene.highScore) {
+    if (*scene.highScore < bestHighScore_)
+      return "the high score fell from " + number(bestHighScore_) + " to " +
+             number(*scene.highScore);
+    bestHighScore_ = *scene.highScore;
+  }
+
+  // The record is read again whenever the game has saved it since the last frame.
+  const auto& calls = g_.eng().calls().all();
+  bool saved = false;
+  for (; callCursor_ < calls.size(); ++callCursor_)
+    if (calls[callCursor_].call == "save") saved = true;
+  return saved ? checkRecord() : "";
+}
+
+std::string SoakChecks::checkRecord() {
+  std::ifstream in(recordPath_, std::ios::binary);
+  if (!in) return "the saved record " + recordPath_ + " is missing after a save";
+  std::stringstream text;
+  text << in.rdbuf();
+  auto record = nlohmann::json::parse(text.str(), nullptr, false);
+  if (record.is_discarded() || !record.is_object())
+    return "the saved record does not parse as a table: " + text.str().substr(0, 200);
+  auto it = record.find("lastHighScore");
+  if (it == record.end() || !it->is_number())
+    return "the saved record has no lastHighScore number: " + record.dump();
+  double high = it->get<double>();
+  if (high < bestRecord_)
+    return "the saved high score fell from " + number(bestRecord_) + " to " + number(high);
+  bestRecord_ = high;
+  return "";
+}
+
+}  // namespace app

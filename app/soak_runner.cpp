@@ -1,0 +1,102 @@
+#include "app/soak_runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/replay_clock.h"
+#include "app/replay_session.h"
+#include "app/soak_checks.h"
+#include "app/soak_input.h"
+#include "game/game.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kRecordFile = "savedData.txt";
+// Different seeds also see different rock fields: the clock the game reseeds from moves
+// with the seed.
+constexpr uint64_t kClockSpread = 365ull * 24 * 3600;
+
+}  // namespace
+
+SoakReport runSoak(const SoakOptions& options, std::string& error) {
+  SoakReport report;
+  auto wallStart = std::chrono::steady_clock::now();
+  SessionSetup setup{
+      .assetsDir = options.assetsDir,
+      .dataDir = options.dataDir,
+      .clock = Script::kDefaultClock + static_cast<int64_t>(options.seed % kClockSpread)};
+  auto session = HeadlessSession::create(setup, error);
+  if (!session) return report;
+
+  game::Game& g = session->game();
+  auto& eng = g.eng();
+  ReplayClock clock(eng);
+  SoakInput input(eng, options.seed);
+  SoakChecks checks(g, (std::filesystem::path(session->dataDir()) / kRecordFile).string());
+  auto end = static_cast<engine::Micros>(std::llround(options.minutes * 60e6));
+
+  auto failAt = [&](std::string what) {
+    report.failures = 1;
+    report.failure = std::move(what);
+    report.failureAt = eng.now();
+  };
+  auto exitFailure = "the app asked to end although \"Exit\" was never chosen";
+
+  g.start();
+  for (int64_t frame = 1; report.failures == 0; ++frame) {
+    engine::Micros frameAt = std::min(frame * engine::Engine::kFrameUs, end);
+    // Input due before or at this frame comes first, each at its own time.
+    while (auto due = input.nextDue()) {
+      if (*due > frameAt) break;
+      if (!clock.runToJustBefore(*due)) break;
+      input.applyDue(*due);
+    }
+    if (eng.exitRequested() || !clock.runTo(frameAt)) {
+      failAt(exitFailure);
+      break;
+    }
+    if (std::string problem = checks.afterFrame(); !problem.empty()) {
+      failAt(problem);
+      break;
+    }
+    if (frameAt >= end) break;
+    input.plan(frameAt);
+  }
+  if (report.failures == 0)
+    if (std::string problem = checks.checkRecord(); !problem.empty()) failAt(problem);
+
+  report.gamesPlayed = checks.gamesPlayed();
+  report.touches = input.touches();
+  report.alertAnswers = input.alertAnswers();
+  report.appMinutes = eng.now() / 60000.0;
+  report.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return report;
+}
+
+int runSoakCommand(const SoakOptions& options, std::ostream& out, std::ostream& err) {
+  std::string error;
+  SoakReport r = runSoak(options, error);
+  if (!error.empty()) {
+    err << "quarrox: " << error << '\n';
+    return 2;
+  }
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "soak seed %llu: games played %d, touches %lld, app minutes %.2f, wall seconds "
+                "%.2f, failures %d\n",
+                static_cast<unsigned long long>(options.seed), r.gamesPlayed,
+                static_cast<long long>(r.touches), r.appMinutes, r.wallSeconds, r.failures);
+  out << line << std::flush;
+  if (r.failures == 0) return 0;
+  std::snprintf(line, sizeof line, "%.3f", r.failureAt);
+  err << "quarrox: soak failure at app time " << line << " ms (seed " << options.seed
+      << "): " << r.failure << "; run it again with: quarrox --headless --soak " << options.seed
+      << " --minutes " << std::ceil(r.failureAt / 60000.0 * 100) / 100 << '\n';
+  return 1;
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace app {
+
+struct SoakOptions {
+  uint64_t seed = 1;
+  double minutes = 1;     // app time to play
+  std::string assetsDir;  // "" = the default assets folder
+  std::string dataDir;    // "" = a fresh temporary folder
+};
+
+struct SoakReport {
+  int gamesPlayed = 0;
+  int64_t touches = 0;
+  int64_t alertAnswers = 0;
+  double appMinutes = 0;
+  double wallSeconds = 0;
+  int failures = 0;
+  std::string failure;   // the first failure, "" when none
+  double failureAt = 0;  // app time of it, in ms
+};
+
+// Plays the whole app from start-up for the given app time with random input from the seed,
+// checking after every frame; stops at the first failure. `error` is set (and nothing run)
+// when the folders cannot be used.
+SoakReport runSoak(const SoakOptions& options, std::string& error);
+
+// The command: runs the soak, prints one summary line to `out`, and on a failure one line
+// with what failed, the seed and the app time to `err`. Exit status 0, 1 on a failure, 2 when
+// it cannot run.
+int runSoakCommand(const SoakOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+
+#include "app/trace_node.h"
+
+namespace game {
+class Game;
+}
+
+namespace app {
+
+// Writes the lines of a trace: one JSON object per snapshot with the display tree, the
+// channels that hold a sound, the platform calls made since the previous snapshot and the
+// game's own state.
+class TraceWriter {
+ public:
+  // The whole line for the snapshot taken now, at app time `t` ms.
+  TraceJson snapshot(game::Game& g, double t);
+
+ private:
+  size_t callCursor_ = 0;
+};
+
+// The parts of a line, each on its own.
+TraceJson traceChannels(game::Game& g);
+TraceJson traceGameState(game::Game& g);
+// One recorded platform call with the fields that belong to its kind; nullptr for requests
+// that are not part of the trace (the idle timer, the status bar, multitouch, ...).
+TraceJson traceCall(double t, const std::string& call, const nlohmann::json& args);
+
+}  // namespace app

@@ -1,0 +1,135 @@
+#include "app/replay_script.h"
+
+#include <gtest/gtest.h>
+
+#include "replay_test_support.h"
+
+using app::parseScriptText;
+
+namespace {
+
+struct BadScript {
+  const char* text;
+  const char* message;
+};
+
+class ReplayScriptErrors : public testing::TestWithParam<BadScript> {};
+
+TEST_P(ReplayScriptErrors, NameTheFileTheFieldAndTheIndex) {
+  auto r = parseScriptText(GetParam().text, "s.json");
+  EXPECT_FALSE(r.script);
+  EXPECT_EQ(r.error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplayScriptErrors,
+    testing::Values(
+        BadScript{"{\"until\": 10,\n \"input\": [1}",
+                  "s.json: not valid JSON at line 2, column 13"},
+        BadScript{"[1, 2]", "s.json: the script must be a JSON object"},
+        BadScript{"{}", "s.json: until: missing"},
+        BadScript{"{\"until\": \"soon\"}", "s.json: until: must be a number"},
+        BadScript{"{\"until\": -5}", "s.json: until: must be 0 or more"},
+        BadScript{"{\"until\": 10, \"clock\": 1.5}", "s.json: clock: must be a whole number"},
+        BadScript{"{\"until\": 10, \"snapshot\": [1]}", "s.json: snapshot: unknown field"},
+        BadScript{"{\"until\": 10, \"input\": {}}", "s.json: input: must be an array"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"alert\": 1}, 7]}",
+                  "s.json: input[1]: must be an object"},
+        BadScript{"{\"until\": 10, \"input\": [{\"touch\": \"began\", \"id\": 1, \"x\": 0, "
+                  "\"y\": 0}]}",
+                  "s.json: input[0].t: missing"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"id\": 1}]}",
+                  "s.json: input[0]: needs \"touch\" or \"alert\""},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"touch\": \"ended\", \"alert\": 1}]}",
+                  "s.json: input[0]: has both \"touch\" and \"alert\""},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"alert\": 0}, {\"t\": 2, \"touch\": "
+                  "\"down\", \"id\": 1, \"x\": 0, \"y\": 0}]}",
+                  "s.json: input[1].touch: must be one of began, moved, ended, cancelled"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"touch\": \"began\", \"id\": 1, "
+                  "\"x\": 5}]}",
+                  "s.json: input[0].y: missing"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"touch\": \"began\", \"id\": 1.5, "
+                  "\"x\": 5, \"y\": 5}]}",
+                  "s.json: input[0].id: must be a whole number"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"touch\": \"began\", \"id\": 1, "
+                  "\"x\": \"5\", \"y\": 5}]}",
+                  "s.json: input[0].x: must be a number"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"alert\": 1, \"x\": 3}]}",
+                  "s.json: input[0].x: unknown field"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"alert\": -1}]}",
+                  "s.json: input[0].alert: must be a button number (1, 2, ...) or 0"},
+        BadScript{
+            "{\"until\": 10, \"input\": [{\"t\": 5, \"alert\": 0}, {\"t\": 4, \"alert\": 0}]}",
+            "s.json: input[1].t: earlier than input[0]"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 11, \"alert\": 0}]}",
+                  "s.json: input[0].t: after until"},
+        BadScript{"{\"until\": 10, \"snapshots\": [1, \"2\"]}",
+                  "s.json: snapshots[1]: must be a number"},
+        BadScript{"{\"until\": 10, \"snapshots\": [3, 12]}", "s.json: snapshots[1]: after until"},
+        BadScript{"{\"until\": 10, \"screenshots\": [{\"t\": 1}]}",
+                  "s.json: screenshots[0].file: missing"},
+        BadScript{"{\"until\": 10, \"screenshots\": [{\"t\": 1, \"file\": \"\"}]}",
+                  "s.json: screenshots[0].file: must be a file name"}));
+
+TEST(ReplayScript, ReadsEveryFieldAndTakesTheDefaults) {
+  auto r = parseScriptText(R"({
+      "until": 60000,            // comments as in the annotated example
+      "input": [
+        {"t": 2500, "touch": "began", "id": 1, "x": 235, "y": 260},
+        {"t": 2550.5, "touch": "cancelled", "id": 1, "x": 235.25, "y": 260},
+        {"t": 9000, "alert": 2}
+      ],
+      "snapshots": [2001, 1999],
+      "screenshots": [{"t": 2001, "file": "menu.png"}]})",
+                           "s.json");
+  ASSERT_TRUE(r.script) << r.error;
+  const auto& s = *r.script;
+  EXPECT_EQ(s.clock, 1767225600);
+  EXPECT_EQ(s.until, 60000);
+  ASSERT_EQ(s.input.size(), 3u);
+  EXPECT_EQ(s.input[1].phase, engine::TouchPhase::Cancelled);
+  EXPECT_EQ(s.input[1].t, 2550.5);
+  EXPECT_EQ(s.input[1].x, 235.25);
+  EXPECT_TRUE(s.input[2].isAlert);
+  EXPECT_EQ(s.input[2].alert, 2);
+  EXPECT_EQ(s.snapshots, (std::vector<double>{1999, 2001}));
+  ASSERT_EQ(s.screenshots.size(), 1u);
+  EXPECT_EQ(s.screenshots[0].file, "menu.png");
+}
+
+TEST(ReplayScript, ABadScriptStopsTheCommandWithOneLineAndStatusTwo) {
+  replay_test::TempFolder dir;
+  std::string script = dir.file("bad.json"), trace = dir.file("out.jsonl");
+  replay_test::writeFile(script, R"({"until": 100, "input": [{"t": 5, "touch": "began",
+      "id": 1, "x": 10, "y": "ten"}]})");
+  testing::internal::CaptureStderr();
+  int status = replay_test::runQuarrox({"--replay", script, "--trace", trace});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(err, "quarrox: " + script + ": input[0].y: must be a number\n");
+  EXPECT_FALSE(std::filesystem::exists(trace));  // nothing ran
+
+  testing::internal::CaptureStderr();
+  status = replay_test::runQuarrox({"--replay", dir.file("missing.json")});
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(err, "quarrox: " + dir.file("missing.json") +
+                     ": cannot be read: No such file or directory\n");
+}
+
+TEST(HeadlessCommandLine, BadOptionsGiveStatusTwo) {
+  for (std::vector<std::string> args : {std::vector<std::string>{},
+                                        {"--replay"},
+                                        {"--soak", "x", "--minutes", "1"},
+                                        {"--soak", "1"},
+                                        {"--soak", "1", "--minutes", "0"},
+                                        {"--replay", "a", "--soak", "1"},
+                                        {"--bogus"}}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(replay_test::runQuarrox(args), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("quarrox: ", 0), 0u) << err;
+  }
+}
+
+}  // namespace
