@@ -16,6 +16,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "game/scene.h"
 #include "game/shell.h"
 
 namespace shell_test {
@@ -181,6 +182,22 @@ class ShellTest : public ::testing::Test {
   }
 
   engine::ChannelState channel(int ch) { return eng().audio().state(ch); }
+
+  // From the main menu through the instructions: the countdown has just begun.
+  void menuToCountdown() {
+    tap(g().shell.menu.myButton);
+    eng().advance(300);
+    tap(g().shell.instructions.myButton3);
+  }
+  // Ends the game as the last life lost would: the scene's teardown and its promotion when
+  // a scene was built, and the game-over screen in any case.
+  void endGameToGameOver() {
+    if (g().scene.sceneGroup) {
+      game::destroyScene(g());
+      eng().advance(10000);
+    }
+    if (!gameOverUp()) game::gameOverScreen(g());
+  }
 
   bool menuUp() { return isUp(g().shell.menu.background); }
   bool instructionsUp() { return isUp(g().shell.instructions.background); }
