@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/display_object.h"
 #include "engine/font_cache.h"
@@ -24,6 +25,42 @@ constexpr Color kTitle{22, 22, 28, 255};
 constexpr Color kMessage{82, 84, 96, 255};
 constexpr Color kAccent{0, 110, 230, 255};
 constexpr double kDim = 0.5;
+
+// A rounded rectangle as one convex fan around its centre: the triangles share their
+// vertices exactly, so no seam or double-blended edge shows at any output scale.
+void fillRounded(RenderContext& ctx, const AlertBox& b, double radius, Color c) {
+  constexpr int kArcSteps = 8;
+  radius = std::clamp(radius, 0.0, std::min(b.width, b.height) / 2);
+  const Transform dev = ctx.device();
+  SDL_Color col{c.r, c.g, c.b, c.a};
+  std::vector<SDL_Vertex> v;
+  auto add = [&](double x, double y) {
+    double ox, oy;
+    dev.apply(x, y, ox, oy);
+    v.push_back({{static_cast<float>(ox), static_cast<float>(oy)}, col, {0, 0}});
+  };
+  add(b.centreX(), b.centreY());
+  // Clockwise on the screen (y down): bottom-right, bottom-left, top-left, top-right.
+  const double cx[4] = {b.left + b.width - radius, b.left + radius, b.left + radius,
+                        b.left + b.width - radius};
+  const double cy[4] = {b.top + b.height - radius, b.top + b.height - radius, b.top + radius,
+                        b.top + radius};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i <= kArcSteps; ++i) {
+      double a = (k + static_cast<double>(i) / kArcSteps) * kPi / 2;
+      add(cx[k] + radius * std::cos(a), cy[k] + radius * std::sin(a));
+    }
+  std::vector<int> idx;
+  const int rim = static_cast<int>(v.size()) - 1;
+  for (int i = 0; i < rim; ++i) {
+    idx.push_back(0);
+    idx.push_back(1 + i);
+    idx.push_back(1 + (i + 1) % rim);
+  }
+  SDL_SetRenderDrawBlendMode(ctx.renderer(), SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(ctx.renderer(), nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
 }  // namespace
 
 AlertView::AlertView(FontCache& fonts) : fonts_(fonts) {
@@ -102,9 +139,9 @@ void AlertView::draw(RenderContext& ctx, const AlertContent& content, const Aler
   const AlertBox& p = layout.panel;
   // A soft shadow: a few widening translucent layers under the panel.
   for (int i = 3; i >= 1; --i)
-    ctx.fillRoundedRect(p.left - i, p.top - i + 2, p.width + 2 * i, p.height + 2 * i,
-                        M::kRadius + i, kShadow);
-  ctx.fillRoundedRect(p.left, p.top, p.width, p.height, M::kRadius, kPanel);
+    fillRounded(ctx, {p.left - i, p.top - i + 2, p.width + 2 * i, p.height + 2 * i}, M::kRadius + i,
+                kShadow);
+  fillRounded(ctx, p, M::kRadius, kPanel);
 
   drawText(ctx, content.title, true, M::kTitleSize, layout.title, true, kTitle.r, kTitle.g,
            kTitle.b);
@@ -115,8 +152,9 @@ void AlertView::draw(RenderContext& ctx, const AlertContent& content, const Aler
   if (pressed >= 1 && pressed <= static_cast<int>(layout.buttons.size())) {
     const AlertBox& cell = layout.buttons[static_cast<size_t>(pressed) - 1];
     const double inset = 4;
-    ctx.fillRoundedRect(cell.left + inset, cell.top + inset, cell.width - 2 * inset,
-                        cell.height - 2 * inset, M::kRadius - inset, kHighlight);
+    fillRounded(
+        ctx, {cell.left + inset, cell.top + inset, cell.width - 2 * inset, cell.height - 2 * inset},
+        M::kRadius - inset, kHighlight);
   }
   ctx.fillRect(row.left, row.top, row.width, hair, id, kHairline, 1, BlendMode::Normal);
   for (size_t i = 1; i < layout.buttons.size(); ++i)

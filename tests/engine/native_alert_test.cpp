@@ -219,18 +219,23 @@ TEST_F(NativeAlertTest, DrawsAsASystemDialogOverTheScene) {
   centre(2, bx, by);
   eng.touch(TouchPhase::Began, 1, bx, by);  // "Cancel" held down
 
-  for (int scale : {1, 2}) {
-    eng.setOutputSize(480 * scale, 320 * scale);
-    std::string path = dir + "/native_alert_" + std::to_string(scale) + "x.png";
+  // 1x, 2x and a window of 900 x 600, where edges fall between device pixels.
+  for (double scale : {1.0, 2.0, 1.875}) {
+    auto px = [&](double content) { return static_cast<int>(content * scale); };
+    eng.setOutputSize(px(480), px(320));
+    std::string path = dir + "/native_alert_" + std::to_string(px(480)) + ".png";
     ASSERT_TRUE(eng.saveScreenshot(path));
     Png png(path);
     ASSERT_TRUE(png.ok());
     // A stripe at the screen's edge, outside the panel, is dimmed to about half.
-    EXPECT_NEAR(png.grey(40 * scale, 10 * scale), (250 + 200 + 60) / 3 / 2, 12);
-    // The panel is light, with the pressed button greyer than the one beside it.
-    EXPECT_GT(png.grey(110 * scale, 140 * scale), 235);
-    int held = png.grey(static_cast<int>(bx) * scale, static_cast<int>(by - 12) * scale);
-    int free = png.grey(static_cast<int>(bx + 100) * scale, static_cast<int>(by - 12) * scale);
+    EXPECT_NEAR(png.grey(px(40), px(10)), (250 + 200 + 60) / 3 / 2, 12);
+    // The panel is light all through, with no seam where its corners meet its sides.
+    for (double cy = 110; cy <= 210; cy += 1 / scale)
+      for (double cx : {91.0, 101.5, 102.0, 102.5})
+        ASSERT_GT(png.grey(px(cx), px(cy)), 200) << cx << "," << cy << " at " << scale;
+    // The pressed button is greyer than the one beside it.
+    int held = png.grey(px(bx), px(by - 12));
+    int free = png.grey(px(bx + 100), px(by - 12));
     EXPECT_LT(held, free - 10);
   }
   eng.touch(TouchPhase::Ended, 1, bx, by);
