@@ -17,6 +17,19 @@ struct Asteroid {
   void cleanup();
 };
 
+// What a size class is worth and what it splits into.
+struct AsteroidClass {
+  const char* name;
+  double size;           // the body's diameter
+  int points;            // when shot
+  int channel;           // of its explosion sound
+  const char* fragment;  // class of its two fragments, or nullptr
+};
+// The class of that name; any other text is a large rock.
+const AsteroidClass& asteroidClass(const std::string& type);
+
+// Makes a rock of the class at (x, y) on the stage. The caller gives it its velocity and adds
+// it to `asteroidSet`.
 std::shared_ptr<Asteroid> createAsteroid(Game& g, double x, double y,
                                          const std::string& type = "large");
 

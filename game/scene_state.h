@@ -31,6 +31,7 @@ inline constexpr engine::CollisionFilter bulletFilter{32, 31};
 struct WrapField {
   std::shared_ptr<engine::Rect> rect;
   engine::ListenerId listener = 0;
+  // Removes the contact listener, then the field.
   void cleanup();
 };
 
@@ -46,6 +47,10 @@ struct SceneState {
   nlohmann::json savedData;
   std::optional<double> currentScore, highScore;
   engine::RuntimeEvents::ListenerId horizSnapListener = 0, enterFrameListener = 0;
+  // The controls and backdrops of the scene's interface (they go with `sceneGroup`).
+  std::shared_ptr<kit::SlideControl> slider;
+  std::shared_ptr<kit::PushButton> thrustButton, fireButton;
+  std::shared_ptr<engine::Image> starBackdrop, sceneBackdrop;
 };
 
 }  // namespace game

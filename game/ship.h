@@ -10,11 +10,11 @@ class Game;
 // The player's ship: its image with a body, the welded thrust flame, and its own fields.
 struct Ship {
   std::shared_ptr<engine::Image> image;
-  double rotateRate = 0;
-  double thrustMagnitude = 0;
+  double rotateRate = 0;       // degrees added to the rotation on every tick
+  double thrustMagnitude = 0;  // force applied along the nose on every tick
   std::shared_ptr<engine::Sprite> thrust;
   std::shared_ptr<engine::Joint> thrustJoint;
-  engine::TimerHandle mytimer;
+  engine::TimerHandle mytimer;  // the repeating 16 ms tick
   // Firing state.
   std::optional<bool> firing;
   engine::TimerHandle lastFire;
@@ -24,6 +24,19 @@ struct Ship {
   bool alive() const { return image && image->alive(); }
 };
 
+// The ship's force while the thrust button is held, and the steering limit in degrees per tick.
+inline constexpr double kThrustForce = 9;
+inline constexpr double kMaxRotateRate = 9;
+inline constexpr double kShipTickMs = 16;
+
+// Builds the ship centred on (x, y) in the scene's content layer and starts its tick.
 std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size);
+// One tick of the ship: turn, thrust and the flame.
+void shipTick(Game& g, Ship& ship);
+// Listener of "myHorizSnapEvent": sets the ship's turn rate from the slider.
+void onHorizSnap(Game& g, const engine::RuntimeEvent& event);
+// The thrust button's press and release callbacks; both consume the touch.
+bool startThrust(Game& g, const engine::TouchEvent& event);
+bool stopThrust(Game& g, const engine::TouchEvent& event);
 
 }  // namespace game

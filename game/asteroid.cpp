@@ -1,0 +1,136 @@
+#include "game/asteroid.h"
+
+#include <algorithm>
+
+#include "game/game.h"
+#include "game/score.h"
+#include "game/ship_hit.h"
+#include "game/vector_math.h"
+
+namespace game {
+
+namespace {
+
+constexpr AsteroidClass kLarge{"large", 60, 20, 11, "medium"};
+constexpr AsteroidClass kMedium{"medium", 35, 50, 12, "small"};
+constexpr AsteroidClass kSmall{"small", 20, 100, 14, nullptr};
+
+// Removal of a shot rock and of its bullet waits this long, outside the contact callback.
+constexpr double kRemovalDelayMs = 1;
+// The fragments of a split rock appear this long after the hit.
+constexpr double kSplitDelayMs = 10;
+
+void removeFromSet(Game& g, const Asteroid* rock) {
+  auto& set = g.scene.asteroidSet;
+  set.erase(std::remove_if(set.begin(), set.end(),
+                           [rock](const std::shared_ptr<Asteroid>& a) { return a.get() == rock; }),
+            set.end());
+}
+
+// Deactivates the object's body and removes the object, if it is still alive.
+void deactivateAndRemove(const engine::DisplayWeak& weak) {
+  auto obj = weak.lock();
+  if (!obj || !obj->alive()) return;
+  if (auto* body = obj->body()) body->setActive(false);
+  obj->removeSelf();
+}
+
+void makeFragment(Game& g, const char* type, double x, double y, double speed) {
+  auto rock = createAsteroid(g, x, y, type);
+  int angle = g.rng.range(0, 359);
+  Vec2 v = scaleVector(angleToVector(angle), speed);
+  if (auto* body = rock->sprite->body()) body->setLinearVelocity(v.x, v.y);
+  g.scene.asteroidSet.push_back(rock);
+}
+
+void bulletHit(Game& g, const std::shared_ptr<Asteroid>& rock, engine::DisplayObject& bullet) {
+  // A rock is destroyed once: a second bullet that reaches it before its removal passes on.
+  if (rock->shot) return;
+  rock->shot = true;
+  auto& eng = g.eng();
+  auto& sprite = *rock->sprite;
+  sprite.isVisible = false;
+
+  engine::DisplayWeak weakBullet = bullet.weak_from_this();
+  engine::DisplayWeak weakSprite = rock->sprite;
+  std::weak_ptr<Asteroid> weakRock = rock;
+  const Asteroid* key = rock.get();
+  eng.timer().performWithDelay(kRemovalDelayMs, [&g, weakBullet, weakSprite, key] {
+    deactivateAndRemove(weakBullet);
+    deactivateAndRemove(weakSprite);
+    removeFromSet(g, key);
+  });
+
+  const AsteroidClass& cls = asteroidClass(rock->myType);
+  double vx = 0, vy = 0;
+  if (auto* body = sprite.body()) body->getLinearVelocity(vx, vy);
+  double px = sprite.x, py = sprite.y;
+
+  setScore(g, getScores(g).first + cls.points);
+  if (g.settings.soundEnabled) eng.audio().play(g.sounds.asteroidEx, cls.channel);
+
+  if (cls.fragment) {
+    const char* fragment = cls.fragment;
+    double speed = vectorLength(vx, vy);
+    eng.timer().performWithDelay(kSplitDelayMs, [&g, fragment, px, py, speed] {
+      makeFragment(g, fragment, px, py, speed);
+      makeFragment(g, fragment, px, py, speed);
+    });
+  }
+}
+
+}  // namespace
+
+const AsteroidClass& asteroidClass(const std::string& type) {
+  if (type == kMedium.name) return kMedium;
+  if (type == kSmall.name) return kSmall;
+  return kLarge;
+}
+
+void Asteroid::cleanup() {
+  if (!sprite) return;
+  if (handler) sprite->removeListener(handler);
+  handler = 0;
+  sprite->removeSelf();
+}
+
+std::shared_ptr<Asteroid> createAsteroid(Game& g, double x, double y, const std::string& type) {
+  auto& eng = g.eng();
+  const AsteroidClass& cls = asteroidClass(type);
+  auto rock = std::make_shared<Asteroid>();
+
+  auto sprite = g.gameSprites.make(eng, eng.stage(), cls.name);
+  sprite->x = x;
+  sprite->y = y;
+  sprite->play();
+  rock->myType = cls.name;
+  sprite->setTag("myType", cls.name);
+  eng.physics().addBody(sprite, {.type = engine::BodyType::Dynamic,
+                                 .radius = cls.size / 2,
+                                 .density = 1,
+                                 .friction = 0,
+                                 .bounce = 1,
+                                 .filter = filters::asteroidFilter,
+                                 .linearDamping = 0});
+  sprite->setTag("myName", "anAsteroid");
+  rock->sprite = sprite;
+
+  std::weak_ptr<Asteroid> weak = rock;
+  rock->handler = sprite->addCollisionListener([&g, weak](const engine::CollisionEvent& e) {
+    auto& stage = g.eng().stage();
+    double stageX = stage.x, stageY = stage.y;
+    if (e.phase != "began" || !e.other) return true;
+    auto self = weak.lock();
+    if (!self) return true;
+    auto& ship = g.scene.ship;
+    if (ship && ship->image && e.other == ship->image.get()) {
+      shipHit(g, stageX, stageY);
+    } else if (e.other->tag("myName") == "aBullet") {
+      bulletHit(g, self, *e.other);
+    }
+    return true;
+  });
+  return rock;
+}
+
+}  // namespace game

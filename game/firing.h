@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/engine.h"
+
+namespace game {
+class Game;
+
+inline constexpr double kFireGuardMs = 600;  // least time between accepted presses, and shots
+inline constexpr double kBulletLifeMs = 750;
+inline constexpr double kBulletSpeed = 300;  // points per second on top of the ship's speed
+
+// The fire button's press callback: the 600 ms guard, then the first shot of a chain.
+bool startFiring(Game& g, const engine::TouchEvent& event);
+// The fire button's release callback (also used when the ship is hit): ends auto-fire.
+bool stopFiring(Game& g, const engine::TouchEvent& event);
+// Fires one bullet from the ship's centre along its nose and arms the next shot.
+void fireShot(Game& g);
+
+}  // namespace game

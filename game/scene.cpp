@@ -1,0 +1,186 @@
+#include "game/scene.h"
+
+#include "game/asteroid.h"
+#include "game/content_frame.h"
+#include "game/firing.h"
+#include "game/game.h"
+#include "game/promotion.h"
+#include "game/scene_controls.h"
+#include "game/score.h"
+#include "game/ship.h"
+#include "game/waves.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kShipSize = 40;
+constexpr const char* kLabelFont = "space age";
+constexpr double kLabelSize = 18;
+constexpr double kLabelY = 20;
+// A move caused by a contact is made this long after the contact callback.
+constexpr double kWrapDelayMs = 1;
+
+struct OpeningRock {
+  double dx, dy, vx, vy;  // offset from the centre, velocity in points per second
+};
+constexpr OpeningRock kOpeningRocks[] = {
+    {80, 0, 30, -35},
+    {-80, 0, -35, -25},
+    {80, 80, 15, 45},
+    {-80, 80, -45, 10},
+};
+
+// Moves an object that stands on or beyond an edge of the field to the opposite edge, on each
+// axis apart.
+void wrapObject(const engine::DisplayObject& field, engine::DisplayObject& obj) {
+  double right = field.x + field.width() / 2, left = field.x - field.width() / 2;
+  double top = field.y - field.height() / 2, bottom = field.y + field.height() / 2;
+  if (obj.x >= right)
+    obj.x = left;
+  else if (obj.x <= left)
+    obj.x = right;
+  if (obj.y >= bottom)
+    obj.y = top;
+  else if (obj.y <= top)
+    obj.y = bottom;
+}
+
+}  // namespace
+
+void WrapField::cleanup() {
+  if (!rect) return;
+  if (listener) rect->removeListener(listener);
+  listener = 0;
+  rect->removeSelf();
+}
+
+void createLayers(Game& g, engine::Group& parent) {
+  auto& eng = g.eng();
+  auto& scene = g.scene;
+  scene.sceneGroup = eng.newGroup(parent);
+  scene.sceneGroup->setTag("myName", "sceneGroup");
+  scene.background = eng.newGroup(*scene.sceneGroup);
+  scene.background->setTag("myName", "background");
+  scene.content = eng.newGroup(*scene.sceneGroup);
+  scene.content->setTag("myName", "content");
+  scene.interfaces = eng.newGroup(*scene.sceneGroup);
+  scene.interfaces->setTag("myName", "interfaces");
+}
+
+void createInterface(Game& g) {
+  auto& eng = g.eng();
+  auto& scene = g.scene;
+
+  scene.starBackdrop =
+      eng.newImage(*scene.background, "images/interface/starBack_380_570.png", kCentreX, kCentreY);
+  scene.starBackdrop->setTag("myName", "starBackdrop");
+  if (eng.native().orientation() == "landscapeRight") scene.starBackdrop->rotation = 90;
+
+  createControls(g);
+
+  scene.sceneBackdrop =
+      eng.newImageRect(*scene.background, "images/interface/background1.png", 570, 380);
+  scene.sceneBackdrop->setTag("myName", "sceneBackdrop");
+  scene.sceneBackdrop->rotation = 0;
+  scene.sceneBackdrop->x = kCentreX;
+  scene.sceneBackdrop->y = kCentreY;
+
+  createLivesCounter(g);
+}
+
+std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double width,
+                                           double height) {
+  auto& eng = g.eng();
+  auto field = std::make_shared<WrapField>();
+  auto rect = eng.newRect(*g.scene.content, x, y, width, height);
+  rect->setTag("myName", "wrapField");
+  rect->isVisible = false;
+  // A static sensor: it reports overlaps with the moving bodies and is never moved.
+  eng.physics().addBody(rect, {.type = engine::BodyType::Static,
+                               .boxWidth = width,
+                               .boxHeight = height,
+                               .isSensor = true,
+                               .filter = filters::wrapFilter});
+  field->rect = rect;
+
+  engine::DisplayWeak weakField = rect;
+  field->listener = rect->addCollisionListener([&g, weakField](const engine::CollisionEvent& e) {
+    if (e.phase != "ended" || !e.other) return true;
+    engine::DisplayWeak weakOther = e.other->weak_from_this();
+    // The position is read when the timer fires, not when the contact ended.
+    g.eng().timer().performWithDelay(kWrapDelayMs, [weakField, weakOther] {
+      auto f = weakField.lock();
+      auto o = weakOther.lock();
+      if (!f || !f->alive() || !o || !o->alive()) return;
+      wrapObject(*f, *o);
+    });
+    return true;
+  });
+  return field;
+}
+
+void displayGroup(Game& g, engine::Group& parent) {
+  auto& eng = g.eng();
+  auto& scene = g.scene;
+
+  createLayers(g, parent);
+  createInterface(g);
+  eng.physics().setGravity(0, 0);
+  // The field reaches half a ship beyond every edge of the screen.
+  scene.wrapField = createWrapField(g, kCentreX, kCentreY, kContentWidth + 20, kContentHeight + 20);
+  scene.ship = createShip(g, kCentreX, kCentreY, kShipSize);
+
+  for (const auto& r : kOpeningRocks) {
+    auto rock = createAsteroid(g, kCentreX + r.dx, kCentreY + r.dy, "large");
+    if (auto* body = rock->sprite->body()) body->setLinearVelocity(r.vx, r.vy);
+    scene.asteroidSet.push_back(rock);
+  }
+
+  scene.horizSnapListener = eng.runtime().addEventListener(
+      "myHorizSnapEvent", [&g](const engine::RuntimeEvent& e) { onHorizSnap(g, e); });
+
+  scene.highScoreLabel =
+      eng.newText(*scene.sceneGroup, "", kCentreX, kLabelY, kLabelFont, kLabelSize);
+  scene.highScoreLabel->setTag("myName", "highScoreLabel");
+  scene.scoreLabel =
+      eng.newText(*scene.sceneGroup, "", kContentWidth - 100, kLabelY, kLabelFont, kLabelSize);
+  scene.scoreLabel->setTag("myName", "scoreLabel");
+  setScore(g, 0);
+
+  scene.enterFrameListener =
+      eng.runtime().addEnterFrame([&g](const engine::FrameEvent& e) { onEnterFrame(g, e); });
+}
+
+void destroyScene(Game& g) {
+  auto& eng = g.eng();
+  auto& scene = g.scene;
+  if (!scene.sceneGroup) return;
+
+  eng.runtime().removeEventListener(scene.horizSnapListener);
+  scene.horizSnapListener = 0;
+  eng.runtime().removeEnterFrame(scene.enterFrameListener);
+  scene.enterFrameListener = 0;
+
+  eng.audio().stop(7);
+  eng.audio().stop(6);
+
+  scene.sceneGroup->removeSelf();
+  scene.sceneGroup = nullptr;
+  scene.background = scene.content = scene.interfaces = nullptr;
+
+  if (scene.wrapField) scene.wrapField->cleanup();
+  scene.wrapField = nullptr;
+
+  if (scene.ship && scene.ship->image) scene.ship->image->removeSelf();
+  scene.ship = nullptr;
+
+  auto rocks = std::move(scene.asteroidSet);
+  scene.asteroidSet = {};
+  for (auto& rock : rocks)
+    if (rock) rock->cleanup();
+
+  loadAd(g);
+}
+
+}  // namespace game

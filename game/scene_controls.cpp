@@ -1,0 +1,77 @@
+#include "game/scene_controls.h"
+
+#include "game/content_frame.h"
+#include "game/firing.h"
+#include "game/game.h"
+#include "game/ship.h"
+#include "kit/icon_counter.h"
+#include "kit/push_button.h"
+#include "kit/slide_control.h"
+
+namespace game {
+
+namespace {
+constexpr double kButtonSize = 70;
+constexpr double kButtonAlpha = 0.3;
+}  // namespace
+
+void createControls(Game& g) {
+  auto& eng = g.eng();
+  auto& scene = g.scene;
+  auto& layer = *scene.interfaces;
+
+  scene.slider = kit::newSlideControl(eng, layer,
+                                      {.x = 60,
+                                       .y = 280,
+                                       .width = 100,
+                                       .height = 50,
+                                       .deadZoneWidth = 30,
+                                       .knobWidth = 10,
+                                       .eventName = "myHorizSnapEvent"});
+  scene.slider->setTag("myName", "slider");
+
+  // The kit's push button calls its release callback wherever the touch ends, so thrust and
+  // auto-fire always stop when the finger that holds them is lifted.
+  scene.thrustButton = kit::newPushButton(
+      eng, layer,
+      {.defaultFile = "images/interface/buttonA.png",
+       .pressedFile = "images/interface/buttonAOver.png",
+       .x = kContentWidth - 110,
+       .y = kContentHeight - 40,
+       .width = kButtonSize,
+       .height = kButtonSize,
+       .alpha = kButtonAlpha,
+       .onPress = [&g](const engine::TouchEvent& e) { return startThrust(g, e); },
+       .onRelease = [&g](const engine::TouchEvent& e) { return stopThrust(g, e); }});
+  scene.thrustButton->setTag("myName", "thrustButton");
+
+  scene.fireButton = kit::newPushButton(
+      eng, layer,
+      {.defaultFile = "images/interface/buttonB.png",
+       .pressedFile = "images/interface/buttonBOver.png",
+       .x = kContentWidth - 40,
+       .y = kContentHeight - 40,
+       .width = kButtonSize,
+       .height = kButtonSize,
+       .alpha = kButtonAlpha,
+       .onPress = [&g](const engine::TouchEvent& e) { return startFiring(g, e); },
+       .onRelease = [&g](const engine::TouchEvent& e) { return stopFiring(g, e); }});
+  scene.fireButton->setTag("myName", "fireButton");
+}
+
+void createLivesCounter(Game& g) {
+  auto& scene = g.scene;
+  scene.livesCounter = kit::newIconCounter(g.eng(), *scene.interfaces,
+                                           {.file = "images/ship.png",
+                                            .x = 90,
+                                            .y = 20,
+                                            .iconWidth = 20,
+                                            .iconHeight = 23,
+                                            .spacing = 20,
+                                            .icons = 8,
+                                            .value = 0});
+  scene.livesCounter->setTag("myName", "livesCounter");
+  scene.livesCounter->set(g.settings.startingLives);
+}
+
+}  // namespace game

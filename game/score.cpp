@@ -1,0 +1,85 @@
+#include "game/score.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/game.h"
+#include "kit/table_store.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kRecordFile = "savedData.txt";
+constexpr const char* kHighScoreKey = "lastHighScore";
+
+// A score as plain decimal digits: no leading zeros, no separators, no fraction for whole
+// numbers.
+std::string scoreText(double score) {
+  char buf[64];
+  if (std::isfinite(score) && score == std::floor(score))
+    std::snprintf(buf, sizeof buf, "%.0f", score);
+  else
+    std::snprintf(buf, sizeof buf, "%.15g", score);
+  return buf;
+}
+
+double labelNumber(const std::shared_ptr<engine::Text>& label) {
+  if (!label) return 0;
+  const std::string& text = label->text();
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(v)) return 0;
+  return v;
+}
+
+}  // namespace
+
+void loadSavedRecord(Game& g) {
+  auto& scene = g.scene;
+  kit::TableStore store(g.settings.dataDir);
+  auto loaded = store.load(kRecordFile);
+  // A record that cannot be read counts as missing; the table store has already kept an
+  // unreadable file aside. A readable table whose high score is not a usable number keeps its
+  // other keys and starts the high score again from 0.
+  if (loaded && loaded->is_object()) {
+    scene.savedData = std::move(*loaded);
+  } else {
+    scene.savedData = nlohmann::json::object();
+  }
+  auto it = scene.savedData.find(kHighScoreKey);
+  if (it == scene.savedData.end() || !it->is_number() || !(it->get<double>() >= 0)) {
+    if (it != scene.savedData.end())
+      std::fprintf(stderr, "quarrox: %s holds no usable %s; starting from 0\n", kRecordFile,
+                   kHighScoreKey);
+    scene.savedData[kHighScoreKey] = 0;
+  }
+  scene.highScore = scene.savedData[kHighScoreKey].get<double>();
+}
+
+std::pair<double, double> getScores(Game& g) {
+  return {labelNumber(g.scene.scoreLabel), labelNumber(g.scene.highScoreLabel)};
+}
+
+void setScore(Game& g, double score) {
+  auto& scene = g.scene;
+  scene.currentScore = score;
+  if (!scene.highScore) scene.highScore = 0;
+  if (*scene.highScore < score) scene.highScore = score;
+  if (scene.scoreLabel) scene.scoreLabel->setText(scoreText(*scene.currentScore));
+  if (scene.highScoreLabel) scene.highScoreLabel->setText(scoreText(*scene.highScore));
+  if (!scene.savedData.is_object()) scene.savedData = nlohmann::json::object();
+  // Whole scores are stored as integers so the record reads naturally.
+  double high = *scene.highScore;
+  if (high == std::floor(high) && std::fabs(high) < 9e15)
+    scene.savedData[kHighScoreKey] = static_cast<int64_t>(high);
+  else
+    scene.savedData[kHighScoreKey] = high;
+  auto& eng = g.eng();
+  eng.calls().record(eng.now(), "save", {{"file", kRecordFile}, {"record", scene.savedData}});
+  kit::TableStore(g.settings.dataDir).save(kRecordFile, scene.savedData);
+}
+
+}  // namespace game

@@ -1,0 +1,122 @@
+#include "game/ship.h"
+
+#include "game/game.h"
+#include "game/vector_math.h"
+
+namespace game {
+
+namespace {
+
+// The flame has the rocks' category so that it meets only the wrap field and the ship.
+constexpr engine::CollisionFilter thrustFilter{4, 19};
+constexpr int kThrustChannel = 9;
+
+}  // namespace
+
+std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size) {
+  auto& eng = g.eng();
+  auto& content = *g.scene.content;
+  auto ship = std::make_shared<Ship>();
+
+  auto image = eng.newImageRect(content, "images/ship.png", size, size);
+  image->setTag("myName", "ship");
+  image->isVisible = true;
+  image->x = x;
+  image->y = y;
+  image->rotation = 0;
+  eng.physics().addBody(image, {.radius = size / 2 - 4,
+                                .density = 1,
+                                .friction = 0,
+                                .bounce = 0,
+                                .isSensor = true,
+                                .filter = filters::shipFilter,
+                                .linearDamping = 0.5});
+  ship->image = image;
+
+  // The flame sits behind the tail of a ship that points up, drawn over the ship.
+  double tailY = y + image->height() - 8;
+  auto flame = g.gameSprites.make(eng, content, "thrust");
+  flame->setTag("myName", "thrust");
+  flame->x = x;
+  flame->y = tailY;
+  eng.physics().addBody(flame, {.radius = 1,
+                                .density = 0.001,
+                                .friction = 0,
+                                .bounce = 0,
+                                .isSensor = true,
+                                .filter = thrustFilter});
+  ship->thrust = flame;
+
+  // The weld is made with the ship upright so the flame's offset lies along its tail.
+  double rotation = image->rotation;
+  image->rotation = 0;
+  ship->thrustJoint = eng.physics().newWeldJoint(image, flame, image->x, image->y + size - 8);
+  image->rotation = rotation;
+
+  flame->play();
+  flame->isVisible = false;
+
+  ship->rotateRate = 0;
+  ship->thrustMagnitude = 0;
+
+  std::weak_ptr<Ship> weak = ship;
+  ship->mytimer = eng.timer().performWithDelay(
+      kShipTickMs,
+      [&g, weak] {
+        if (auto s = weak.lock()) shipTick(g, *s);
+      },
+      0);
+  return ship;
+}
+
+void shipTick(Game& g, Ship& ship) {
+  if (!ship.alive()) return;
+  auto& image = *ship.image;
+  auto& audio = g.eng().audio();
+  auto* flame = ship.thrust.get();
+
+  if (ship.rotateRate != 0) image.rotation += ship.rotateRate;
+
+  if (ship.thrustMagnitude != 0) {
+    if (g.settings.soundEnabled) audio.play(g.sounds.thrust, kThrustChannel);
+    Vec2 force = scaleVector(angleToVector(image.rotation), ship.thrustMagnitude);
+    if (flame) flame->isVisible = true;
+    // Applied at the centre of the round body, so the push gives no spin.
+    if (auto* body = image.body()) body->applyForce(force.x, force.y, image.x, image.y);
+  } else {
+    if (flame) flame->isVisible = false;
+    audio.stop(kThrustChannel);
+  }
+
+  // A hidden ship keeps turning and being pushed, but shows no flame and makes no sound.
+  if (!image.isVisible) {
+    if (flame) flame->isVisible = false;
+    audio.stop(kThrustChannel);
+  }
+}
+
+void onHorizSnap(Game& g, const engine::RuntimeEvent& event) {
+  auto& ship = g.scene.ship;
+  if (!ship) return;
+  std::string state = event.text("state");
+  std::string direction = event.text("direction");
+  double percent = event.number("percent");
+  if (state == "on" && direction == "left")
+    ship->rotateRate = -kMaxRotateRate * percent / 100;
+  else if (state == "on" && direction == "right")
+    ship->rotateRate = kMaxRotateRate * percent / 100;
+  else
+    ship->rotateRate = 0;
+}
+
+bool startThrust(Game& g, const engine::TouchEvent&) {
+  if (g.scene.ship) g.scene.ship->setThrustMagnitude(kThrustForce);
+  return true;
+}
+
+bool stopThrust(Game& g, const engine::TouchEvent&) {
+  if (g.scene.ship) g.scene.ship->setThrustMagnitude(0);
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,98 @@
+#pragma once
+// Every file the game loads from its assets folder, with what the game
+// expects of it: the size it is placed at, its sprite-sheet layout, or its
+// sound's length and whether it loops.
+
+#include <string>
+
+namespace assets_test {
+
+inline std::string assetPath(const std::string& relative) {
+  return std::string(QUARROX_TEST_ASSETS) + "/" + relative;
+}
+
+// Images that a screen places at a fixed size (or shows at natural size with a
+// size the layout relies on). `hiRes`: an "@2x" file at twice the size is needed.
+struct PlacedImage {
+  const char* path;
+  int width, height;
+  bool hiRes;
+};
+
+inline constexpr PlacedImage kPlacedImages[] = {
+    // Full-screen pictures: the content area plus the letterbox bands.
+    {"images/splash.png", 570, 380, false},
+    {"images/background-free.png", 570, 380, false},
+    {"images/instruction-3d-dimmed2.png", 570, 380, false},
+    {"images/gameoverback.png", 570, 380, false},
+    {"images/buy-splash.png", 570, 380, true},
+    {"images/background1.png", 380, 570, true},  // shown turned a quarter
+    {"images/interface/background1.png", 570, 380, true},
+    {"images/interface/starBack_380_570.png", 380, 570, false},
+    // Title, badge and buttons.
+    {"images/namebrighter.png", 476, 134, true},
+    {"images/lite.png", 122, 66, true},
+    {"images/button-up.png", 100, 100, true},
+    {"images/button-down.png", 100, 100, true},
+    {"images/music-up.png", 32, 32, true},
+    {"images/music-down.png", 32, 32, true},
+    {"images/home-button.png", 32, 32, true},
+    {"images/home-button-down.png", 32, 32, true},
+    {"images/exit-buttons.png", 32, 32, true},
+    {"images/exit-button-down.png", 32, 32, true},
+    {"images/interface/buttonA.png", 70, 70, true},
+    {"images/interface/buttonAOver.png", 70, 70, true},
+    {"images/interface/buttonB.png", 70, 70, true},
+    {"images/interface/buttonBOver.png", 70, 70, true},
+    {"images/ship.png", 40, 40, true},
+};
+
+// Images shown at their own size, whose size is the art's choice within limits.
+struct NaturalImage {
+  const char* path;
+  int maxWidth, maxHeight;
+};
+
+inline constexpr NaturalImage kNaturalImages[] = {
+    {"images/shot.png", 16, 16},
+    // The caption sits at y 185 between the badge and the play button (top 210).
+    {"images/gameover.png", 240, 50},
+    {"fx/textures/texture-5.png", 256, 1024},
+};
+
+struct Sheet {
+  const char* path;
+  int frameWidth, frameHeight, frames;
+  int shownFrames;  // frames the sequence plays
+  bool endsEmpty;   // plays once and must have faded out on its last shown frame
+};
+
+inline constexpr Sheet kSheets[] = {
+    {"images/asteroidgrey.png", 100, 100, 120, 120, false},
+    {"images/asteroidMed.png", 46, 46, 100, 100, false},
+    {"images/asteroidSmall.png", 23, 23, 100, 100, false},
+    {"images/meteor.png", 153, 30, 3, 3, false},
+    {"images/explosion-yellow.png", 64, 72, 18, 16, true},
+    {"images/energyball.png", 40, 40, 30, 27, false},
+    {"images/thrust.png", 14, 31, 3, 3, false},
+    {"images/shipEx.png", 75, 75, 11, 11, true},
+    {"images/explosion-blue.png", 64, 72, 18, 16, true},
+    {"images/loader.png", 128, 128, 32, 32, false},
+};
+
+struct Sound {
+  const char* path;
+  double minSeconds, maxSeconds;
+  bool loops;
+};
+
+inline constexpr Sound kSounds[] = {
+    {"sound/bgm1.wav", 60, 120, true},        {"sound/bgm2.wav", 60, 120, true},
+    {"sound/beep.wav", 0.05, 0.2, false},     {"sound/button.mp3", 0.02, 0.2, false},
+    {"sound/fire.wav", 0.05, 0.3, false},     {"sound/meteor.wav", 3.5, 4.5, false},
+    {"sound/energyball4.wav", 0.5, 10, true}, {"sound/thrust.wav", 0.2, 2, true},
+    {"sound/shipEx2.wav", 0.3, 1.6, false},   {"sound/asteroidEx3.wav", 0.2, 0.8, false},
+    {"sound/metballEx.wav", 0.3, 1.6, false},
+};
+
+}  // namespace assets_test

@@ -1,0 +1,103 @@
+// Sounds: every file decodes as 44.1 kHz stereo of the length its cue needs,
+// peaks under -1 dBFS, starts and ends without a click, and loops join smoothly.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/assets/asset_catalogue.h"
+
+namespace assets_test {
+namespace {
+
+struct Decoded {
+  int rate = 0, channels = 0, format = 0;
+  std::vector<float> samples;  // interleaved
+  size_t frames() const { return channels ? samples.size() / channels : 0; }
+  float at(size_t frame, int ch) const { return samples[frame * channels + ch]; }
+};
+
+Decoded decode(const std::string& path) {
+  Decoded d;
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) return d;
+  d.rate = info.samplerate;
+  d.channels = info.channels;
+  d.format = info.format;
+  d.samples.resize(static_cast<size_t>(info.frames) * info.channels);
+  sf_count_t got = sf_readf_float(f, d.samples.data(), info.frames);
+  d.samples.resize(static_cast<size_t>(got) * info.channels);
+  sf_close(f);
+  return d;
+}
+
+double rms(const Decoded& d, size_t from, size_t count) {
+  double e = 0;
+  for (size_t i = from; i < from + count; ++i)
+    for (int c = 0; c < d.channels; ++c) e += d.at(i, c) * d.at(i, c);
+  return std::sqrt(e / (count * d.channels));
+}
+
+const double kCeiling = std::pow(10.0, -1.0 / 20.0);  // -1 dBFS
+const float kEdge = 0.02f;                            // -34 dBFS: no audible step
+
+TEST(AssetSounds, EachSoundDecodesWithItsFormatLengthAndPeak) {
+  for (const Sound& s : kSounds) {
+    SCOPED_TRACE(s.path);
+    Decoded d = decode(assetPath(s.path));
+    ASSERT_GT(d.frames(), 0u) << "missing or undecodable";
+    EXPECT_EQ(d.rate, 44100);
+    EXPECT_EQ(d.channels, 2);
+    std::string path = s.path;
+    if (path.ends_with(".wav"))
+      EXPECT_EQ(d.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    else
+      EXPECT_EQ(d.format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG);
+    double seconds = static_cast<double>(d.frames()) / d.rate;
+    EXPECT_GE(seconds, s.minSeconds);
+    EXPECT_LE(seconds, s.maxSeconds);
+    float peak = 0;
+    for (float v : d.samples) peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, kCeiling);
+    EXPECT_GT(peak, 0.25) << "too quiet";
+  }
+}
+
+TEST(AssetSounds, SoundsStartAndEndWithoutAClick) {
+  for (const Sound& s : kSounds) {
+    SCOPED_TRACE(s.path);
+    Decoded d = decode(assetPath(s.path));
+    ASSERT_GT(d.frames(), 0u);
+    size_t last = d.frames() - 1;
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_LE(std::abs(d.at(0, c)), kEdge) << "channel " << c;
+      EXPECT_LE(std::abs(d.at(last, c)), kEdge) << "channel " << c;
+    }
+  }
+}
+
+TEST(AssetSounds, LoopsJoinWithoutAJumpAtTheSeam) {
+  for (const Sound& s : kSounds) {
+    if (!s.loops) continue;
+    SCOPED_TRACE(s.path);
+    Decoded d = decode(assetPath(s.path));
+    ASSERT_GT(d.frames(), 0u);
+    size_t last = d.frames() - 1;
+    for (int c = 0; c < 2; ++c)
+      EXPECT_LE(std::abs(d.at(last, c) - d.at(0, c)), kEdge) << "channel " << c;
+    // No fade at either side: the level just before the seam matches the level after it.
+    size_t w = d.rate / 20;
+    double before = rms(d, d.frames() - w, w), after = rms(d, 0, w);
+    EXPECT_GT(before, 0.01);
+    EXPECT_GT(after, 0.01);
+    EXPECT_LT(std::abs(20 * std::log10(before / after)), 6.0);
+  }
+}
+
+}  // namespace
+}  // namespace assets_test

@@ -1,0 +1,153 @@
+// Rocks: their bodies, a bullet hit with points, sound and fragments, and a rock hit twice.
+#include "game/vector_math.h"
+#include "scene_fixture.h"
+
+namespace game::test {
+namespace {
+
+class AsteroidShotTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    buildScene();
+    parkRocks();
+    nextFrame();
+  }
+  bool inSet(const std::shared_ptr<Asteroid>& rock) {
+    for (auto& r : scene().asteroidSet)
+      if (r == rock) return true;
+    return false;
+  }
+  std::vector<std::shared_ptr<Asteroid>> since(size_t n) {
+    return {scene().asteroidSet.begin() + static_cast<long>(n), scene().asteroidSet.end()};
+  }
+};
+
+TEST_F(AsteroidShotTest, EachClassHasItsSpriteBodyAndTags) {
+  struct Case {
+    const char* type;
+    double frame;
+  } cases[] = {{"large", 100}, {"medium", 46}, {"small", 23}};
+  for (const auto& c : cases) {
+    auto rock = createAsteroid(*game, 100, 100, c.type);
+    EXPECT_EQ(rock->myType, c.type);
+    EXPECT_EQ(rock->sprite->tag("myType"), c.type);
+    EXPECT_EQ(rock->sprite->tag("myName"), "anAsteroid");
+    EXPECT_EQ(rock->sprite->parent(), &eng().stage());
+    EXPECT_DOUBLE_EQ(rock->sprite->width(), c.frame);
+    EXPECT_TRUE(rock->sprite->isPlaying());
+    EXPECT_FALSE(rock->sprite->body()->isSensor());
+    double r = asteroidClass(c.type).size / 2 / engine::kPhysicsScale;
+    EXPECT_NEAR(rock->sprite->body()->mass(), engine::kPi * r * r, 1e-3);
+    rock->cleanup();
+    EXPECT_FALSE(rock->sprite->alive());
+  }
+  EXPECT_EQ(createAsteroid(*game, 0, 0)->myType, "large");
+  EXPECT_EQ(createAsteroid(*game, 0, 0, "huge")->myType, "large");
+}
+
+TEST_F(AsteroidShotTest, ALargeRockShotScoresAndSplitsIntoTwoMediumRocks) {
+  auto rock = addRock(100, 100, 30, -35);
+  nextFrame();
+  size_t before = scene().asteroidSet.size();
+  auto bullet = addBullet(rock->sprite->x, rock->sprite->y);
+  nextFrame();  // the contact begins
+  double hitX = rock->sprite->x, hitY = rock->sprite->y;
+  EXPECT_FALSE(rock->sprite->isVisible);
+  EXPECT_TRUE(rock->sprite->alive());
+  EXPECT_EQ(scene().scoreLabel->text(), "20");
+  EXPECT_EQ(scene().highScoreLabel->text(), "20");
+  EXPECT_EQ(countCalls("play", 11), 1u);
+
+  advance(1);
+  EXPECT_FALSE(rock->sprite->alive());
+  EXPECT_FALSE(bullet->alive());
+  EXPECT_FALSE(inSet(rock));
+  EXPECT_EQ(scene().asteroidSet.size(), before - 1);
+
+  advance(8);
+  EXPECT_EQ(scene().asteroidSet.size(), before - 1);  // fragments come 10 ms after the hit
+  advance(1);
+  auto fragments = since(before - 1);
+  ASSERT_EQ(fragments.size(), 2u);
+  for (auto& f : fragments) {
+    EXPECT_EQ(f->myType, "medium");
+    EXPECT_DOUBLE_EQ(f->sprite->x, hitX);
+    EXPECT_DOUBLE_EQ(f->sprite->y, hitY);
+    double vx, vy;
+    f->sprite->body()->getLinearVelocity(vx, vy);
+    EXPECT_NEAR(vectorLength(vx, vy), 46.0977, 1e-3);  // the parent's speed
+  }
+}
+
+TEST_F(AsteroidShotTest, PointsChannelsAndFragmentsByClass) {
+  struct Case {
+    const char* type;
+    int points, channel;
+    size_t fragments;
+    const char* fragmentType;
+  } cases[] = {
+      {"large", 20, 11, 2, "medium"}, {"medium", 50, 12, 2, "small"}, {"small", 100, 14, 0, ""}};
+  int score = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto rock = addRock(100, 200, 0, 20, c.type);
+    nextFrame();
+    size_t before = scene().asteroidSet.size();
+    addBullet(rock->sprite->x, rock->sprite->y);
+    nextFrame();
+    score += c.points;
+    EXPECT_EQ(getScores(*game).first, score);
+    EXPECT_EQ(countCalls("play", c.channel), 1u);
+    advance(10);
+    auto made = since(before - 1);
+    ASSERT_EQ(made.size(), c.fragments);
+    for (auto& f : made) EXPECT_EQ(f->myType, c.fragmentType);
+    for (auto& f : made) f->cleanup();
+    scene().asteroidSet.resize(before - 1);
+  }
+  EXPECT_EQ(countCalls("play", 13), 0u);
+}
+
+TEST_F(AsteroidShotTest, ARockHitByTwoBulletsAtOnceIsDestroyedOnce) {
+  auto rock = addRock(300, 100, 0, 30);
+  nextFrame();
+  size_t before = scene().asteroidSet.size();
+  auto first = addBullet(rock->sprite->x - 5, rock->sprite->y);
+  auto second = addBullet(rock->sprite->x + 5, rock->sprite->y);
+  nextFrame();
+  EXPECT_EQ(getScores(*game).first, 20);
+  EXPECT_EQ(countCalls("play", 11), 1u);
+  advance(10);
+  EXPECT_EQ(scene().asteroidSet.size(), before + 1);  // one pair of fragments
+  EXPECT_EQ(getScores(*game).first, 20);
+  // One of the bullets went with the rock; the other passed on.
+  EXPECT_NE(first->alive(), second->alive());
+}
+
+TEST_F(AsteroidShotTest, ABulletAlreadyGoneDoesNotKeepTheRockFromGoing) {
+  auto rock = addRock(300, 100, 0, 30);
+  nextFrame();
+  auto bullet = addBullet(rock->sprite->x, rock->sprite->y);
+  nextFrame();
+  bullet->removeSelf();
+  advance(1);
+  EXPECT_FALSE(rock->sprite->alive());
+  EXPECT_FALSE(inSet(rock));
+}
+
+TEST_F(AsteroidShotTest, RocksPassThroughEachOtherAndKeepTheirCourse) {
+  auto a = addRock(200, 60, 60, 0);
+  auto b = addRock(260, 60, -60, 0);
+  for (int i = 0; i < 30; ++i) nextFrame();
+  double vx, vy;
+  a->sprite->body()->getLinearVelocity(vx, vy);
+  EXPECT_NEAR(vx, 60, 1e-3);
+  EXPECT_NEAR(vy, 0, 1e-3);
+  EXPECT_GT(a->sprite->x, b->sprite->x);
+  EXPECT_TRUE(a->sprite->isVisible);
+  EXPECT_EQ(getScores(*game).first, 0);
+}
+
+}  // namespace
+}  // namespace game::test

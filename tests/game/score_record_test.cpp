@@ -1,0 +1,138 @@
+// The score, the high score and the saved record across games and restarts of the app.
+#include <fstream>
+
+#include "kit/table_store.h"
+#include "scene_fixture.h"
+
+namespace game::test {
+namespace {
+
+class ScoreRecordTest : public SceneTest {
+ protected:
+  nlohmann::json fileRecord() {
+    std::ifstream in(dataDir / "savedData.txt");
+    if (!in) return nullptr;
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+  void addPoints(int points) { setScore(*game, getScores(*game).first + points); }
+  void endGame() { destroyScene(*game); }
+  void newScene() {
+    loadSavedRecord(*game);
+    displayGroup(*game, eng().stage());
+  }
+};
+
+TEST_F(ScoreRecordTest, FirstRunStartsAtZeroAndWritesTheRecordWithTheScene) {
+  game->gameSprites.createSpriteStuff();
+  eng().physics().start();
+  loadSavedRecord(*game);
+  EXPECT_EQ(game->scene.highScore, 0);
+  EXPECT_FALSE(std::filesystem::exists(dataDir / "savedData.txt"));  // not written yet
+  displayGroup(*game, eng().stage());
+  EXPECT_EQ(scene().scoreLabel->text(), "0");
+  EXPECT_EQ(scene().highScoreLabel->text(), "0");
+  EXPECT_EQ(fileRecord(), (nlohmann::json{{"lastHighScore", 0}}));
+  auto saves = eng().calls().named("save");
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].args["file"], "savedData.txt");
+  EXPECT_EQ(saves[0].args["record"], (nlohmann::json{{"lastHighScore", 0}}));
+}
+
+TEST_F(ScoreRecordTest, TheHighScoreFollowsOnceItIsPassedAndIsSavedAtEveryGain) {
+  buildScene();
+  addPoints(20);
+  EXPECT_EQ(scene().scoreLabel->text(), "20");
+  EXPECT_EQ(scene().highScoreLabel->text(), "20");
+  EXPECT_EQ(fileRecord()["lastHighScore"], 20);
+  addPoints(1000);
+  EXPECT_EQ(getScores(*game), (std::pair<double, double>{1020, 1020}));
+  EXPECT_EQ(game->scene.currentScore, 1020);
+  EXPECT_EQ(fileRecord()["lastHighScore"], 1020);
+  EXPECT_EQ(eng().calls().named("save").size(), 3u);
+}
+
+TEST_F(ScoreRecordTest, TwoGamesAndARestartOfTheApp) {
+  buildScene();
+  addPoints(500);
+  addPoints(1000);  // 1500
+  endGame();
+  EXPECT_EQ(fileRecord()["lastHighScore"], 1500);
+
+  // The second game opens at 0 beside the best, and ends below it.
+  newScene();
+  EXPECT_EQ(scene().scoreLabel->text(), "0");
+  EXPECT_EQ(scene().highScoreLabel->text(), "1500");
+  size_t saves = eng().calls().named("save").size();
+  addPoints(100);
+  addPoints(50);
+  EXPECT_EQ(scene().highScoreLabel->text(), "1500");
+  EXPECT_EQ(eng().calls().named("save").size(), saves + 2);
+  EXPECT_EQ(fileRecord()["lastHighScore"], 1500);
+  endGame();
+
+  // A new run of the app on the same data folder.
+  game = makeGame();
+  buildScene();
+  EXPECT_EQ(game->scene.highScore, 1500);
+  EXPECT_EQ(scene().scoreLabel->text(), "0");
+  EXPECT_EQ(scene().highScoreLabel->text(), "1500");
+  addPoints(1600);
+  EXPECT_EQ(fileRecord()["lastHighScore"], 1600);
+}
+
+TEST_F(ScoreRecordTest, ADamagedRecordCountsAsMissingAndIsKeptAside) {
+  {
+    std::ofstream out(dataDir / "savedData.txt");
+    out << "{\"lastHighScore\": 12";  // cut short
+  }
+  buildScene();
+  EXPECT_EQ(scene().highScoreLabel->text(), "0");
+  EXPECT_EQ(fileRecord(), (nlohmann::json{{"lastHighScore", 0}}));
+  bool keptAside = false;
+  for (auto& e : std::filesystem::directory_iterator(dataDir))
+    keptAside |= e.path().filename().string().starts_with("savedData.txt.damaged");
+  EXPECT_TRUE(keptAside);
+}
+
+TEST_F(ScoreRecordTest, ARecordWithAnUnusableHighScoreStartsFromZero) {
+  const char* records[] = {R"({"lastHighScore": "lots"})", R"({"lastHighScore": -5})",
+                           R"({"other": 1})", R"([1, 2])"};
+  for (const char* text : records) {
+    SCOPED_TRACE(text);
+    {
+      std::ofstream out(dataDir / "savedData.txt");
+      out << text;
+    }
+    game = makeGame();
+    loadSavedRecord(*game);
+    EXPECT_EQ(game->scene.highScore, 0);
+    EXPECT_EQ(game->scene.savedData["lastHighScore"], 0);
+  }
+}
+
+TEST_F(ScoreRecordTest, WithoutADataFolderTheGameRunsOnInMemory) {
+  auto settingsNoDir = settings();
+  settingsNoDir.dataDir = "";
+  game = std::make_unique<Game>(
+      settingsNoDir, engine::EngineOptions{.headless = true, .assetsDir = QUARROX_TEST_ASSETS});
+  buildScene();
+  addPoints(50);
+  EXPECT_EQ(getScores(*game), (std::pair<double, double>{50, 50}));
+  EXPECT_EQ(eng().calls().named("save").size(), 2u);
+}
+
+TEST_F(ScoreRecordTest, ShootingALargeRockFromZeroShowsTwentyInBothLabels) {
+  buildScene();
+  parkRocks();
+  nextFrame();
+  auto rock = addRock(100, 100);
+  nextFrame();
+  addBullet(100, 100);
+  nextFrame();
+  EXPECT_EQ(scene().scoreLabel->text(), "20");
+  EXPECT_EQ(scene().highScoreLabel->text(), "20");
+  EXPECT_EQ(fileRecord()["lastHighScore"], 20);
+}
+
+}  // namespace
+}  // namespace game::test
