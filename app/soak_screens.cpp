@@ -1,11 +1,11 @@
 #include "app/soak_screens.h"
 
-#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "engine/display_types.h"
+#include "fx/particle_layer.h"
 
 namespace app {
 namespace {
@@ -96,7 +96,7 @@ struct Seen {
   unsigned exclusive = 0;                                // screens shown by objects only they make
   std::vector<std::pair<std::string, unsigned>> shared;  // what else is there, and its owners
   std::map<std::string, int> backdrops;
-  int particles = 0;
+  size_t particles = 0;
 };
 
 void visit(const engine::DisplayObject& obj, bool onStage, Seen& seen) {
@@ -116,14 +116,11 @@ void visit(const engine::DisplayObject& obj, bool onStage, Seen& seen) {
       seen.exclusive |= s;
     }
   }
-  auto* group = dynamic_cast<const engine::Group*>(&obj);
-  if (std::strcmp(obj.typeName(), "particles") == 0) {
-    if (group)
-      for (auto& c : group->children())
-        if (c->alive()) seen.particles++;
+  if (auto* layer = dynamic_cast<const fx::ParticleLayer*>(&obj)) {
+    seen.particles += layer->count();
     return;
   }
-  if (group)
+  if (auto* group = dynamic_cast<const engine::Group*>(&obj))
     for (auto& c : group->children()) visit(*c, false, seen);
 }
 

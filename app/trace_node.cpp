@@ -5,6 +5,7 @@
 
 #include "engine/display_types.h"
 #include "engine/physics_world.h"
+#include "fx/particle_layer.h"
 
 namespace app {
 
@@ -18,14 +19,10 @@ TraceJson traceNumber(double v) {
 
 namespace {
 
-// Live particles of an effect layer: its children.
-int particleCount(const engine::DisplayObject& obj) {
-  auto* group = dynamic_cast<const engine::Group*>(&obj);
-  if (!group) return 0;
-  int n = 0;
-  for (auto& c : group->children())
-    if (c->alive()) ++n;
-  return n;
+// Live particles of an effect's layer.
+size_t particleCount(const engine::DisplayObject& obj) {
+  auto* layer = dynamic_cast<const fx::ParticleLayer*>(&obj);
+  return layer ? layer->count() : 0;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(TraceNumbers, RoundToThreeDecimalsAndWholeValuesAsIntegers) {
 }
 
 TEST(TraceNodes, CarryTheirKindPlaceFilesTextsTagsBodiesAndChildren) {
-  engine::Engine eng;
+  engine::Engine eng({.assetsDir = QUARROX_TEST_ASSETS});
   auto group = eng.newGroup(eng.stage());
   group->x = 10.25;
   auto rock = eng.newImageRect(*group, "images/asteroidgrey.png", 60, 61);
@@ -35,9 +35,12 @@ TEST(TraceNodes, CarryTheirKindPlaceFilesTextsTagsBodiesAndChildren) {
   label->isVisible = false;
 
   auto node = app::traceNode(*group);
-  EXPECT_EQ(
-      node.dump().substr(0, 86),
-      R"({"type":"group","x":10.25,"y":0,"rotation":0,"xScale":1,"yScale":1,"alpha":1,"visib)");
+  // The fields in their fixed order.
+  EXPECT_EQ(node.dump().rfind(R"({"type":"group","x":10.25,"y":0,"rotation":0,"xScale":1,)"
+                              R"("yScale":1,"alpha":1,"visible":true,"w":0,"h":0,"children":[)",
+                              0),
+            0u)
+      << node.dump();
   ASSERT_EQ(node["children"].size(), 2u);
   auto& r = node["children"][0];
   EXPECT_EQ(r["type"], "image");

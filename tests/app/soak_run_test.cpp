@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/replay_session.h"
+#include "app/soak_checks.h"
+#include "app/soak_runner.h"
+#include "game/game.h"
+#include "replay_test_support.h"
+
+namespace {
+
+TEST(SoakRun, PlaysWholeGamesAndAnswersTheExitPrompt) {
+  replay_test::TempFolder data;
+  std::string error;
+  app::SoakReport r = app::runSoak(
+      {.seed = 4, .minutes = 6, .assetsDir = QUARROX_TEST_ASSETS, .dataDir = data.path()}, error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(r.failures, 0) << r.failure << " at " << r.failureAt;
+  EXPECT_GE(r.gamesPlayed, 2);
+  EXPECT_GT(r.touches, 300);
+  EXPECT_GT(r.alertAnswers, 0);
+  EXPECT_DOUBLE_EQ(r.appMinutes, 6);
+  EXPECT_TRUE(std::filesystem::exists(data.file("savedData.txt")));
+}
+
+TEST(SoakRun, TheSummaryIsOneLine) {
+  std::ostringstream out, err;
+  int status =
+      app::runSoakCommand({.seed = 2, .minutes = 0.5, .assetsDir = QUARROX_TEST_ASSETS}, out, err);
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(out.str().rfind("soak seed 2: games played ", 0), 0u) << out.str();
+  EXPECT_NE(out.str().find(", app minutes 0.50, wall seconds "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(", failures 0\n"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str(), "");
+}
+
+class SoakChecksTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    session = app::HeadlessSession::create(
+        {.assetsDir = QUARROX_TEST_ASSETS, .dataDir = data.path()}, error);
+    ASSERT_TRUE(session) << error;
+    session->game().start();
+    session->game().eng().advance(2100);  // the main menu is up
+  }
+  game::Game& g() { return session->game(); }
+  replay_test::TempFolder data;
+  std::unique_ptr<app::HeadlessSession> session;
+};
+
+TEST_F(SoakChecksTest, FindALeftoverOfAnotherScreen) {
+  app::SoakChecks checks(g(), data.file("savedData.txt"));
+  EXPECT_EQ(checks.afterFrame(), "");
+  g().eng().newImage(g().eng().stage(), "images/gameoverback.png", 240, 160);
+  EXPECT_EQ(checks.afterFrame(),
+            "objects of the main menu and the game-over screen on the stage together");
+}
+
+TEST_F(SoakChecksTest, FindAFallingHighScoreAndADamagedRecord) {
+  app::SoakChecks checks(g(), data.file("savedData.txt"));
+  g().scene.highScore = 500;
+  EXPECT_EQ(checks.afterFrame(), "");
+  g().scene.highScore = 480;
+  EXPECT_EQ(checks.afterFrame(), "the high score fell from 500 to 480");
+
+  replay_test::writeFile(data.file("savedData.txt"), R"({"lastHighScore": 300})");
+  EXPECT_EQ(checks.checkRecord(), "");
+  replay_test::writeFile(data.file("savedData.txt"), R"({"lastHighScore": 200})");
+  EXPECT_EQ(checks.checkRecord(), "the saved high score fell from 300 to 200");
+  replay_test::writeFile(data.file("savedData.txt"), R"({"lastHighSc)");
+  EXPECT_EQ(checks.checkRecord(), "the saved record does not parse as a table: {\"lastHighSc");
+}
+
+}  // namespace
