@@ -53,9 +53,13 @@ void AdsClient::start(const std::map<std::string, std::string>& advertIds) {
   eng_.calls().record(eng_.now(), "adsStart", {{"id", id}});
   if (started_) return;
   if (!isValidAdvertId(id)) {
-    std::fprintf(stderr,
-                 "adverts: the advert identifier is not 24 hexadecimal characters; "
-                 "no adverts\n");
+    if (!warned_)
+      std::fprintf(stderr,
+                   id.empty() ? "adverts: no advert identifier for %s; no adverts\n"
+                              : "adverts: the advert identifier for %s is not 24 hexadecimal "
+                                "characters; no adverts\n",
+                   options_.platform.c_str());
+    warned_ = true;
     return;
   }
   started_ = true;

@@ -58,7 +58,8 @@ struct AdsClientOptions {
 // full-screen advert, show it, hide it. The network runs in the background; its results are
 // taken on the event thread by a frame hook, so the game is never called back. Every
 // request is recorded in the engine's call log ("adsStart", "adsCreate", "adsShow",
-// "adsHide"; and "adsShown", "adsClosed", "adsClick" for what the advert itself does).
+// "adsHide"; and "adsShown", "adsClosed" for what the advert itself does; a tap on it is the
+// engine's "openUrl").
 class AdsClient {
  public:
   AdsClient(engine::Engine& eng, AdsClientOptions options);
@@ -95,6 +96,7 @@ class AdsClient {
   AdsClientOptions options_;
   engine::ListenerId frameHook_ = 0;
   bool started_ = false;
+  bool warned_ = false;  // about an unusable identifier, once
   std::string advertId_;
   std::unique_ptr<AdFetcher> fetcher_;
   std::map<std::uint64_t, std::weak_ptr<Advert>> waiting_;  // by request id

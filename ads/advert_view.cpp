@@ -138,7 +138,6 @@ bool AdvertView::overlayTouch(const engine::TouchEvent& e) {
         close();
       } else if (p == Pressed::Advert && imageBox().contains(e.x, e.y) &&
                  !closeBox().contains(e.x, e.y)) {
-        eng_.calls().record(eng_.now(), "adsClick", {{"url", clickUrl_}});
         eng_.native().openUrl(clickUrl_);
       }
       break;

@@ -1,0 +1,155 @@
+// The advert break between the game-over screen and the next game or the menu, with no advert
+// server (the build's default): its timing, its blink and where it leads.
+#include <cmath>
+
+#include "game/advert_break.h"
+#include "hazards_fixture.h"
+
+namespace hazards_test {
+namespace {
+
+constexpr const char* kAdvertId = "5a0b3c4d5e6f708192a3b4c5";
+
+class AdvertBreakTest : public HazardsTest {
+ protected:
+  void SetUp() override {
+    HazardsTest::SetUp();
+    startAtMenu([](game::GameSettings& s) {
+      s.showSplash = false;
+      s.adIds["Android"] = kAdvertId;
+    });
+  }
+  // A game lost and its promotion over: the game-over screen is up.
+  void toGameOver() {
+    enterGame();
+    game::destroyScene(g());
+    eng().advance(10000);
+    ASSERT_TRUE(gameOverUp());
+  }
+  // Leaves the game-over screen by play again (button_5) or home (button_6); returns the
+  // moment the break started.
+  double leaveBy(const std::shared_ptr<engine::ImageButton>& button) {
+    tap(button);
+    return eng().now();
+  }
+  std::vector<double> callTimes(const std::string& name) {
+    std::vector<double> out;
+    for (auto& c : eng().calls().named(name)) out.push_back(c.t);
+    return out;
+  }
+};
+
+TEST_F(AdvertBreakTest, PleaseWaitFadesInOver2sThenPulsesEvery300msUntil10s) {
+  toGameOver();
+  const double tb = leaveBy(g().shell.gameOver.myButton5);
+  const size_t mark = callMark();
+  auto backdrop = g().between.breakBackdrop;
+  auto text = g().between.pleaseWait;
+  ASSERT_TRUE(backdrop && text);
+  EXPECT_EQ(backdrop->file(), "images/background1.png");
+  EXPECT_DOUBLE_EQ(backdrop->width(), 380);
+  EXPECT_DOUBLE_EQ(backdrop->height(), 570);
+  EXPECT_DOUBLE_EQ(backdrop->rotation, -90);
+  EXPECT_DOUBLE_EQ(backdrop->x, 240);
+  EXPECT_DOUBLE_EQ(backdrop->y, 160);
+  EXPECT_EQ(text->text(), "PLEASE WAIT !");
+  EXPECT_EQ(text->font(), "space age");
+  EXPECT_DOUBLE_EQ(text->fontSize(), 36);
+  EXPECT_DOUBLE_EQ(text->x, 240);
+  EXPECT_DOUBLE_EQ(text->y, 160);
+  EXPECT_DOUBLE_EQ(text->alpha, 0);
+
+  // Alpha follows the last frame; 0.07 covers one frame of a 300 ms fade.
+  runTo(tb + 1000);
+  EXPECT_NEAR(text->alpha, 0.5, 0.07);
+  runTo(tb + 1995);
+  EXPECT_NEAR(text->alpha, 1, 0.07);
+  for (double cycle = tb + 2000; cycle + 300 <= tb + 10000; cycle += 300) {
+    runTo(cycle + 150);
+    EXPECT_NEAR(text->alpha, 0.5, 0.07) << "mid-pulse at " << cycle + 150 - tb;
+    runTo(cycle + 285);
+    EXPECT_NEAR(text->alpha, 0.95, 0.07) << "pulse end at " << cycle + 285 - tb;
+  }
+  runTo(tb + 3150);
+  EXPECT_TRUE(eng().saveScreenshot("/tmp/quarrox-please-wait.png"));
+
+  runTo(tb + 9999);
+  EXPECT_TRUE(text->alive());
+  EXPECT_FALSE(countdownUp());
+  EXPECT_TRUE(soundCalls(mark).empty()) << "the break plays and changes no sound";
+  runTo(tb + 10000);
+  EXPECT_FALSE(text->alive());
+  EXPECT_FALSE(backdrop->alive());
+  EXPECT_TRUE(countdownUp());
+
+  // The advertising client: started, asked for an advert and to show it at the start, and
+  // to hide it at the end.
+  auto starts = eng().calls().named("adsStart");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].args["id"], kAdvertId);
+  EXPECT_EQ(callTimes("adsCreate"), std::vector<double>{tb});
+  EXPECT_EQ(callTimes("adsShow"), std::vector<double>{tb});
+  EXPECT_EQ(callTimes("adsHide"), std::vector<double>{tb + 10000});
+  EXPECT_TRUE(eng().calls().named("adsShown").empty());
+  EXPECT_FALSE(g().between.advert);
+}
+
+struct Leave {
+  const char* name;
+  bool home;
+};
+class AdvertBreakLeadsOnTest : public AdvertBreakTest,
+                               public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(AdvertBreakLeadsOnTest, ReturnToMenuDecidesBetweenTheMenuAndTheCountdown) {
+  toGameOver();
+  auto& s = g().shell.gameOver;
+  const double tb = leaveBy(GetParam().home ? s.myButton6 : s.myButton5);
+  EXPECT_EQ(g().shell.returnToMenu, GetParam().home);
+  EXPECT_FALSE(menuUp());
+  EXPECT_FALSE(countdownUp());
+  runTo(tb + 10000);
+  EXPECT_EQ(menuUp(), GetParam().home);
+  EXPECT_EQ(countdownUp(), !GetParam().home);
+  for (const auto& what : stageAll()) EXPECT_NE(what, "text:PLEASE WAIT !");
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, AdvertBreakLeadsOnTest,
+                         ::testing::Values(Leave{"PlayAgain", false}, Leave{"Home", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdvertBreakTest, EveryBreakStartsTheClientAgainHarmlesslyAndMakesANewAdvert) {
+  toGameOver();
+  leaveBy(g().shell.gameOver.myButton6);
+  ads::AdsClient* client = g().between.adsClient.get();
+  std::weak_ptr<ads::Advert> first = g().between.advert;
+  ASSERT_TRUE(client && client->started());
+  eng().advance(10000);
+  ASSERT_TRUE(menuUp());
+  EXPECT_TRUE(first.expired()) << "the break keeps its advert only until its end";
+
+  toGameOver();
+  leaveBy(g().shell.gameOver.myButton5);
+  EXPECT_EQ(g().between.adsClient.get(), client);
+  EXPECT_TRUE(client->started());
+  ASSERT_TRUE(g().between.advert);
+  EXPECT_EQ(eng().calls().named("adsStart").size(), 2u);
+  EXPECT_EQ(eng().calls().named("adsCreate").size(), 2u);
+  eng().advance(10000);
+  EXPECT_TRUE(countdownUp());
+}
+
+TEST_F(AdvertBreakTest, AWrongAdvertIdentifierStillRunsTheWholeBreak) {
+  startAtMenu([](game::GameSettings& s) {
+    s.showSplash = false;
+    s.adIds["Android"] = "5a0b3c4d5e6f7081";  // 16 characters
+  });
+  toGameOver();
+  const double tb = leaveBy(g().shell.gameOver.myButton5);
+  EXPECT_FALSE(g().between.adsClient->started());
+  runTo(tb + 10000);
+  EXPECT_TRUE(countdownUp());
+}
+
+}  // namespace
+}  // namespace hazards_test

@@ -1,0 +1,116 @@
+// Meteors and energy balls that no bullet meets: their making, crossing, sound and removal.
+#include "game/random.h"
+#include "game/targets.h"
+#include "hazards_fixture.h"
+
+namespace hazards_test {
+namespace {
+
+class TargetCrossingTest : public HazardsTest {
+ protected:
+  void SetUp() override {
+    HazardsTest::SetUp();
+    startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
+    // Targets only come once a scene has been built, which leaves the world without gravity.
+    eng().physics().setGravity(0, 0);
+  }
+  std::shared_ptr<engine::Sprite> only(const std::string& myName) {
+    auto found = onStage(myName);
+    EXPECT_EQ(found.size(), 1u) << myName;
+    return found.empty() ? nullptr : std::dynamic_pointer_cast<engine::Sprite>(found[0]);
+  }
+};
+
+// What the reseeded generator gives a target: the point where its body is made, its line
+// and its crossing time, drawn in this order.
+struct Draws {
+  int bodyX, bodyY, lineY, time;
+};
+Draws expectedDraws(int64_t seconds, int timeMin, int timeMax) {
+  game::Random r;
+  r.seed(seconds);
+  Draws d;
+  d.bodyX = r.range(50, 430);
+  d.bodyY = r.range(50, 230);
+  d.lineY = r.range(20, 250);
+  d.time = r.range(timeMin, timeMax);
+  return d;
+}
+
+TEST_F(TargetCrossingTest, MeteorCrossesFromRightToLeftAndIsRemovedAtTheEnd) {
+  eng().advance(1234);
+  const double t0 = eng().now();
+  const Draws d = expectedDraws(eng().wallClockSeconds(), 3500, 4500);
+  game::spawnMeteor(g());
+  auto meteor = only("meteor");
+  ASSERT_TRUE(meteor);
+  EXPECT_EQ(meteor->sheet().file, "images/meteor.png");
+  EXPECT_TRUE(meteor->isPlaying());
+  EXPECT_DOUBLE_EQ(meteor->x, 580);  // -100 + 680, moved back to -100
+  EXPECT_DOUBLE_EQ(meteor->y, d.lineY);
+  EXPECT_DOUBLE_EQ(meteor->xScale, 0.75);
+  EXPECT_DOUBLE_EQ(meteor->yScale, 0.75);
+  ASSERT_TRUE(meteor->body());
+  EXPECT_EQ(meteor->body()->type(), engine::BodyType::Dynamic);
+  EXPECT_FALSE(meteor->body()->isSensor());
+  auto plays = eng().calls().named("play");
+  ASSERT_FALSE(plays.empty());
+  EXPECT_EQ(plays.back().args["channel"], 6);
+  EXPECT_EQ(plays.back().args["file"], "sound/meteor.wav");
+  EXPECT_EQ(plays.back().args["loops"], 0);
+  EXPECT_EQ(plays.back().args["fadeIn"], 2000);
+
+  runTo(t0 + d.time / 2.0);
+  EXPECT_NEAR(meteor->x, 240, 10);
+  EXPECT_DOUBLE_EQ(meteor->y, d.lineY);
+  runTo(t0 + d.time - 1);
+  EXPECT_TRUE(meteor->alive());
+  EXPECT_EQ(channel(6), engine::ChannelState::Empty);  // its 2.5 s sound ended by itself
+  runTo(t0 + d.time + 1);
+  EXPECT_FALSE(meteor->alive());
+}
+
+TEST_F(TargetCrossingTest, EnergyBallCrossesFromLeftToRightAndStopsItsSoundAtTheEnd) {
+  const double t0 = eng().now();
+  const Draws d = expectedDraws(eng().wallClockSeconds(), 3000, 4000);
+  game::spawnEnergyBall(g());
+  auto ball = only("energyBall");
+  ASSERT_TRUE(ball);
+  EXPECT_EQ(ball->sheet().file, "images/energyball.png");
+  EXPECT_DOUBLE_EQ(ball->x, -100);
+  EXPECT_DOUBLE_EQ(ball->y, d.lineY);
+  EXPECT_DOUBLE_EQ(ball->xScale, 0.75);
+  auto plays = eng().calls().named("play");
+  ASSERT_FALSE(plays.empty());
+  EXPECT_EQ(plays.back().args["channel"], 7);
+  EXPECT_EQ(plays.back().args["file"], "sound/energyball4.wav");
+  EXPECT_EQ(plays.back().args["loops"], -1);
+  EXPECT_EQ(plays.back().args["fadeIn"], 2000);
+
+  runTo(t0 + d.time - 1);
+  EXPECT_TRUE(ball->alive());
+  EXPECT_NEAR(ball->x, 580, 1);
+  EXPECT_EQ(channel(7), engine::ChannelState::Playing);  // its 1 s sound repeats
+  size_t mark = callMark();
+  runTo(t0 + d.time + 1);
+  EXPECT_FALSE(ball->alive());
+  EXPECT_EQ(stopsOf(7, mark), 1u);
+  EXPECT_EQ(channel(7), engine::ChannelState::Empty);
+}
+
+TEST_F(TargetCrossingTest, TargetsPlayNothingWithSoundOff) {
+  startAtMenu([](game::GameSettings& s) {
+    s.showSplash = false;
+    s.soundEnabled = false;
+  });
+  eng().physics().setGravity(0, 0);
+  size_t mark = callMark();
+  game::spawnMeteor(g());
+  game::spawnEnergyBall(g());
+  EXPECT_EQ(onStage("meteor").size(), 1u);
+  EXPECT_EQ(onStage("energyBall").size(), 1u);
+  EXPECT_TRUE(soundCalls(mark).empty());
+}
+
+}  // namespace
+}  // namespace hazards_test
