@@ -121,9 +121,14 @@ void synthLead(Stereo& out, const NoteOn& n) {
   }
 }
 
-// Karplus-Strong plucked string.
+// Karplus-Strong plucked string, tuned with a fractional all-pass delay.
 void pluck(Stereo& out, const NoteOn& n) {
-  size_t period = std::max<size_t>(2, static_cast<size_t>(kRate / n.freq + 0.5));
+  // The averaging filter in the loop adds half a sample of delay.
+  double d = kRate / n.freq - 0.5;
+  size_t period = static_cast<size_t>(std::max(2.0, std::floor(d)));
+  double frac = d - period;
+  if (frac < 0.1 && period > 2) --period, frac += 1;
+  const double c = (1 - frac) / (1 + frac);
   std::vector<double> line(period);
   Noise noise(n.seed);
   OnePole soft;
@@ -131,13 +136,15 @@ void pluck(Stereo& out, const NoteOn& n) {
   for (double& v : line) v = soft.process(noise.next());
   size_t len = framesFor(n.held + 0.9);
   size_t k = 0;
-  double prev = 0;
+  double prev = 0, apIn = 0, apOut = 0;
   for (size_t i = 0; i < len; ++i) {
     double t = i * kDt;
     double v = line[k];
-    double next = 0.5 * (v + prev) * 0.996;
+    double avg = 0.5 * (v + prev) * 0.996;
     prev = v;
-    line[k] = next;
+    double y = c * avg + apIn - c * apOut;
+    apIn = avg, apOut = y;
+    line[k] = y;
     if (++k == period) k = 0;
     double tail = t < n.held ? 1.0 : std::max(0.0, 1.0 - (t - n.held) / 0.9);
     double a = n.velocity * 0.5 * tail * std::min(1.0, t / 0.002);

@@ -111,8 +111,8 @@ void drawGameSky(Canvas& c, double s) {
   cairo_t* cr = c.cr();
   setColor(cr, hex(0x02030C), 0.55);
   cairo_paint(cr);
-  paintNebula(c, s, {501, hex(0x3D5BD8), hex(0x1A1450), 0.5, 0.6, 220, 0.5, 0.2});
-  paintNebula(c, s, {502, hex(0x8A3FB8), hex(0x2A0E40), 0.35, 0.4, 140, 3.0, 1.0});
+  paintNebula(c, s, {501, hex(0x3D5BD8), hex(0x1A1450), 0.55, 0.8, 220, 0.5, 0.2});
+  paintNebula(c, s, {502, hex(0x8A3FB8), hex(0x2A0E40), 0.4, 0.55, 140, 3.0, 1.0});
   drawStarField(cr, W, H, {503, 5, 1.0, 0.8, 2});
   vignette(cr, W, H, 0.45);
 }

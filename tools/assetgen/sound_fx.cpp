@@ -35,8 +35,8 @@ Stereo blast(double seconds, double startHz, double endHz, double tau, double th
     // Sparse crackles in the tail.
     double c = crackle.next();
     double pop = std::abs(c) > 0.9985 ? c * 0.6 * std::exp(-t / (tau * 1.5)) : 0.0;
-    s.left[i] = static_cast<float>((fl.low() * 1.8 + pop) * env + body);
-    s.right[i] = static_cast<float>((fr.low() * 1.8 - pop) * env + body);
+    s.left[i] = static_cast<float>((fl.low() * 2.8 + pop) * env + body);
+    s.right[i] = static_cast<float>((fr.low() * 2.8 - pop) * env + body);
   }
   return s;
 }
@@ -101,7 +101,7 @@ Stereo laserShot() {
   return s;
 }
 
-Stereo rockExplosion() { return blast(0.7, 5000, 250, 0.14, 70, 0.7, 31); }
+Stereo rockExplosion() { return blast(0.7, 5000, 250, 0.14, 70, 0.5, 31); }
 
 Stereo shipExplosion() {
   Stereo s = blast(1.5, 4000, 120, 0.38, 50, 1.0, 41);
