@@ -59,8 +59,8 @@ void Sprite::draw(RenderContext& ctx, const Transform& world, double parentAlpha
   int src[4] = {(f % cols) * sheet_->frameWidth, (f / cols) * sheet_->frameHeight,
                 sheet_->frameWidth, sheet_->frameHeight};
   double w = sheet_->frameWidth, h = sheet_->frameHeight;
-  ctx.drawTexture(info->texture, src, -w * anchorX, -h * anchorY, w, h, world,
-                  parentAlpha * alpha, tint, blendMode);
+  ctx.drawTexture(info->texture, src, -w * anchorX, -h * anchorY, w, h, world, parentAlpha * alpha,
+                  tint, blendMode);
 }
 
 Text::Text(Engine& engine, std::string text, std::string font, double size)
@@ -71,8 +71,11 @@ Text::Text(Engine& engine, std::string text, std::string font, double size)
 Text::~Text() { releaseTexture(); }
 
 void Text::releaseTexture() {
-  if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
+  // A renderer that was replaced or destroyed took its textures with it.
+  if (texture_ && textureRenderer_ && *textureRenderer_)
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
   texture_ = nullptr;
+  textureRenderer_.reset();
 }
 
 void Text::measure() {
@@ -106,7 +109,8 @@ void Text::setFillColor(Color c) {
 void Text::draw(RenderContext& ctx, const Transform& world, double parentAlpha) {
   if (text_.empty() || w_ <= 0) return;
   double scale = ctx.letterbox().scale * std::max(std::fabs(xScale), std::fabs(yScale));
-  if (dirty_ || !texture_ || std::fabs(scale - textureScale_) > 1e-6) {
+  bool stale = texture_ && !(textureRenderer_ && *textureRenderer_);
+  if (dirty_ || stale || !texture_ || std::fabs(scale - textureScale_) > 1e-6) {
     releaseTexture();
     dirty_ = false;
     textureScale_ = scale;
@@ -116,6 +120,7 @@ void Text::draw(RenderContext& ctx, const Transform& world, double parentAlpha) 
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, text_.c_str(), white);
     if (!s) return;
     texture_ = SDL_CreateTextureFromSurface(ctx.renderer(), s);
+    textureRenderer_ = ctx.textures().rendererToken();
     SDL_FreeSurface(s);
   }
   Color c{static_cast<unsigned char>(color_.r * tint.r / 255),

@@ -73,7 +73,8 @@ class Text : public DisplayObject {
   double size_;
   Color color_;
   double w_ = 0, h_ = 0;
-  void* texture_ = nullptr;  // SDL_Texture*
+  void* texture_ = nullptr;                      // SDL_Texture*
+  std::shared_ptr<const bool> textureRenderer_;  // whether texture_'s renderer still exists
   double textureScale_ = 0;
   bool dirty_ = true;
 };

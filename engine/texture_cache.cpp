@@ -16,6 +16,8 @@ void TextureCache::setRenderer(SDL_Renderer* renderer) {
     info.texture = nullptr;
   }
   loaded_.clear();
+  *rendererAlive_ = false;
+  rendererAlive_ = std::make_shared<bool>(renderer != nullptr);
   renderer_ = renderer;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -26,12 +27,16 @@ class TextureCache {
   const TextureInfo* get(const std::string& file, bool hiRes);
   static std::string hiResName(const std::string& file);
   std::string fullPath(const std::string& file) const;
+  // True while the renderer that textures were made with is still the current one; objects
+  // that keep textures of their own check it before destroying them.
+  std::shared_ptr<const bool> rendererToken() const { return rendererAlive_; }
   const std::string& assetsDir() const { return assetsDir_; }
 
  private:
   TextureInfo* load(const std::string& file);
   std::string assetsDir_;
   SDL_Renderer* renderer_ = nullptr;
+  std::shared_ptr<bool> rendererAlive_ = std::make_shared<bool>(false);
   std::map<std::string, TextureInfo> loaded_;
   std::set<std::string> missing_;
   std::set<std::string> reported_;
