@@ -1,5 +1,6 @@
 #pragma once
-// The game's sound effects. Each returns the finished sound before levelling.
+// The game's short sound effects: clicks, beeps, the shot and the explosions.
+// Each returns the sound before levelling.
 
 #include "tools/assetgen/audio.h"
 

@@ -5,6 +5,7 @@
 
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/audio.h"
+#include "tools/assetgen/loop_sounds.h"
 #include "tools/assetgen/sound_fx.h"
 #include "tools/assetgen/themes.h"
 
