@@ -213,4 +213,37 @@ TEST_F(ReplayTrace, NumbersAreRoundedAndScreenshotsWritten) {
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
+// Into a game that is left alone until its last life is lost, then the game-over screen's exit
+// button (centred at 176, 288) and "Exit", the third button of the prompt: the run ends there.
+// The exit is tried every 20 s from 62 s on, so a game that lasts a little longer still ends.
+std::string untilTheAppEnds() {
+  json s = json::parse(R"({"until": 130000, "input": [
+    {"t": 2500, "touch": "began", "id": 1, "x": 235, "y": 260},
+    {"t": 2550, "touch": "ended", "id": 1, "x": 235, "y": 260},
+    {"t": 3000, "touch": "began", "id": 1, "x": 235, "y": 260},
+    {"t": 3050, "touch": "ended", "id": 1, "x": 235, "y": 260}]})");
+  for (int t = 62000; t < 130000; t += 20000) {
+    s["input"].push_back({{"t", t}, {"touch", "began"}, {"id", 2}, {"x", 176}, {"y", 288}});
+    s["input"].push_back({{"t", t + 100}, {"touch", "ended"}, {"id", 2}, {"x", 176}, {"y", 288}});
+    s["input"].push_back({{"t", t + 1000}, {"alert", 3}});
+    s["snapshots"].push_back(t + 500);
+  }
+  return s.dump();
+}
+
+TEST_F(ReplayTrace, TheRunEndsWhenTheAppAsksToEnd) {
+  testing::internal::CaptureStderr();
+  auto trace = lines(run(untilTheAppEnds()));
+  testing::internal::GetCapturedStderr();  // answers tried while no alert was open
+  ASSERT_FALSE(trace.empty());
+  ASSERT_LT(trace.size(), 4u) << "the app never ended";
+  const json& last = trace.back();
+  EXPECT_FALSE(nodesWith(last, "file", "images/gameoverback.png").empty());
+  auto alert = callsNamed(last, "alert");
+  ASSERT_EQ(alert.size(), 1u);
+  EXPECT_EQ(alert[0]["title"], "RATE THIS GAME ?");
+  EXPECT_EQ(alert[0]["buttons"], json::parse(R"(["OK", "Cancel", "Exit"])"));
+  EXPECT_EQ(last["game"]["lives"], 0);
+}
+
 }  // namespace
