@@ -74,6 +74,13 @@ int replay(const HeadlessArgs& a) {
     std::fprintf(stderr, "quarrox: %s\n", read.error.c_str());
     return 2;
   }
+  std::string error;
+  auto session = app::HeadlessSession::create(
+      {.assetsDir = a.assetsDir, .dataDir = a.dataDir, .clock = read.script->clock}, error);
+  if (!session) {
+    std::fprintf(stderr, "quarrox: %s\n", error.c_str());
+    return 2;
+  }
   std::ofstream trace;
   if (!a.trace.empty()) {
     trace.open(a.trace, std::ios::binary | std::ios::trunc);
@@ -81,13 +88,6 @@ int replay(const HeadlessArgs& a) {
       std::fprintf(stderr, "quarrox: cannot write the trace %s\n", a.trace.c_str());
       return 2;
     }
-  }
-  std::string error;
-  auto session = app::HeadlessSession::create(
-      {.assetsDir = a.assetsDir, .dataDir = a.dataDir, .clock = read.script->clock}, error);
-  if (!session) {
-    std::fprintf(stderr, "quarrox: %s\n", error.c_str());
-    return 2;
   }
   int status =
       app::runReplay(session->game(), *read.script, a.trace.empty() ? nullptr : &trace, std::cerr);
