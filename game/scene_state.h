@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -51,6 +52,9 @@ struct SceneState {
   std::shared_ptr<kit::SlideControl> slider;
   std::shared_ptr<kit::PushButton> thrustButton, fireButton;
   std::shared_ptr<engine::Image> starBackdrop, sceneBackdrop;
+  // The screen shake under way: its current move, and where the stage rests when it ends.
+  engine::TransitionHandle shakeMove;
+  std::optional<std::pair<double, double>> shakeHome;
 };
 
 }  // namespace game

@@ -97,23 +97,31 @@ void shipHit(Game& g, double stageX, double stageY) {
 
 void shakeScreen(Game& g, double stageX, double stageY) {
   auto& eng = g.eng();
-  auto stage = eng.stagePtr();
+  auto& scene = g.scene;
+  // A shake that starts while another is under way takes over from it and brings the stage
+  // back to where it rested before the first one, never to a point in the middle of a shake.
+  if (!scene.shakeHome) scene.shakeHome = std::make_pair(stageX, stageY);
+  eng.transition().cancel(scene.shakeMove);
+
   double x1 = g.rng.range(5, 10);
   double y1 = g.rng.range(5, 10);
-  eng.transition().to(
-      stage,
-      {.values = {.x = x1, .y = y1}, .time = kShakeMoveMs, .onComplete = [&g, stageX, stageY] {
+  scene.shakeMove = eng.transition().to(
+      eng.stagePtr(),
+      {.values = {.x = x1, .y = y1}, .time = kShakeMoveMs, .onComplete = [&g] {
          auto& eng = g.eng();
          double x2 = -g.rng.range(5, 10);
          double y2 = -g.rng.range(5, 10);
-         eng.transition().to(eng.stagePtr(),
-                             {.values = {.x = x2, .y = y2},
-                              .time = kShakeMoveMs,
-                              .onComplete = [&g, stageX, stageY] {
-                                g.eng().transition().to(
-                                    g.eng().stagePtr(),
-                                    {.values = {.x = stageX, .y = stageY}, .time = 0});
-                              }});
+         g.scene.shakeMove = eng.transition().to(
+             eng.stagePtr(),
+             {.values = {.x = x2, .y = y2}, .time = kShakeMoveMs, .onComplete = [&g] {
+                // Back at once.
+                auto home = g.scene.shakeHome.value_or(std::make_pair(0.0, 0.0));
+                g.scene.shakeHome.reset();
+                g.scene.shakeMove = {};
+                auto& stage = g.eng().stage();
+                stage.x = home.first;
+                stage.y = home.second;
+              }});
        }});
 }
 

@@ -8,7 +8,8 @@ struct Ship;
 // A rock met the ship: explosion, sound, and a lost life or the end of the game. (stageX,
 // stageY) is where the stage stood when the rock's handler began; the shake ends there.
 void shipHit(Game& g, double stageX, double stageY);
-// Three chained moves of the stage, ending back at (stageX, stageY).
+// Three chained moves of the stage, ending back at (stageX, stageY), or where the stage rested
+// before the shake that this one interrupts.
 void shakeScreen(Game& g, double stageX, double stageY);
 // Brings the ship back once no rock's centre lies in the box around the content centre;
 // otherwise tries again 200 ms later.

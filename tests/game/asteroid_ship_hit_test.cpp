@@ -98,6 +98,24 @@ TEST_F(ShipHitTest, TheShakeEndsWhereTheStageStood) {
   EXPECT_EQ(eng().stage().y, 0);
 }
 
+TEST_F(ShipHitTest, AShakeStartedDuringAnotherStillEndsWithTheStageAtRest) {
+  // Each hit's handler reads the stage's position and passes it on to its shake.
+  auto& stage = eng().stage();
+  shakeScreen(*game, stage.x, stage.y);
+  advance(50);
+  ASSERT_GT(stage.x, 0);
+  shakeScreen(*game, stage.x, stage.y);  // read in the middle of the first shake
+  double secondAt = eng().now();
+  eng().runUntil(static_cast<engine::Micros>((secondAt + 199) * 1000));
+  EXPECT_NE(stage.x, 0);  // the second shake is still moving
+  advance(1);
+  EXPECT_EQ(stage.x, 0);
+  EXPECT_EQ(stage.y, 0);
+  advance(500);
+  EXPECT_EQ(stage.x, 0);
+  EXPECT_EQ(stage.y, 0);
+}
+
 TEST_F(ShipHitTest, RespawnBoxEdgesCount) {
   struct Case {
     double x, y;
