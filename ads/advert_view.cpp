@@ -55,7 +55,7 @@ AdvertView::AdvertView(engine::Engine& eng, int width, int height, std::vector<s
 
 AdvertView::~AdvertView() {
   takeDown();
-  if (scaled_) SDL_FreeSurface(scaled_);
+  releaseTexture();
 }
 
 void AdvertView::present() {
@@ -87,21 +87,35 @@ ContentBox AdvertView::closeBox() const {
           kCloseSize};
 }
 
-SDL_Surface* AdvertView::scaledTo(int w, int h) {
-  if (scaled_ && scaled_->w == w && scaled_->h == h) return scaled_;
-  if (scaled_) SDL_FreeSurface(scaled_);
-  scaled_ = nullptr;
+void AdvertView::releaseTexture() {
+  // A renderer that was replaced or destroyed took its textures with it.
+  if (texture_ && textureRenderer_ && *textureRenderer_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  textureRenderer_.reset();
+}
+
+SDL_Texture* AdvertView::textureFor(engine::RenderContext& ctx, int w, int h) {
+  bool current = texture_ && textureRenderer_ && *textureRenderer_;
+  if (current && textureW_ == w && textureH_ == h) return texture_;
+  releaseTexture();
   if (rgba_.empty() || w <= 0 || h <= 0) return nullptr;
+  // Scaled once on the CPU with filtering, so the renderer only copies it.
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(rgba_.data(), width_, height_, 32,
                                                            width_ * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!source) return nullptr;
-  scaled_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (scaled_ && SDL_SoftStretchLinear(source, nullptr, scaled_, nullptr) != 0) {
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_BlitScaled(source, nullptr, scaled_, nullptr);
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (source && scaled) {
+    if (SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) != 0) {
+      SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+      SDL_BlitScaled(source, nullptr, scaled, nullptr);
+    }
+    texture_ = SDL_CreateTextureFromSurface(ctx.renderer(), scaled);
+    textureW_ = w;
+    textureH_ = h;
+    textureRenderer_ = ctx.textures().rendererToken();
   }
-  SDL_FreeSurface(source);
-  return scaled_;
+  if (scaled) SDL_FreeSurface(scaled);
+  if (source) SDL_FreeSurface(source);
+  return texture_;
 }
 
 void AdvertView::drawOverlay(engine::RenderContext& ctx) {
@@ -112,14 +126,7 @@ void AdvertView::drawOverlay(engine::RenderContext& ctx) {
   SDL_RenderFillRect(r, nullptr);
 
   SDL_Rect dst = toDevice(ctx.letterbox(), imageBox());
-  // The renderer may be made anew between frames (a change of output size), which frees its
-  // textures; so the texture lives for one frame, made from the scaled image kept here.
-  if (SDL_Surface* pixels = scaledTo(dst.w, dst.h)) {
-    if (SDL_Texture* tex = SDL_CreateTextureFromSurface(r, pixels)) {
-      SDL_RenderCopy(r, tex, nullptr, &dst);
-      SDL_DestroyTexture(tex);
-    }
-  }
+  if (SDL_Texture* tex = textureFor(ctx, dst.w, dst.h)) SDL_RenderCopy(r, tex, nullptr, &dst);
   drawCloseControl(r, toDevice(ctx.letterbox(), closeBox()));
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/overlay.h"
 
-struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 class Engine;
@@ -53,7 +54,9 @@ class AdvertView : public engine::Overlay {
  private:
   enum class Pressed { None, Advert, Close };
   void close();
-  SDL_Surface* scaledTo(int w, int h);
+  // The image scaled to w x h device pixels as a texture of the renderer, kept between frames.
+  SDL_Texture* textureFor(engine::RenderContext& ctx, int w, int h);
+  void releaseTexture();
 
   engine::Engine& eng_;
   int width_, height_;
@@ -62,8 +65,9 @@ class AdvertView : public engine::Overlay {
   std::function<void()> onClose_;
   bool onScreen_ = false;
   Pressed pressed_ = Pressed::None;
-  // The image scaled to the size it was last drawn at, kept between frames.
-  SDL_Surface* scaled_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0, textureH_ = 0;
+  std::shared_ptr<const bool> textureRenderer_;  // whether texture_'s renderer still exists
 };
 
 }  // namespace ads

@@ -273,6 +273,26 @@ TEST_F(AdsClientTest, EachCreateIsANewAdvertAndANewRequest) {
   EXPECT_EQ(first->state(), AdvertState::Loaded);
 }
 
+TEST_F(AdsClientTest, AdvertIsDrawnAgainAfterTheRendererIsReplaced) {
+  auto client = startedClient();
+  auto advert = client->createFullScreenAdvert();
+  client->show(advert);
+  ASSERT_TRUE(frameUntil([&] { return advert->state() == AdvertState::Shown; }));
+  ASSERT_TRUE(eng_.saveScreenshot("/tmp/quarrox-ads-480.png"));
+  eng_.setOutputSize(960, 640);  // a new renderer: the old one's textures are gone
+  ASSERT_TRUE(eng_.saveScreenshot("/tmp/quarrox-ads-960.png"));
+  SDL_Surface* shot = IMG_Load("/tmp/quarrox-ads-960.png");
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 960);
+  // The picture's first pixel fills the top left corner, scaled by 8.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto* p = static_cast<const std::uint8_t*>(rgba->pixels);
+  EXPECT_NEAR(p[0], adtest::testPixel(0, 0) & 0xFF, 2);
+  EXPECT_NEAR(p[1], (adtest::testPixel(0, 0) >> 8) & 0xFF, 2);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(shot);
+}
+
 TEST_F(AdsClientTest, BackActionClosesTheAdvert) {
   auto client = startedClient();
   auto advert = client->createFullScreenAdvert();
