@@ -37,6 +37,11 @@ void deactivateAndRemove(const engine::DisplayWeak& weak) {
 
 void makeFragment(Game& g, const char* type, double x, double y, double speed) {
   auto rock = createAsteroid(g, x, y, type);
+  // A rock shot while it reached only just into the field would leave fragments wholly
+  // outside it; no contact would ever begin or end for them, so they would drift away for
+  // good. They come in across the opposite edge instead, as if they had just left.
+  auto& field = g.scene.wrapField;
+  if (field && !field->reaches(x, y, asteroidClass(type).size / 2)) field->wrap(*rock->sprite);
   int angle = g.rng.range(0, 359);
   Vec2 v = scaleVector(angleToVector(angle), speed);
   if (auto* body = rock->sprite->body()) body->setLinearVelocity(v.x, v.y);

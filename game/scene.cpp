@@ -31,11 +31,19 @@ constexpr OpeningRock kOpeningRocks[] = {
     {-80, 80, -45, 10},
 };
 
-// Moves an object that stands on or beyond an edge of the field to the opposite edge, on each
-// axis apart.
-void wrapObject(const engine::DisplayObject& field, engine::DisplayObject& obj) {
-  double right = field.x + field.width() / 2, left = field.x - field.width() / 2;
-  double top = field.y - field.height() / 2, bottom = field.y + field.height() / 2;
+}  // namespace
+
+bool WrapField::reaches(double x, double y, double radius) const {
+  if (!rect) return false;
+  double halfW = rect->width() / 2, halfH = rect->height() / 2;
+  return x + radius > rect->x - halfW && x - radius < rect->x + halfW &&
+         y + radius > rect->y - halfH && y - radius < rect->y + halfH;
+}
+
+void WrapField::wrap(engine::DisplayObject& obj) const {
+  if (!rect) return;
+  double right = rect->x + rect->width() / 2, left = rect->x - rect->width() / 2;
+  double top = rect->y - rect->height() / 2, bottom = rect->y + rect->height() / 2;
   if (obj.x >= right)
     obj.x = left;
   else if (obj.x <= left)
@@ -45,8 +53,6 @@ void wrapObject(const engine::DisplayObject& field, engine::DisplayObject& obj) 
   else if (obj.y <= top)
     obj.y = bottom;
 }
-
-}  // namespace
 
 void WrapField::cleanup() {
   if (!rect) return;
@@ -104,7 +110,7 @@ std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double w
                                .filter = filters::wrapFilter});
   field->rect = rect;
 
-  engine::DisplayWeak weakField = rect;
+  std::weak_ptr<WrapField> weakField = field;
   field->listener = rect->addCollisionListener([&g, weakField](const engine::CollisionEvent& e) {
     if (e.phase != "ended" || !e.other) return true;
     engine::DisplayWeak weakOther = e.other->weak_from_this();
@@ -112,8 +118,8 @@ std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double w
     g.eng().timer().performWithDelay(kWrapDelayMs, [weakField, weakOther] {
       auto f = weakField.lock();
       auto o = weakOther.lock();
-      if (!f || !f->alive() || !o || !o->alive()) return;
-      wrapObject(*f, *o);
+      if (!f || !f->rect || !f->rect->alive() || !o || !o->alive()) return;
+      f->wrap(*o);
     });
     return true;
   });

@@ -34,6 +34,10 @@ struct WrapField {
   engine::ListenerId listener = 0;
   // Removes the contact listener, then the field.
   void cleanup();
+  // Whether a circle of the radius around (x, y) overlaps the field.
+  bool reaches(double x, double y, double radius) const;
+  // Moves an object that stands on or beyond an edge to the opposite edge, each axis apart.
+  void wrap(engine::DisplayObject& object) const;
 };
 
 // The state one game scene shares: layers, wrap field, ship, lives, rocks, labels, score

@@ -80,6 +80,31 @@ TEST_F(AsteroidShotTest, ALargeRockShotScoresAndSplitsIntoTwoMediumRocks) {
   }
 }
 
+TEST_F(AsteroidShotTest, FragmentsBornWhollyOutsideTheFieldComeInAcrossTheOppositeEdge) {
+  // The rock reaches into the field (its right edge is at 490) and is shot there.
+  addRock(510, 100);
+  nextFrame();
+  size_t before = scene().asteroidSet.size();
+  addBullet(485, 100);
+  nextFrame();
+  ASSERT_EQ(getScores(*game).first, 20);
+  advance(10);
+  auto fragments = since(before - 1);
+  ASSERT_EQ(fragments.size(), 2u);
+  for (auto& f : fragments) {
+    EXPECT_DOUBLE_EQ(f->sprite->x, -10);  // a medium rock at 510 would not reach the field
+    EXPECT_DOUBLE_EQ(f->sprite->y, 100);
+  }
+  // Fragments that still reach into the field stay where they were born.
+  addRock(495, 200);
+  nextFrame();
+  before = scene().asteroidSet.size();
+  addBullet(480, 200);
+  nextFrame();
+  advance(10);
+  for (auto& f : since(before - 1)) EXPECT_DOUBLE_EQ(f->sprite->x, 495);
+}
+
 TEST_F(AsteroidShotTest, PointsChannelsAndFragmentsByClass) {
   struct Case {
     const char* type;

@@ -125,7 +125,7 @@ TEST_F(ScoreRecordTest, ShootingALargeRockFromZeroShowsTwentyInBothLabels) {
   buildScene();
   parkRocks();
   nextFrame();
-  auto rock = addRock(100, 100);
+  addRock(100, 100);
   nextFrame();
   addBullet(100, 100);
   nextFrame();
