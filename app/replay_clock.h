@@ -13,8 +13,13 @@ class ReplayClock {
   // Runs everything due up to and at `t` us. False when the app has asked to end (the clock
   // then stands at the instant of that request).
   bool runTo(engine::Micros t);
-  // Runs up to just before `t`, so that input due at `t` comes before the work due at `t`.
-  bool runToJustBefore(engine::Micros t) { return runTo(t - 1); }
+  // Runs everything due before `t` and sets the clock to `t`, so that input due at `t` is
+  // handled at `t`, before the work due at `t`.
+  bool runToJustBefore(engine::Micros t) {
+    if (!runTo(t - 1)) return false;
+    eng_.scheduler().moveTo(t);
+    return true;
+  }
 
   static engine::Micros toMicros(double ms);
 

@@ -31,6 +31,12 @@ void Scheduler::runUntil(Micros t) {
   if (t > now_) now_ = t;
 }
 
+void Scheduler::moveTo(Micros t) {
+  if (t <= now_) return;
+  if (!queue_.empty() && queue_.begin()->first.first < t) return;
+  now_ = t;
+}
+
 std::optional<Micros> Scheduler::nextDue() const {
   if (queue_.empty()) return std::nullopt;
   return queue_.begin()->first.first;

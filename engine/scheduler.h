@@ -26,6 +26,9 @@ class Scheduler {
   // Runs everything due at or before t, then leaves the clock at t.
   void runUntil(Micros t);
   std::optional<Micros> nextDue() const;
+  // Moves the clock on to t without running anything, so that outside input can be handled
+  // at t before the work due at t. Does nothing if work is still due before t.
+  void moveTo(Micros t);
   size_t pendingCount() const { return queue_.size(); }
 
  private:

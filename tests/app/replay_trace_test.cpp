@@ -105,7 +105,7 @@ TEST_F(ReplayTrace, MenuToCountdownHoldsTheScreensAndTheirCalls) {
   ASSERT_EQ(click.size(), 1u);
   EXPECT_EQ(click[0]["channel"], 4);
   // Input due at t is handled 1 us before the work due at t.
-  EXPECT_EQ(click[0]["t"], 2549.999);
+  EXPECT_EQ(click[0]["t"], 2550);  // input due at t is handled at t, before the rest of t
   EXPECT_EQ(instructions["channels"]["1"]["state"], "playing");
 
   // 3100: the countdown's "3" over its turned backdrop; the beep, then the music resumed.
@@ -123,7 +123,7 @@ TEST_F(ReplayTrace, MenuToCountdownHoldsTheScreensAndTheirCalls) {
   auto beep = callsNamed(three, "play");
   ASSERT_EQ(beep.size(), 1u);
   EXPECT_EQ(beep[0]["channel"], 16);
-  EXPECT_EQ(beep[0]["t"], 3049.999);
+  EXPECT_EQ(beep[0]["t"], 3050);
   ASSERT_EQ(callsNamed(three, "resume").size(), 1u);
   EXPECT_EQ(callsNamed(three, "resume")[0]["channel"], 1);
   EXPECT_TRUE(three["game"]["score"].is_null());
