@@ -104,7 +104,6 @@ TEST_F(ReplayTrace, MenuToCountdownHoldsTheScreensAndTheirCalls) {
   auto click = callsNamed(instructions, "play");
   ASSERT_EQ(click.size(), 1u);
   EXPECT_EQ(click[0]["channel"], 4);
-  // Input due at t is handled 1 us before the work due at t.
   EXPECT_EQ(click[0]["t"], 2550);  // input due at t is handled at t, before the rest of t
   EXPECT_EQ(instructions["channels"]["1"]["state"], "playing");
 
