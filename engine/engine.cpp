@@ -38,6 +38,10 @@ Engine::Engine(EngineOptions options)
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       }
       if (!renderer_) std::fprintf(stderr, "quarrox: cannot open a window: %s\n", SDL_GetError());
+      SDL_RendererInfo info;
+      if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+          (info.flags & SDL_RENDERER_SOFTWARE))
+        textures_.setSmoothScaling(false);
       textures_.setRenderer(renderer_);
       int w = options_.windowWidth, h = options_.windowHeight;
       if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -75,7 +75,8 @@ TextureInfo* TextureCache::load(const std::string& file) {
   info.height = surface->h;
   if (renderer_) {
     info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (info.texture) SDL_SetTextureScaleMode(info.texture, SDL_ScaleModeLinear);
+    if (info.texture)
+      SDL_SetTextureScaleMode(info.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
   SDL_FreeSurface(surface);
   return &loaded_.emplace(file, info).first->second;

@@ -21,6 +21,9 @@ class TextureCache {
   explicit TextureCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
   ~TextureCache();
   void setRenderer(SDL_Renderer* renderer);
+  // Linear filtering for textures made from now on. The software renderer rotates linearly
+  // filtered textures about five times slower, so a window that fell back to it turns it off.
+  void setSmoothScaling(bool smooth) { smooth_ = smooth; }
   // Pixel size of the plain file (0 x 0 when it cannot be read).
   void naturalSize(const std::string& file, int& w, int& h);
   // The texture to draw; with hiRes the "@2x" file when there is one.
@@ -36,6 +39,7 @@ class TextureCache {
   TextureInfo* load(const std::string& file);
   std::string assetsDir_;
   SDL_Renderer* renderer_ = nullptr;
+  bool smooth_ = true;
   std::shared_ptr<bool> rendererAlive_ = std::make_shared<bool>(false);
   std::map<std::string, TextureInfo> loaded_;
   std::set<std::string> missing_;
