@@ -13,8 +13,8 @@ std::string hiResName(const std::string& path) {
   return path.substr(0, dot) + "@2x" + path.substr(dot);
 }
 
-void JobList::addImage(ImageSpec spec) {
-  auto shared = std::make_shared<ImageSpec>(std::move(spec));
+void JobList::addImage(ImageSpec def) {
+  auto shared = std::make_shared<ImageSpec>(std::move(def));
   Output* out = &out_;
   for (int s = 1; s <= (shared->hiRes ? 2 : 1); ++s) {
     std::string file = s == 1 ? shared->path : hiResName(shared->path);
@@ -30,13 +30,13 @@ void JobList::addImage(ImageSpec spec) {
 namespace {
 
 struct SheetBuild {
-  SheetSpec spec;
+  SheetSpec def;
   std::vector<std::unique_ptr<Canvas>> frames;
   std::atomic<int> chunksLeft{0};
 };
 
 void assembleSheet(SheetBuild& b, Output& out) {
-  const SheetSpec& s = b.spec;
+  const SheetSpec& s = b.def;
   int rows = (s.frames + s.columns - 1) / s.columns;
   Canvas sheet(s.frameWidth * s.columns, s.frameHeight * rows);
   for (int i = 0; i < s.frames; ++i) {
@@ -49,10 +49,10 @@ void assembleSheet(SheetBuild& b, Output& out) {
 
 }  // namespace
 
-void JobList::addSheet(SheetSpec spec) {
+void JobList::addSheet(SheetSpec def) {
   auto build = std::make_shared<SheetBuild>();
-  build->spec = std::move(spec);
-  const SheetSpec& s = build->spec;
+  build->def = std::move(def);
+  const SheetSpec& s = build->def;
   build->frames.resize(s.frames);
   // Aim for chunks of similar cost; small sheets stay in one job.
   double total = s.costPerFrame * s.frames;
@@ -63,7 +63,7 @@ void JobList::addSheet(SheetSpec spec) {
     int first = s.frames * c / chunks, last = s.frames * (c + 1) / chunks;
     add({s.path + " #" + std::to_string(c), s.costPerFrame * (last - first),
          [build, out, first, last] {
-           const SheetSpec& sp = build->spec;
+           const SheetSpec& sp = build->def;
            for (int i = first; i < last; ++i) {
              auto frame = std::make_unique<Canvas>(sp.frameWidth, sp.frameHeight);
              sp.drawFrame(*frame, i);

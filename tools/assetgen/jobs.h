@@ -40,9 +40,9 @@ class JobList {
  public:
   explicit JobList(Output& out) : out_(out) {}
   void add(Job job) { jobs_.push_back(std::move(job)); }
-  void addImage(ImageSpec spec);
+  void addImage(ImageSpec def);
   // Splits the frames over several jobs; the job that finishes last writes the sheet.
-  void addSheet(SheetSpec spec);
+  void addSheet(SheetSpec def);
   std::vector<Job>& jobs() { return jobs_; }
   Output& output() { return out_; }
 
