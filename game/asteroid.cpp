@@ -77,7 +77,12 @@ void bulletHit(Game& g, const std::shared_ptr<Asteroid>& rock, engine::DisplayOb
   if (cls.fragment) {
     const char* fragment = cls.fragment;
     double speed = vectorLength(vx, vy);
-    eng.timer().performWithDelay(kSplitDelayMs, [&g, fragment, px, py, speed] {
+    // A scene torn down before the split (the ship's last life was lost in the same step)
+    // gets no fragments: they would stay on the screens that follow and join the next game.
+    std::weak_ptr<engine::Group> scene = g.scene.sceneGroup;
+    eng.timer().performWithDelay(kSplitDelayMs, [&g, fragment, px, py, speed, scene] {
+      auto group = scene.lock();
+      if (!group || group != g.scene.sceneGroup) return;
       makeFragment(g, fragment, px, py, speed);
       makeFragment(g, fragment, px, py, speed);
     });

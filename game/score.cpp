@@ -56,7 +56,14 @@ void loadSavedRecord(Game& g) {
                    kHighScoreKey);
     scene.savedData[kHighScoreKey] = 0;
   }
-  scene.highScore = scene.savedData[kHighScoreKey].get<double>();
+  // A best reached earlier in this run whose save failed (or that had no folder to go to)
+  // is kept: the high score never falls while the app runs.
+  double best = scene.savedData[kHighScoreKey].get<double>();
+  if (scene.highScore && *scene.highScore > best) {
+    best = *scene.highScore;
+    scene.savedData[kHighScoreKey] = best;
+  }
+  scene.highScore = best;
 }
 
 std::pair<double, double> getScores(Game& g) {

@@ -209,6 +209,23 @@ TEST_F(ShipHitTest, TwoRocksOnTheLastLifeEndTheGameOnce) {
   EXPECT_EQ(scene().asteroidSet.size(), 4u);
 }
 
+TEST_F(ShipHitTest, ARockShotAsTheLastLifeIsLostLeavesNoFragmentsBehindTheScene) {
+  scene().livesCounter->set(1);
+  addRock(shipImage().x, shipImage().y);
+  auto shot = addRock(100, 250);
+  addBullet(100, 250);
+  nextFrame();  // the bullet's contact and the ship's begin in the same step
+  ASSERT_EQ(lives(), 0);
+  ASSERT_EQ(getScores(*game).first, 20);
+  advance(20);
+  ASSERT_FALSE(scene().sceneGroup);
+  EXPECT_TRUE(scene().asteroidSet.empty());
+  for (auto& c : eng().stage().children()) EXPECT_NE(c->tag("myName"), "anAsteroid");
+  // The next scene opens with its own four rocks only.
+  displayGroup(*game, eng().stage());
+  EXPECT_EQ(scene().asteroidSet.size(), 4u);
+}
+
 TEST_F(ShipHitTest, TeardownStopsTheTargetsChannelsButNotTheMusic) {
   size_t mark = eng().calls().all().size();
   destroyScene(*game);

@@ -105,6 +105,28 @@ TEST_F(AsteroidShotTest, FragmentsBornWhollyOutsideTheFieldComeInAcrossTheOpposi
   for (auto& f : since(before - 1)) EXPECT_DOUBLE_EQ(f->sprite->x, 495);
 }
 
+TEST_F(AsteroidShotTest, FragmentsBornOutsideTheFieldStayInPlayWhereverTheyFly) {
+  // The large rock just reaches into the field past its right edge and moves on; its medium
+  // fragments, born beyond the field, keep wrapping like every other rock.
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    addRock(515, 60 + 60 * round, 40, 0);
+    nextFrame();
+    size_t before = scene().asteroidSet.size();
+    addBullet(488, 60 + 60 * round);
+    nextFrame();
+    advance(10);
+    auto fragments = since(before - 1);
+    ASSERT_EQ(fragments.size(), 2u);
+    for (int i = 0; i < 300; ++i) nextFrame();  // 5 s: 200 units at the parent's speed
+    for (auto& f : fragments)
+      EXPECT_TRUE(scene().wrapField->reaches(f->sprite->x, f->sprite->y, 17.5 + 1))
+          << "fragment at (" << f->sprite->x << ", " << f->sprite->y << ")";
+    for (auto& f : fragments) f->cleanup();
+    scene().asteroidSet.resize(before - 1);
+  }
+}
+
 TEST_F(AsteroidShotTest, PointsChannelsAndFragmentsByClass) {
   struct Case {
     const char* type;

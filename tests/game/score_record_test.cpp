@@ -121,6 +121,43 @@ TEST_F(ScoreRecordTest, WithoutADataFolderTheGameRunsOnInMemory) {
   EXPECT_EQ(eng().calls().named("save").size(), 2u);
 }
 
+TEST_F(ScoreRecordTest, AnAppKilledMidGameKeepsTheBestItReached) {
+  buildScene();
+  addPoints(500);
+  addPoints(1000);
+  // No teardown: the app ends in the middle of the game.
+  game = makeGame();
+  buildScene();
+  EXPECT_EQ(scene().highScoreLabel->text(), "1500");
+  EXPECT_EQ(scene().scoreLabel->text(), "0");
+}
+
+TEST_F(ScoreRecordTest, ABestThatCouldNotBeSavedStaysForTheNextGameOfTheRun) {
+  // Without a data folder nothing is ever saved; with one that vanished, the saves fail.
+  // Either way the next game of the same run still opens beside the best reached so far.
+  struct Case {
+    const char* name;
+    bool noFolder;
+  } cases[] = {{"no data folder", true}, {"data folder gone", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = settings();
+    if (c.noFolder) s.dataDir = "";
+    game = std::make_unique<Game>(
+        s, engine::EngineOptions{.headless = true, .assetsDir = QUARROX_TEST_ASSETS});
+    buildScene();
+    addPoints(300);
+    if (!c.noFolder) std::filesystem::remove_all(dataDir);
+    addPoints(200);  // 500, not saved
+    endGame();
+    newScene();
+    EXPECT_EQ(game->scene.highScore, 500);
+    EXPECT_EQ(scene().highScoreLabel->text(), "500");
+    EXPECT_EQ(scene().scoreLabel->text(), "0");
+    std::filesystem::create_directories(dataDir);
+  }
+}
+
 TEST_F(ScoreRecordTest, ShootingALargeRockFromZeroShowsTwentyInBothLabels) {
   buildScene();
   parkRocks();
