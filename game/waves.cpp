@@ -26,12 +26,13 @@ constexpr WaveRock kWaveRocks[] = {
 bool sceneExists(Game& g) { return g.scene.sceneGroup && g.scene.sceneGroup->alive(); }
 
 void spawnWave(Game& g, int rocks) {
-  // A wave due between the last life and the next scene would leave its rocks drifting far
-  // off a screen with no wrap field, yet counted in the next game's set: make none.
-  if (!sceneExists(g)) return;
   g.rng.seed(g.eng().wallClockSeconds());
   int leftX = g.rng.range(-100, 150);
   int rightX = g.rng.range(520, 570);
+  // A wave due between the last life and the next scene would leave its rocks drifting far
+  // off a screen with no wrap field, yet counted in the next game's set: make none. It has
+  // still reseeded and drawn, so the generator goes on exactly as after any other wave.
+  if (!sceneExists(g)) return;
   for (int i = 0; i < rocks; ++i) {
     const WaveRock& r = kWaveRocks[i];
     auto rock = createAsteroid(g, r.left ? leftX : rightX, kCentreY + r.dy, "large");

@@ -106,5 +106,21 @@ TEST_F(SpawnRefillTest, NoRefillAfterTheTeardown) {
   EXPECT_TRUE(onStage("anAsteroid").empty());
 }
 
+// A wave with no scene to join makes no rocks, but it reseeds and draws its two x positions
+// all the same, so whatever draws next gets what it would after any wave.
+TEST_F(SpawnRefillTest, AWaveWithNoSceneStillReseedsAndDrawsItsX) {
+  game::destroyScene(g());
+  eng().advance(1500);
+  g().rng.seed(12345);
+  game::spawnWaveOfThree(g());
+  EXPECT_TRUE(rocks().empty());
+
+  game::Random expected;
+  expected.seed(eng().wallClockSeconds());
+  expected.range(-100, 150);
+  expected.range(520, 570);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g().rng.range(0, 1000000), expected.range(0, 1000000));
+}
+
 }  // namespace
 }  // namespace hazards_test

@@ -127,6 +127,45 @@ TEST_F(SpawnTimetableTest, WaveDueAfterTheLastLifeMakesNoRocks) {
   EXPECT_EQ(onStage("anAsteroid").size(), 4u);
 }
 
+// Each timetable's last entry still schedules its spawn; the first multiple of its step
+// beyond it schedules nothing, while the counter goes on counting.
+TEST_F(SpawnTimetableTest, NothingIsScheduledBeyondATimetablesLastCount) {
+  struct LastCount {
+    const char* name;
+    int game::SpawnState::*counter;
+    int step, last;
+    int channel;  // the crossing sound that shows a target came; 0 for the waves
+  };
+  const LastCount kLastCounts[] = {
+      {"meteors", &game::SpawnState::meteorTicks, 31, 12028, 6},
+      {"energy balls", &game::SpawnState::energyBallTicks, 45, 12015, 7},
+      {"asteroid waves", &game::SpawnState::asteroidTicks, 120, 12000, 0},
+  };
+  enterGame();
+  shieldShip();
+  for (const auto& c : kLastCounts) {
+    SCOPED_TRACE(c.name);
+    auto spawned = [&] {
+      return c.channel ? playTimes(c.channel).size() : g().scene.asteroidSet.size();
+    };
+    const size_t before = spawned();
+    double tick = nextGridTick(eng().now());
+    runTo(tick - 1);
+    spawn().*c.counter = c.last - 1;
+    runTo(tick + 2100);
+    EXPECT_EQ(spawn().*c.counter, c.last + 2);
+    const size_t atLast = spawned();
+    EXPECT_GT(atLast, before) << "the last entry brings its spawn";
+
+    tick = nextGridTick(eng().now());
+    runTo(tick - 1);
+    spawn().*c.counter = c.last + c.step - 1;
+    runTo(tick + 2100);
+    EXPECT_EQ(spawn().*c.counter, c.last + c.step + 2);
+    EXPECT_EQ(spawned(), atLast) << "nothing beyond the last entry";
+  }
+}
+
 TEST_F(SpawnTimetableTest, StartingTheTimersTwiceDoesNotDoubleTheTicks) {
   game::startSpawnTimers(g());  // start-up already started them
   enterGame();

@@ -1,4 +1,6 @@
 // Meteors and energy balls that no bullet meets: their making, crossing, sound and removal.
+#include <cmath>
+
 #include "game/random.h"
 #include "game/targets.h"
 #include "hazards_fixture.h"
@@ -96,6 +98,36 @@ TEST_F(TargetCrossingTest, EnergyBallCrossesFromLeftToRightAndStopsItsSoundAtThe
   EXPECT_FALSE(ball->alive());
   EXPECT_EQ(stopsOf(7, mark), 1u);
   EXPECT_EQ(channel(7), engine::ChannelState::Empty);
+}
+
+// The teardown leaves targets alone: a meteor already scheduled still comes, and an energy
+// ball crossing at the end of the game finishes its crossing and removes itself.
+TEST_F(TargetCrossingTest, TargetsOnTheirWayWhenTheGameEndsRunOnToTheirOwnEnds) {
+  enterGame();
+  shieldShip();
+  const double tick = std::floor(eng().now() / 1000) * 1000 + 1000;
+  g().spawn.meteorTicks = 30;
+  runTo(tick);  // count 31: a meteor 1000 to 2000 ms away
+  ASSERT_EQ(g().spawn.meteorTicks, 31);
+  game::spawnEnergyBall(g());
+  auto ball = only("energyBall");
+  ASSERT_TRUE(ball);
+  eng().advance(5);
+  game::destroyScene(g());
+  EXPECT_TRUE(ball->alive());
+  EXPECT_EQ(channel(7), engine::ChannelState::Empty);  // the teardown silenced it
+
+  runTo(tick + 2000);
+  auto meteor = only("meteor");
+  ASSERT_TRUE(meteor);
+  ASSERT_EQ(playTimes(6).size(), 1u);
+  EXPECT_GE(playTimes(6)[0], tick + 1000);
+  EXPECT_TRUE(ball->alive());
+  runTo(tick + 4001);
+  EXPECT_FALSE(ball->alive());
+  EXPECT_TRUE(meteor->alive());
+  runTo(tick + 2000 + 4501);
+  EXPECT_FALSE(meteor->alive());
 }
 
 TEST_F(TargetCrossingTest, TargetsPlayNothingWithSoundOff) {
