@@ -1,7 +1,5 @@
 #include "ads/ad_fetcher.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -12,19 +10,17 @@
 #include <utility>
 
 #include "ads/ad_protocol.h"
+#include "ads/png_decode.h"
 #include "ads/png_header.h"
 
 namespace ads {
 namespace {
 
-// libcurl and SDL_image's PNG loader are set up once per process, before any worker runs. This
-// is library set-up, not game state.
+// libcurl is set up once per process, before any worker runs. This is library set-up, not game
+// state.
 void initialiseLibrariesOnce() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    IMG_Init(IMG_INIT_PNG);
-  });
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 void writeLine(const std::string& line) {
@@ -355,35 +351,17 @@ void AdFetcher::decodeImage(Exchange& exchange) {
     fail(exchange, "the image is damaged (" + *damage + ")");
     return;
   }
-  SDL_RWops* source =
-      SDL_RWFromConstMem(exchange.body.data(), static_cast<int>(exchange.body.size()));
-  SDL_Surface* decoded = source != nullptr ? IMG_LoadTyped_RW(source, 1, "PNG") : nullptr;
-  if (decoded == nullptr) {
-    fail(exchange, std::string("the image does not decode (") + IMG_GetError() + ")");
-    return;
-  }
-  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (pixels == nullptr) {
-    fail(exchange, std::string("the image could not be converted (") + SDL_GetError() + ")");
+  PngDecode decoded = decodePng(bytes, exchange.body.size());
+  if (!decoded.image) {
+    fail(exchange, "the image does not decode (" + decoded.error + ")");
     return;
   }
   AdResult result;
   result.requestId = exchange.id;
   result.outcome = AdOutcome::Loaded;
-  result.width = pixels->w;
-  result.height = pixels->h;
-  const std::size_t rowBytes = static_cast<std::size_t>(pixels->w) * 4;
-  result.rgba.resize(rowBytes * static_cast<std::size_t>(pixels->h));
-  SDL_LockSurface(pixels);
-  for (int row = 0; row < pixels->h; ++row) {
-    std::memcpy(result.rgba.data() + rowBytes * static_cast<std::size_t>(row),
-                static_cast<const std::uint8_t*>(pixels->pixels) +
-                    static_cast<std::size_t>(pixels->pitch) * static_cast<std::size_t>(row),
-                rowBytes);
-  }
-  SDL_UnlockSurface(pixels);
-  SDL_FreeSurface(pixels);
+  result.width = decoded.image->width;
+  result.height = decoded.image->height;
+  result.rgba = std::move(decoded.image->rgba);
   result.clickUrl = std::move(exchange.offer.clickUrl);
   finish(std::move(result));
 }

@@ -239,6 +239,27 @@ TEST_F(AdFetcherTest, EveryBadAnswerFailsWithOneLine) {
          res.set_content(damaged, "image/png");
        }),
        "damaged (checksum wrong", true},
+      // Whole chunks, right checksums, content the decoder refuses: the decoder's own
+      // complaints must not reach standard error beside the one line.
+      {"PNG whose image data does not inflate",
+       imageAnswer([](TestServer&, const std::string&, httplib::Response& res) {
+         res.set_content(adtest::handMadePng(3, 2, 8, 6, "not a zlib stream"), "image/png");
+       }),
+       "does not decode", true},
+      {"PNG with too little image data",
+       imageAnswer([](TestServer&, const std::string&, httplib::Response& res) {
+         // Two rows of 3 RGBA pixels need 2 * (1 + 12) bytes; one row's worth is there.
+         res.set_content(adtest::handMadePng(3, 2, 8, 6, adtest::storedZlib(std::string(13, '\0'))),
+                         "image/png");
+       }),
+       "does not decode", true},
+      {"PNG with an impossible header",
+       imageAnswer([](TestServer&, const std::string&, httplib::Response& res) {
+         // Bit depth 7 exists for no colour type.
+         res.set_content(adtest::handMadePng(3, 2, 7, 6, adtest::storedZlib(std::string(26, '\0'))),
+                         "image/png");
+       }),
+       "does not decode", true},
       {"answer over 2 MB without a length", offerAnswer([](TestServer&, httplib::Response& res) {
          res.set_content_provider("application/json", streamOverCap);
        }),

@@ -138,6 +138,50 @@ inline std::string withClaimedSize(std::string png, std::uint32_t width, std::ui
   return png;
 }
 
+// A PNG put together by hand with every checksum right: a header of the given fields, one IDAT
+// chunk holding `imageData` as it stands, and the end chunk. For images whose chunks are whole
+// but whose content the decoder refuses.
+inline std::string handMadePng(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth,
+                               std::uint8_t colourType, const std::string& imageData) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  auto chunk = [&be32](const char* type, const std::string& body) {
+    std::string typed = std::string(type, 4) + body;
+    return be32(static_cast<std::uint32_t>(body.size())) + typed +
+           be32(crc32(reinterpret_cast<const unsigned char*>(typed.data()), typed.size()));
+  };
+  std::string header =
+      be32(width) + be32(height) +
+      std::string{static_cast<char>(bitDepth), static_cast<char>(colourType), 0, 0, 0};
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", imageData) +
+         chunk("IEND", "");
+}
+
+// `data` as a zlib stream of one stored (uncompressed) block, so a test can say exactly what
+// the image data inflates to. At most 65535 bytes.
+inline std::string storedZlib(const std::string& data) {
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char c : data) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  const auto n = static_cast<std::uint16_t>(data.size());
+  const auto notN = static_cast<std::uint16_t>(~n);
+  std::string out = {'\x78',
+                     '\x01',
+                     '\x01',
+                     static_cast<char>(n & 0xFF),
+                     static_cast<char>(n >> 8),
+                     static_cast<char>(notN & 0xFF),
+                     static_cast<char>(notN >> 8)};
+  const std::uint32_t adler = (b << 16) | a;
+  return out + data +
+         std::string{static_cast<char>(adler >> 24), static_cast<char>(adler >> 16),
+                     static_cast<char>(adler >> 8), static_cast<char>(adler)};
+}
+
 // Polls the fetcher the way the event thread does, until one result arrives or a generous limit
 // passes (the fetcher's own timeouts are much shorter in these tests).
 inline std::optional<ads::AdResult> waitForResult(
