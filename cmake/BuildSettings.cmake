@@ -20,6 +20,11 @@ if(NOT _adlen EQUAL 24)
   # allowed, but worth a warning.
   message(WARNING "QUARROX_AD_ID_ANDROID is ${_adlen} characters long, not 24: adverts will stay off")
 endif()
-if(NOT "${QUARROX_AD_SERVER}" STREQUAL "" AND NOT "${QUARROX_AD_SERVER}" MATCHES "^[A-Za-z0-9.-]+:[0-9]+$")
-  message(FATAL_ERROR "QUARROX_AD_SERVER must be host:port, got '${QUARROX_AD_SERVER}'")
+# The same rule the advertising client applies: dot-separated labels of letters, digits and
+# hyphens, then a port from 1 to 65535.
+if(NOT "${QUARROX_AD_SERVER}" STREQUAL "")
+  if(NOT "${QUARROX_AD_SERVER}" MATCHES "^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*:([0-9][0-9]?[0-9]?[0-9]?[0-9]?)$"
+     OR CMAKE_MATCH_2 LESS 1 OR CMAKE_MATCH_2 GREATER 65535)
+    message(FATAL_ERROR "QUARROX_AD_SERVER must be host:port with a port from 1 to 65535, got '${QUARROX_AD_SERVER}'")
+  endif()
 endif()
