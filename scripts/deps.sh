@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libbox2d-dev libsndfile1-dev
-  nlohmann-json3-dev libcurl4-openssl-dev libcairo2-dev libcpp-httplib-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libcairo2-dev libcpp-httplib-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()
