@@ -289,7 +289,11 @@ int Engine::runMainLoop() {
       offset -= (wall - scheduler_.now()) - kMaxCatchUp;
       wall = scheduler_.now() + kMaxCatchUp;
     }
-    runUntil(wall);
+    // Everything due by the wall clock, but nothing after the callback that asked to end.
+    while (!exitRequested_ && scheduler_.runNext(wall)) {
+    }
+    if (exitRequested_) break;
+    runUntil(wall);  // nothing is left due: the clock just moves on to the wall
     render();
     SDL_RenderPresent(renderer_);
     SDL_Delay(1);

@@ -78,6 +78,8 @@ class Engine {
   Stage& stage() { return *stage_; }
   std::shared_ptr<Stage> stagePtr() { return stage_; }
   const Letterbox& letterbox() const { return letterbox_; }
+  // The window in window mode (nullptr headless or when none could be opened).
+  SDL_Window* window() const { return window_; }
   std::string assetPath(const std::string& file) const { return textures_.fullPath(file); }
 
   // Display factories; each inserts the new object on top of its parent.
@@ -117,7 +119,8 @@ class Engine {
 
   void requestExit() { exitRequested_ = true; }
   bool exitRequested() const { return exitRequested_; }
-  // Window mode: runs until the window closes or the app asks to end.
+  // Window mode: runs until the window closes or the app asks to end; the request ends the
+  // loop right after the callback that made it, before any other work falls due.
   int runMainLoop();
 
   ListenerId nextListenerId() { return nextListenerId_++; }

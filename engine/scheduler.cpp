@@ -19,16 +19,21 @@ bool Scheduler::cancel(TaskId id) {
 }
 
 void Scheduler::runUntil(Micros t) {
-  while (!queue_.empty()) {
-    auto first = queue_.begin();
-    if (first->first.first > t) break;
-    now_ = first->first.first;
-    Task task = std::move(first->second);
-    index_.erase(first->first.second);
-    queue_.erase(first);
-    task();
+  while (runNext(t)) {
   }
   if (t > now_) now_ = t;
+}
+
+bool Scheduler::runNext(Micros t) {
+  if (queue_.empty()) return false;
+  auto first = queue_.begin();
+  if (first->first.first > t) return false;
+  now_ = first->first.first;
+  Task task = std::move(first->second);
+  index_.erase(first->first.second);
+  queue_.erase(first);
+  task();
+  return true;
 }
 
 void Scheduler::moveTo(Micros t) {

@@ -25,6 +25,9 @@ class Scheduler {
   bool isPending(TaskId id) const { return index_.count(id) != 0; }
   // Runs everything due at or before t, then leaves the clock at t.
   void runUntil(Micros t);
+  // Runs only the first piece of work due at or before t; false when none is due. The
+  // clock stays at that work's instant.
+  bool runNext(Micros t);
   std::optional<Micros> nextDue() const;
   // Moves the clock on to t without running anything, so that outside input can be handled
   // at t before the work due at t. Does nothing if work is still due before t.

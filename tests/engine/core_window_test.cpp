@@ -1,0 +1,96 @@
+// The window main loop on SDL's dummy video driver: a real window, renderer and event queue
+// without any display. Every loop here ends in its first pass, so nothing waits on the wall
+// clock.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+using engine::Engine;
+using engine::TouchEvent;
+
+namespace {
+
+class WindowLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  }
+  void TearDown() override {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  }
+  static engine::EngineOptions windowed(int w, int h) {
+    engine::EngineOptions o;
+    o.headless = false;
+    o.windowWidth = w;
+    o.windowHeight = h;
+    return o;
+  }
+  static void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+};
+
+TEST_F(WindowLoopTest, WindowCloseEndsTheLoopCleanly) {
+  Engine eng(windowed(960, 640));
+  ASSERT_NE(eng.window(), nullptr);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(eng.runMainLoop(), 0);
+  EXPECT_TRUE(eng.exitRequested());
+}
+
+TEST_F(WindowLoopTest, RequestToEndStopsRightAfterTheCallbackThatMadeIt) {
+  Engine eng(windowed(960, 640));
+  ASSERT_NE(eng.window(), nullptr);
+  std::vector<std::string> ran;
+  eng.timer().performWithDelay(0, [&] {
+    ran.push_back("asks to end");
+    eng.native().requestExit();
+  });
+  eng.timer().performWithDelay(0, [&] { ran.push_back("due at the same instant"); });
+  EXPECT_EQ(eng.runMainLoop(), 0);
+  EXPECT_EQ(ran, std::vector<std::string>{"asks to end"});
+}
+
+TEST_F(WindowLoopTest, ResizedWindowGetsANewLetterboxAndMapsTheMouseThroughIt) {
+  Engine eng(windowed(960, 640));
+  ASSERT_NE(eng.window(), nullptr);
+  EXPECT_DOUBLE_EQ(eng.letterbox().scale, 2);
+
+  // 1200 x 500: 1.5625 device pixels per unit, bands of 225 pixels left and right.
+  SDL_SetWindowSize(eng.window(), 1200, 500);
+  auto button = eng.newRect(eng.stage(), 235, 260, 100, 100);
+  std::vector<std::string> seen;
+  button->addTouchListener([&](TouchEvent& e) {
+    seen.push_back(e.phaseName() + " " + std::to_string(static_cast<int>(std::lround(e.x))) + "," +
+                   std::to_string(static_cast<int>(std::lround(e.y))));
+    return true;
+  });
+  pushMouse(SDL_MOUSEBUTTONDOWN, 592, 406);  // content (235, 260)
+  pushMouse(SDL_MOUSEBUTTONUP, 600, 420);
+  eng.timer().performWithDelay(0, [&] { eng.native().requestExit(); });
+  EXPECT_EQ(eng.runMainLoop(), 0);
+
+  EXPECT_DOUBLE_EQ(eng.letterbox().scale, 500.0 / 320);
+  EXPECT_DOUBLE_EQ(eng.letterbox().offsetX, 225);
+  EXPECT_DOUBLE_EQ(eng.letterbox().offsetY, 0);
+  EXPECT_FALSE(eng.letterbox().useHiRes());
+  EXPECT_EQ(seen, (std::vector<std::string>{"began 235,260", "ended 240,269"}));
+}
+
+}  // namespace
