@@ -6,14 +6,16 @@
 namespace engine {
 namespace {
 
-void addScaled(float* out, const float* src, int frames, float gain) {
+// The output block never overlaps a clip's samples or a stream's block; saying so lets the
+// compiler run the loads ahead of the stores (this loop is most of the mixer's time).
+void addScaled(float* __restrict out, const float* __restrict src, int frames, float gain) {
   for (int i = 0; i < frames * 2; ++i) out[i] += src[i] * gain;
 }
 
 // The fade-in gain of the frame played `played` frames after the start is
 // volume * played / fadeFrames.
-void addFading(float* out, const float* src, int frames, double volume, int64_t played,
-               int64_t fadeFrames) {
+void addFading(float* __restrict out, const float* __restrict src, int frames, double volume,
+               int64_t played, int64_t fadeFrames) {
   for (int i = 0; i < frames; ++i) {
     const float gain = static_cast<float>(volume * static_cast<double>(played + i) /
                                           static_cast<double>(fadeFrames));
