@@ -130,5 +130,37 @@ TEST_F(ShellTest, SpriteCatalogueHoldsTheTenSheetsAndSequences) {
   EXPECT_EQ(highest, 27);
 }
 
+// The frame a sprite of each key shows at moments after it starts playing: looping sheets
+// wrap round, one-pass explosions rest on their last shown frame.
+TEST_F(ShellTest, CatalogueSpritesPlayTheirSequencesOnTime) {
+  struct Case {
+    const char* key;
+    std::vector<std::pair<double, int>> frames;  // ms after play, frame shown
+  };
+  const Case cases[] = {
+      {"explosion", {{15, 1}, {260, 9}, {484, 16}, {600, 16}, {5000, 16}}},
+      {"energyEx", {{15, 1}, {260, 9}, {484, 16}, {600, 16}, {5000, 16}}},
+      {"shipEx", {{20, 1}, {250, 6}, {480, 11}, {600, 11}, {3000, 11}}},
+      {"thrust", {{125, 1}, {375, 2}, {625, 3}, {875, 1}, {1625, 1}}},
+      {"meteors", {{25, 1}, {75, 2}, {125, 3}, {175, 1}, {325, 1}}},
+      {"loader", {{20, 1}, {1480, 32}, {1520, 1}}},
+  };
+  auto& game = make();
+  game.gameSprites.createSpriteStuff();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    auto sprite = game.gameSprites.make(eng(), eng().stage(), c.key);
+    ASSERT_TRUE(sprite);
+    sprite->play();
+    const double start = eng().now();
+    EXPECT_EQ(sprite->frame(), 1) << "plays from its first frame";
+    for (auto [ms, frame] : c.frames) {
+      eng().advance(start + ms - eng().now());
+      EXPECT_EQ(sprite->frame(), frame) << ms << " ms";
+    }
+    sprite->removeSelf();
+  }
+}
+
 }  // namespace
 }  // namespace shell_test
