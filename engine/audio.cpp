@@ -17,7 +17,9 @@ Audio::~Audio() {
 }
 
 void Audio::sync() {
-  if (engine_.headless()) mixer_.advanceToTime(engine_.nowUs());
+  // Without an output device (headless, or a window whose audio could not open) the channels
+  // follow the game's clock, so sounds still end and free their channels.
+  if (!device_) mixer_.advanceToTime(engine_.nowUs());
 }
 
 AudioHandle Audio::loadSound(const std::string& file) {
