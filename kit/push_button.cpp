@@ -1,5 +1,6 @@
 #include "kit/push_button.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -40,21 +41,21 @@ void PushButton::show(bool down) {
 bool PushButton::onTouch(TouchEvent& e) {
   auto keep = shared_from_this();  // a callback may remove the button
   auto& router = engine().input();
+  auto followed = std::find(touches_.begin(), touches_.end(), e.id);
   if (e.phase == TouchPhase::Began) {
-    if (touch_ && router.focus(*touch_) == this) return true;  // already held by a finger
-    touch_ = e.id;
+    if (followed == touches_.end()) touches_.push_back(e.id);
     router.setFocus(this, e.id);
     show(true);
     if (options_.onPress) options_.onPress(e);
     return true;
   }
-  if (!touch_ || *touch_ != e.id) return false;
+  if (followed == touches_.end()) return false;
   if (e.phase == TouchPhase::Moved) {
     show(inside(e.x, e.y));
     return true;
   }
   show(false);
-  touch_.reset();
+  touches_.erase(followed);
   router.setFocus(nullptr, e.id);
   if (options_.onRelease) options_.onRelease(e);
   return true;

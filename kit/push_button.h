@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display_types.h"
 
@@ -24,10 +24,11 @@ struct PushButtonOptions {
   PushCallback onPress, onRelease;
 };
 
-// An image button that follows one touch by its id. The press callback runs when a touch
-// goes down on it; the pressed image shows while that touch lies within the square (edges
-// included); the release callback runs when that touch ends or is cancelled, wherever the
-// finger is then, so a held action always gets its end.
+// An image button that follows the touches that go down on it, each by its id. The press
+// callback runs for every touch that goes down on it, a second finger on a held button too;
+// the pressed image shows while the touch last heard of lies within the square (edges
+// included); the release callback runs when a followed touch ends or is cancelled, wherever
+// the finger is then, so a held action always gets its end.
 class PushButton : public engine::Group {
  public:
   PushButton(engine::Engine& engine, PushButtonOptions options);
@@ -36,7 +37,7 @@ class PushButton : public engine::Group {
   double height() const override { return options_.height; }
   bool hitTest(double lx, double ly) const override;
   bool pressed() const { return pressed_->isVisible; }
-  bool held() const { return touch_.has_value(); }
+  bool held() const { return !touches_.empty(); }
 
  private:
   bool onTouch(engine::TouchEvent& e);
@@ -45,7 +46,7 @@ class PushButton : public engine::Group {
 
   PushButtonOptions options_;
   std::shared_ptr<engine::Image> default_, pressed_;
-  std::optional<int64_t> touch_;
+  std::vector<int64_t> touches_;  // the touches it follows, oldest first
 };
 
 std::shared_ptr<PushButton> newPushButton(engine::Engine& engine, engine::Group& parent,

@@ -43,7 +43,8 @@ bool SlideControl::onTouch(TouchEvent& e) {
   auto keep = shared_from_this();  // a listener of the event may remove the slider
   auto& router = engine().input();
   if (e.phase == TouchPhase::Began) {
-    if (touch_ && router.focus(*touch_) == this) return true;  // already steered by a finger
+    // The newest finger on the frame steers; an earlier one keeps its focus here, so its
+    // later events come here, are passed over, and reach nothing else.
     touch_ = e.id;
     router.setFocus(this, e.id);
   } else if (!touch_ || *touch_ != e.id) {

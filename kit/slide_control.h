@@ -21,9 +21,10 @@ struct SlideControlOptions {
 };
 
 // A horizontal slider that steers: it follows one touch by its id from the moment it goes
-// down on the frame until it ends, and after every event of that touch posts a runtime
-// event with `percent` (0..100 past the dead zone), `state`, `direction`, `phase` and the
-// offset `vx` (`vy`, `nx`, `ny` are always 0).
+// down on the frame until it ends (a later touch that goes down on the frame takes it over),
+// and after every event of the touch it follows posts a runtime event with `percent` (0..100
+// past the dead zone), `state`, `direction`, `phase` and the offset `vx` (`vy`, `nx`, `ny` are
+// always 0).
 class SlideControl : public engine::Group {
  public:
   SlideControl(engine::Engine& engine, SlideControlOptions options);

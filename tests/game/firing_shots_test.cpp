@@ -116,6 +116,22 @@ TEST_F(FiringTest, TwoChainsEndWithOneRelease) {
   EXPECT_EQ(shots(), 3u);
 }
 
+TEST_F(FiringTest, ASecondFingerOnTheHeldButtonStartsASecondChainThatTheFirstLiftEnds) {
+  press(1);
+  advance(700);
+  EXPECT_EQ(shots(), 2u);  // at 0 and 600
+  press(2);                // 700 ms after the accepted press: a second chain
+  EXPECT_EQ(shots(), 3u);
+  EXPECT_EQ(ship().lastFireTime, 700);
+  advance(100);
+  release(1);  // the first finger up, on the button or not: both chains end
+  EXPECT_EQ(ship().firing, false);
+  advance(2000);
+  EXPECT_EQ(shots(), 3u);
+  release(2);
+  EXPECT_EQ(shots(), 3u);
+}
+
 TEST_F(FiringTest, ABulletLeavesFromTheShipAlongItsNose) {
   struct Case {
     double rotation, shipVx, shipVy, wantVx, wantVy;

@@ -99,8 +99,6 @@ TEST_F(PushButtonTest, SecondFingerOnAnotherButtonDoesNotDisturbTheFirst) {
   eng.touch(TouchPhase::Began, 1, 370, 280);
   eng.touch(TouchPhase::Began, 2, 440, 280);
   eng.touch(TouchPhase::Moved, 2, 372, 280);  // over the thrust button
-  eng.touch(TouchPhase::Began, 3, 372, 282);  // a third finger on the held thrust button
-  eng.touch(TouchPhase::Ended, 3, 372, 282);
   eng.touch(TouchPhase::Ended, 2, 372, 280);
   EXPECT_TRUE(thrust->pressed());
   EXPECT_TRUE(thrust->held());
@@ -110,6 +108,26 @@ TEST_F(PushButtonTest, SecondFingerOnAnotherButtonDoesNotDisturbTheFirst) {
   for (auto& l : log) names.push_back(l.substr(0, l.find(' ', l.find(' ') + 1)));
   EXPECT_EQ(names, (std::vector<std::string>{"thrust press", "fire press", "fire release",
                                              "thrust release"}));
+}
+
+TEST_F(PushButtonTest, ASecondFingerOnAHeldButtonPressesAndReleasesItToo) {
+  auto fire = make("fire", 440);
+  eng.touch(TouchPhase::Began, 1, 440, 280);
+  eng.advance(700);
+  eng.touch(TouchPhase::Began, 2, 450, 290);
+  EXPECT_TRUE(fire->pressed());
+  eng.touch(TouchPhase::Moved, 2, 300, 290);  // the image follows the finger last heard of
+  EXPECT_FALSE(fire->pressed());
+  eng.touch(TouchPhase::Moved, 1, 441, 281);
+  EXPECT_TRUE(fire->pressed());
+  eng.touch(TouchPhase::Ended, 1, 441, 281);  // the first finger up: its own release
+  EXPECT_FALSE(fire->pressed());
+  EXPECT_TRUE(fire->held());
+  eng.touch(TouchPhase::Ended, 2, 300, 290);  // the second, lifted off the button
+  EXPECT_FALSE(fire->held());
+  EXPECT_EQ(log, (std::vector<std::string>{"fire press began " + std::to_string(0.0),
+                                           "fire press began " + std::to_string(700.0),
+                                           "fire release ended", "fire release ended"}));
 }
 
 TEST_F(PushButtonTest, ReleaseCallbackMayRemoveTheButton) {

@@ -99,9 +99,6 @@ TEST_F(SlideControlTest, KeepsItsTouchWhileOtherFingersWorkTheButtons) {
   eng.touch(TouchPhase::Began, 1, 60 + 32.5, 280);
   eng.touch(TouchPhase::Began, 2, 370, 280);
   eng.touch(TouchPhase::Moved, 2, 380, 290);
-  eng.touch(TouchPhase::Began, 3, 60, 280);  // a third finger on the slider takes nothing
-  eng.touch(TouchPhase::Moved, 3, 10, 280);
-  eng.touch(TouchPhase::Ended, 3, 10, 280);
   ASSERT_EQ(events.size(), 1u) << "only the slider's own finger moves it";
   EXPECT_EQ(last().number("percent"), 50);
 
@@ -116,6 +113,27 @@ TEST_F(SlideControlTest, KeepsItsTouchWhileOtherFingersWorkTheButtons) {
   EXPECT_EQ(last().text("direction"), "center");
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(releases, 1);
+}
+
+TEST_F(SlideControlTest, ALaterFingerOnTheFrameTakesTheControl) {
+  eng.touch(TouchPhase::Began, 1, 60 + 50, 280);  // full right
+  eng.touch(TouchPhase::Began, 2, 60 - 32.5, 280);
+  EXPECT_EQ(slider->touchId(), 2);
+  EXPECT_EQ(last().number("percent"), 50);
+  EXPECT_EQ(last().text("direction"), "left");
+  EXPECT_DOUBLE_EQ(slider->knobOffset(), -32.5);
+  // The first finger steers no more, not even when it is lifted.
+  size_t before = events.size();
+  eng.touch(TouchPhase::Moved, 1, 60 + 20, 280);
+  eng.touch(TouchPhase::Ended, 1, 60 + 20, 280);
+  EXPECT_EQ(events.size(), before);
+  EXPECT_DOUBLE_EQ(slider->knobOffset(), -32.5);
+  eng.touch(TouchPhase::Moved, 2, 60 + 80, 280);
+  EXPECT_EQ(last().number("percent"), 100);
+  EXPECT_EQ(last().text("direction"), "right");
+  eng.touch(TouchPhase::Ended, 2, 60 + 80, 280);
+  EXPECT_EQ(last().text("direction"), "center");
+  EXPECT_FALSE(slider->touchId());
 }
 
 TEST_F(SlideControlTest, ListenerMayRemoveTheSlider) {
