@@ -115,11 +115,19 @@ std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double w
     if (e.phase != "ended" || !e.other) return true;
     engine::DisplayWeak weakOther = e.other->weak_from_this();
     // The position is read when the timer fires, not when the contact ended.
-    g.eng().timer().performWithDelay(kWrapDelayMs, [weakField, weakOther] {
+    g.eng().timer().performWithDelay(kWrapDelayMs, [&g, weakField, weakOther] {
       auto f = weakField.lock();
       auto o = weakOther.lock();
       if (!f || !f->rect || !f->rect->alive() || !o || !o->alive()) return;
+      // The thrust flame crosses with its ship, never on its own: wrapped apart from the ship
+      // it showed at the opposite edge for a few frames on every crossing.
+      auto ship = g.scene.ship;
+      if (ship && o == ship->thrust) {
+        keepFlameWithShip(*ship);
+        return;
+      }
       f->wrap(*o);
+      if (ship && o == ship->image) keepFlameWithShip(*ship);
     });
     return true;
   });

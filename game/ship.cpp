@@ -34,7 +34,8 @@ std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size) {
   ship->image = image;
 
   // The flame sits behind the tail of a ship that points up, drawn over the ship.
-  double tailY = y + image->height() - 8;
+  ship->tailOffset = image->height() - 8;
+  double tailY = y + ship->tailOffset;
   auto flame = g.gameSprites.make(eng, content, "thrust");
   flame->setTag("myName", "thrust");
   flame->x = x;
@@ -76,6 +77,7 @@ void shipTick(Game& g, Ship& ship) {
   auto* flame = ship.thrust.get();
 
   if (ship.rotateRate != 0) image.rotation += ship.rotateRate;
+  keepFlameWithShip(ship);
 
   if (ship.thrustMagnitude != 0) {
     if (g.settings.soundEnabled) audio.play(g.sounds.thrust, kThrustChannel);
@@ -93,6 +95,27 @@ void shipTick(Game& g, Ship& ship) {
     if (flame) flame->isVisible = false;
     audio.stop(kThrustChannel);
   }
+}
+
+// The weld alone is not enough: a turn made by the tick reaches the flame only with the next
+// physics step, so between them the flame stood a tick behind a turning ship; and while the
+// ship's body is switched off after a hit the weld holds nothing, so the flame drifted on
+// across the field and was pulled back when the ship came back.
+void keepFlameWithShip(Ship& ship) {
+  if (!ship.alive() || !ship.thrust || !ship.thrust->alive()) return;
+  auto& image = *ship.image;
+  auto& flame = *ship.thrust;
+  Vec2 nose = angleToVector(image.rotation);
+  flame.x = image.x - nose.x * ship.tailOffset;
+  flame.y = image.y - nose.y * ship.tailOffset;
+  flame.rotation = image.rotation;
+  auto* shipBody = image.body();
+  auto* flameBody = flame.body();
+  if (!shipBody || !flameBody) return;
+  double vx = 0, vy = 0;
+  shipBody->getLinearVelocity(vx, vy);
+  flameBody->setLinearVelocity(vx, vy);
+  if (flameBody->isActive() != shipBody->isActive()) flameBody->setActive(shipBody->isActive());
 }
 
 void onHorizSnap(Game& g, const engine::RuntimeEvent& event) {

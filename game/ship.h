@@ -14,6 +14,7 @@ struct Ship {
   double thrustMagnitude = 0;  // force applied along the nose on every tick
   std::shared_ptr<engine::Sprite> thrust;
   std::shared_ptr<engine::Joint> thrustJoint;
+  double tailOffset = 0;        // from the ship's centre back to the flame's, along the tail
   engine::TimerHandle mytimer;  // the repeating 16 ms tick
   // Firing state.
   std::optional<bool> firing;
@@ -33,6 +34,9 @@ inline constexpr double kShipTickMs = 16;
 std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size);
 // One tick of the ship: turn, thrust and the flame.
 void shipTick(Game& g, Ship& ship);
+// Puts the flame on the ship's tail, turned and moving with it, its body switched on or off
+// with the ship's.
+void keepFlameWithShip(Ship& ship);
 // Listener of "myHorizSnapEvent": sets the ship's turn rate from the slider.
 void onHorizSnap(Game& g, const engine::RuntimeEvent& event);
 // The thrust button's press and release callbacks; both consume the touch.
