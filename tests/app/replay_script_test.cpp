@@ -13,6 +13,9 @@ struct BadScript {
   const char* message;
 };
 
+// Shown in test listings: the expected message, not the struct's bytes.
+void PrintTo(const BadScript& b, std::ostream* os) { *os << b.message; }
+
 class ReplayScriptErrors : public testing::TestWithParam<BadScript> {};
 
 TEST_P(ReplayScriptErrors, NameTheFileTheFieldAndTheIndex) {
