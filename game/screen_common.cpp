@@ -14,15 +14,15 @@ std::shared_ptr<engine::Image> placeImageRect(engine::Engine& eng, engine::Group
 }
 
 std::shared_ptr<engine::ImageButton> makeScreenButton(
-    engine::Engine& eng, engine::Group& parent, const ScreenButton& spec,
+    engine::Engine& eng, engine::Group& parent, const ScreenButton& button,
     std::function<bool(const engine::ButtonEvent&)> handler) {
-  return eng.newImageButton(parent, {.left = spec.left,
-                                     .top = spec.top,
-                                     .width = spec.width,
-                                     .height = spec.height,
-                                     .defaultFile = spec.defaultFile,
-                                     .overFile = spec.overFile,
-                                     .id = spec.id,
+  return eng.newImageButton(parent, {.left = button.left,
+                                     .top = button.top,
+                                     .width = button.width,
+                                     .height = button.height,
+                                     .defaultFile = button.defaultFile,
+                                     .overFile = button.overFile,
+                                     .id = button.id,
                                      .label = "",
                                      .onEvent = std::move(handler)});
 }

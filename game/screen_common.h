@@ -22,7 +22,7 @@ struct ScreenButton {
   const char* id;
 };
 std::shared_ptr<engine::ImageButton> makeScreenButton(
-    engine::Engine& eng, engine::Group& parent, const ScreenButton& spec,
+    engine::Engine& eng, engine::Group& parent, const ScreenButton& button,
     std::function<bool(const engine::ButtonEvent&)> handler);
 
 // Removes the object (if any) and lets go of it.
