@@ -58,8 +58,8 @@ void RenderContext::fillRect(double left, double top, double w, double h, const 
   SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
-void RenderContext::strokeRect(double left, double top, double w, double h,
-                               const Transform& world, Color c, double alpha, double lineWidth) {
+void RenderContext::strokeRect(double left, double top, double w, double h, const Transform& world,
+                               Color c, double alpha, double lineWidth) {
   if (alpha <= 0 || lineWidth <= 0) return;
   // Four thin filled rectangles centred on the outline.
   double hw = lineWidth / 2;
@@ -67,41 +67,6 @@ void RenderContext::strokeRect(double left, double top, double w, double h,
   fillRect(left - hw, top + h - hw, w + lineWidth, lineWidth, world, c, alpha, BlendMode::Normal);
   fillRect(left - hw, top + hw, lineWidth, h - lineWidth, world, c, alpha, BlendMode::Normal);
   fillRect(left + w - hw, top + hw, lineWidth, h - lineWidth, world, c, alpha, BlendMode::Normal);
-}
-
-void RenderContext::fillRoundedRect(double left, double top, double w, double h, double radius,
-                                    Color c) {
-  Transform id;
-  radius = std::min({radius, w / 2, h / 2});
-  fillRect(left + radius, top, w - 2 * radius, h, id, c, 1, BlendMode::Normal);
-  fillRect(left, top + radius, radius, h - 2 * radius, id, c, 1, BlendMode::Normal);
-  fillRect(left + w - radius, top + radius, radius, h - 2 * radius, id, c, 1, BlendMode::Normal);
-  // Quarter discs at the corners, as triangle fans.
-  const int kSteps = 10;
-  double cxs[4] = {left + radius, left + w - radius, left + w - radius, left + radius};
-  double cys[4] = {top + radius, top + radius, top + h - radius, top + h - radius};
-  double start[4] = {kPi, 1.5 * kPi, 0, 0.5 * kPi};
-  Transform dev = device();
-  SDL_Color col{c.r, c.g, c.b, c.a};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (int k = 0; k < 4; ++k) {
-    SDL_Vertex v[kSteps + 2];
-    double ox, oy;
-    dev.apply(cxs[k], cys[k], ox, oy);
-    v[0] = {{static_cast<float>(ox), static_cast<float>(oy)}, col, {0, 0}};
-    for (int i = 0; i <= kSteps; ++i) {
-      double a = start[k] + (kPi / 2) * i / kSteps;
-      dev.apply(cxs[k] + radius * std::cos(a), cys[k] + radius * std::sin(a), ox, oy);
-      v[i + 1] = {{static_cast<float>(ox), static_cast<float>(oy)}, col, {0, 0}};
-    }
-    int idx[kSteps * 3];
-    for (int i = 0; i < kSteps; ++i) {
-      idx[i * 3] = 0;
-      idx[i * 3 + 1] = i + 1;
-      idx[i * 3 + 2] = i + 2;
-    }
-    SDL_RenderGeometry(renderer_, nullptr, v, kSteps + 2, idx, kSteps * 3);
-  }
 }
 
 }  // namespace engine

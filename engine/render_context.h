@@ -35,8 +35,6 @@ class RenderContext {
                 double alpha, BlendMode blend);
   void strokeRect(double left, double top, double w, double h, const Transform& world, Color c,
                   double alpha, double lineWidth);
-  // A rounded rectangle in content coordinates without rotation (dialogs, panels).
-  void fillRoundedRect(double left, double top, double w, double h, double radius, Color c);
 
  private:
   SDL_Renderer* renderer_;
