@@ -51,14 +51,14 @@ struct EngineScene {
     physics.start();
     physics.setGravity(0, 0);
     for (const Wall& w : kWalls) {
-      auto r = eng.newRect(eng.stage(), w.x, w.y, w.w, w.h);
+      auto r = eng.addRect(eng.stage(), w.x, w.y, w.w, w.h);
       engine::BodyOptions o;
       o.type = engine::BodyType::Static;
       o.friction = 0;
       physics.addBody(r, o);
     }
     for (const Start& s : starts(n)) {
-      auto r = eng.newRect(eng.stage(), s.x, s.y, 2 * kRadius, 2 * kRadius);
+      auto r = eng.addRect(eng.stage(), s.x, s.y, 2 * kRadius, 2 * kRadius);
       engine::BodyOptions o;
       o.radius = kRadius;
       o.friction = 0;

@@ -34,7 +34,7 @@ void BM_EngineSprites(benchmark::State& state) {
       std::make_shared<engine::ImageSheet>(engine::ImageSheet{"images/rock.png", 100, 100, 1});
   std::vector<std::shared_ptr<engine::Sprite>> sprites;
   for (int i = 0; i < n; ++i) {
-    auto s = eng.newSprite(eng.stage(), sheet, {"run", 1, 1, 1000, 0});
+    auto s = eng.addSprite(eng.stage(), sheet, {"run", 1, 1, 1000, 0});
     s->x = (i * 37) % 480;
     s->y = (i * 53) % 320;
     s->rotation = i * 7.0 + 1;

@@ -103,10 +103,10 @@ void Engine::advance(double ms) { runUntil(scheduler_.now() + static_cast<Micros
 
 void Engine::runUntil(Micros t) { scheduler_.runUntil(t); }
 
-std::shared_ptr<Group> Engine::newGroup(Group& parent) { return create<Group>(parent); }
+std::shared_ptr<Group> Engine::addGroup(Group& parent) { return create<Group>(parent); }
 
-std::shared_ptr<Image> Engine::newImage(Group& parent, const std::string& file, double x,
-                                        double y) {
+std::shared_ptr<Image> Engine::addNaturalImage(Group& parent, const std::string& file, double x,
+                                               double y) {
   int w = 0, h = 0;
   textures_.naturalSize(file, w, h);
   auto img = create<Image>(parent, file, w, h, false);
@@ -115,17 +115,17 @@ std::shared_ptr<Image> Engine::newImage(Group& parent, const std::string& file, 
   return img;
 }
 
-std::shared_ptr<Image> Engine::newImageRect(Group& parent, const std::string& file, double w,
-                                            double h) {
+std::shared_ptr<Image> Engine::addImage(Group& parent, const std::string& file, double w,
+                                        double h) {
   return create<Image>(parent, file, w, h, true);
 }
 
-std::shared_ptr<Sprite> Engine::newSprite(Group& parent, std::shared_ptr<const ImageSheet> sheet,
+std::shared_ptr<Sprite> Engine::addSprite(Group& parent, std::shared_ptr<const ImageSheet> sheet,
                                           const SpriteSequence& sequence) {
   return create<Sprite>(parent, std::move(sheet), sequence);
 }
 
-std::shared_ptr<Text> Engine::newText(Group& parent, const std::string& text, double x, double y,
+std::shared_ptr<Text> Engine::addText(Group& parent, const std::string& text, double x, double y,
                                       const std::string& font, double size) {
   auto t = create<Text>(parent, text, font, size);
   t->x = x;
@@ -133,14 +133,14 @@ std::shared_ptr<Text> Engine::newText(Group& parent, const std::string& text, do
   return t;
 }
 
-std::shared_ptr<Rect> Engine::newRect(Group& parent, double x, double y, double w, double h) {
+std::shared_ptr<Rect> Engine::addRect(Group& parent, double x, double y, double w, double h) {
   auto r = create<Rect>(parent, w, h);
   r->x = x;
   r->y = y;
   return r;
 }
 
-std::shared_ptr<ImageButton> Engine::newImageButton(Group& parent, ImageButtonOptions options) {
+std::shared_ptr<ImageButton> Engine::addImageButton(Group& parent, ImageButtonOptions options) {
   auto b = create<ImageButton>(parent, std::move(options));
   b->build();
   return b;

@@ -83,15 +83,16 @@ class Engine {
   std::string assetPath(const std::string& file) const { return textures_.fullPath(file); }
 
   // Display factories; each inserts the new object on top of its parent.
-  std::shared_ptr<Group> newGroup(Group& parent);
-  std::shared_ptr<Image> newImage(Group& parent, const std::string& file, double x, double y);
-  std::shared_ptr<Image> newImageRect(Group& parent, const std::string& file, double w, double h);
-  std::shared_ptr<Sprite> newSprite(Group& parent, std::shared_ptr<const ImageSheet> sheet,
+  std::shared_ptr<Group> addGroup(Group& parent);
+  std::shared_ptr<Image> addNaturalImage(Group& parent, const std::string& file, double x,
+                                         double y);
+  std::shared_ptr<Image> addImage(Group& parent, const std::string& file, double w, double h);
+  std::shared_ptr<Sprite> addSprite(Group& parent, std::shared_ptr<const ImageSheet> sheet,
                                     const SpriteSequence& sequence);
-  std::shared_ptr<Text> newText(Group& parent, const std::string& text, double x, double y,
+  std::shared_ptr<Text> addText(Group& parent, const std::string& text, double x, double y,
                                 const std::string& font, double size);
-  std::shared_ptr<Rect> newRect(Group& parent, double x, double y, double w, double h);
-  std::shared_ptr<ImageButton> newImageButton(Group& parent, ImageButtonOptions options);
+  std::shared_ptr<Rect> addRect(Group& parent, double x, double y, double w, double h);
+  std::shared_ptr<ImageButton> addImageButton(Group& parent, ImageButtonOptions options);
   // Any other display object type (kit and effects use this).
   template <class T, class... Args>
   std::shared_ptr<T> create(Group& parent, Args&&... args) {

@@ -10,7 +10,7 @@ FontCache::FontCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
   // TTF_Init counts its callers, so every engine can init and quit its own.
   ttfReady_ = TTF_Init() == 0;
   names_["space age"] = "fonts/Orbitron-Bold.ttf";
-  names_["native.systemFont"] = "fonts/Orbitron-Regular.ttf";
+  names_["ui-regular"] = "fonts/Orbitron-Regular.ttf";
   names_[""] = "fonts/Orbitron-Regular.ttf";
 }
 

@@ -10,11 +10,11 @@ ImageButton::ImageButton(Engine& engine, ImageButtonOptions options)
 void ImageButton::build() {
   x = options_.left + options_.width / 2;
   y = options_.top + options_.height / 2;
-  default_ = engine().newImageRect(*this, options_.defaultFile, options_.width, options_.height);
-  over_ = engine().newImageRect(*this, options_.overFile, options_.width, options_.height);
+  default_ = engine().addImage(*this, options_.upImage, options_.width, options_.height);
+  over_ = engine().addImage(*this, options_.downImage, options_.width, options_.height);
   over_->isVisible = false;
   if (!options_.label.empty())
-    label_ = engine().newText(*this, options_.label, 0, 0, "native.systemFont", 14);
+    label_ = engine().addText(*this, options_.label, 0, 0, "ui-regular", 14);
   std::weak_ptr<DisplayObject> weak = weak_from_this();
   addTouchListener([this, weak](TouchEvent& e) {
     if (weak.expired()) return false;

@@ -17,7 +17,7 @@ struct ButtonEvent {
 
 struct ImageButtonOptions {
   double left = 0, top = 0, width = 0, height = 0;
-  std::string defaultFile, overFile;
+  std::string upImage, downImage;
   std::string id;
   std::string label;
   std::function<bool(const ButtonEvent&)> onEvent;

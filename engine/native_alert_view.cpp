@@ -14,8 +14,8 @@
 namespace engine {
 
 namespace {
-constexpr const char* kRegularFont = "native.systemFont";
-constexpr const char* kBoldFont = "native.systemFontBold";
+constexpr const char* kRegularFont = "ui-regular";
+constexpr const char* kBoldFont = "ui-bold";
 
 constexpr Color kPanel{250, 250, 252, 255};
 constexpr Color kShadow{0, 0, 0, 38};

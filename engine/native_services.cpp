@@ -82,10 +82,12 @@ void NativeServices::vibrate() {
   if (inWindow()) impl_->haptics.buzz();
 }
 
-void NativeServices::setIdleTimer(bool enabled) {
-  engine_.calls().record(engine_.now(), "idleTimer", {{"enabled", enabled}});
+void NativeServices::keepScreenAwake(bool awake) {
+  // Recorded as the idle timer it switches: awake means the idle timer is off.
+  bool idleTimer = !awake;
+  engine_.calls().record(engine_.now(), "idleTimer", {{"enabled", idleTimer}});
   if (!inWindow()) return;
-  if (enabled)
+  if (idleTimer)
     SDL_EnableScreenSaver();
   else
     SDL_DisableScreenSaver();

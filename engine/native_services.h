@@ -41,7 +41,8 @@ class NativeServices : public Overlay {
   // Ends the main loop after the current callback.
   void requestExit();
   void vibrate();
-  void setIdleTimer(bool enabled);
+  // Keeps the display from dimming or locking while the game runs.
+  void keepScreenAwake(bool awake);
   void setStatusBarHidden(bool hidden);
   void setMultitouch(bool enabled);
   std::string orientation() const;  // "landscapeRight" on desktop

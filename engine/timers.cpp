@@ -18,12 +18,11 @@ struct TimerState {
 
 bool TimerHandle::pending() const { return state_ && !state_->cancelled && !state_->finished; }
 
-TimerHandle Timers::performWithDelay(double delayMs, std::function<void(const TimerEvent&)> fn,
-                                     int iterations) {
+TimerHandle Timers::every(double delayMs, std::function<void(const TimerEvent&)> fn, int count) {
   auto s = std::make_shared<detail::TimerState>();
   s->delayUs = static_cast<Micros>(std::llround(std::max(0.0, delayMs) * 1000.0));
-  s->remaining = iterations;
-  if (iterations != 1 && s->delayUs < 1000) s->delayUs = 1000;
+  s->remaining = count;
+  if (count != 1 && s->delayUs < 1000) s->delayUs = 1000;
   s->fn = std::move(fn);
   arm(s);
   return TimerHandle(s);

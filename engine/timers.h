@@ -30,13 +30,17 @@ class TimerHandle {
 class Timers {
  public:
   explicit Timers(Scheduler& scheduler) : scheduler_(scheduler) {}
-  // iterations: 1 = one shot, n = n times, 0 or negative = without end. A repeating timer of
+  // Calls fn once, delayMs from now.
+  TimerHandle after(double delayMs, std::function<void()> fn) {
+    return every(
+        delayMs, [f = std::move(fn)](const TimerEvent&) { f(); }, 1);
+  }
+  // Calls fn every delayMs, count times (0 or negative: without end). A repeating timer of
   // less than 1 ms repeats every 1 ms.
-  TimerHandle performWithDelay(double delayMs, std::function<void(const TimerEvent&)> fn,
-                               int iterations = 1);
-  TimerHandle performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1) {
-    return performWithDelay(
-        delayMs, [f = std::move(fn)](const TimerEvent&) { f(); }, iterations);
+  TimerHandle every(double delayMs, std::function<void(const TimerEvent&)> fn, int count = 0);
+  TimerHandle every(double delayMs, std::function<void()> fn, int count = 0) {
+    return every(
+        delayMs, [f = std::move(fn)](const TimerEvent&) { f(); }, count);
   }
   // Safe on a handle that already fired or was cancelled; returns whether it was pending.
   bool cancel(const TimerHandle& handle);

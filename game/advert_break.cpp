@@ -39,10 +39,10 @@ void showAdBreak(Game& g) {
   s.breakBackdrop =
       placeImageRect(eng, eng.stage(), "images/background1.png", 380, 570, kCentreX, kCentreY);
   s.breakBackdrop->rotation = -90;
-  s.pleaseWait = eng.newText(eng.stage(), "PLEASE WAIT !", kCentreX, kCentreY, "space age", 36);
+  s.pleaseWait = eng.addText(eng.stage(), "PLEASE WAIT !", kCentreX, kCentreY, "space age", 36);
   s.pleaseWaitFade = eng.transition().from(s.pleaseWait, {.values = {.alpha = 0}, .time = 2000});
-  s.blinkTimer = eng.timer().performWithDelay(2000, [&g] { blink(g); });
-  s.breakTimer = eng.timer().performWithDelay(10000, [&g] { adSplash(g); });
+  s.blinkTimer = eng.timer().after(2000, [&g] { blink(g); });
+  s.breakTimer = eng.timer().after(10000, [&g] { adSplash(g); });
 }
 
 void adSplash(Game& g) {

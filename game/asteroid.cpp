@@ -60,7 +60,7 @@ void bulletHit(Game& g, const std::shared_ptr<Asteroid>& rock, engine::DisplayOb
   engine::DisplayWeak weakSprite = rock->sprite;
   std::weak_ptr<Asteroid> weakRock = rock;
   const Asteroid* key = rock.get();
-  eng.timer().performWithDelay(kRemovalDelayMs, [&g, weakBullet, weakSprite, key] {
+  eng.timer().after(kRemovalDelayMs, [&g, weakBullet, weakSprite, key] {
     deactivateAndRemove(weakBullet);
     deactivateAndRemove(weakSprite);
     removeFromSet(g, key);
@@ -80,7 +80,7 @@ void bulletHit(Game& g, const std::shared_ptr<Asteroid>& rock, engine::DisplayOb
     // A scene torn down before the split (the ship's last life was lost in the same step)
     // gets no fragments: they would stay on the screens that follow and join the next game.
     std::weak_ptr<engine::Group> scene = g.scene.sceneGroup;
-    eng.timer().performWithDelay(kSplitDelayMs, [&g, fragment, px, py, speed, scene] {
+    eng.timer().after(kSplitDelayMs, [&g, fragment, px, py, speed, scene] {
       auto group = scene.lock();
       if (!group || group != g.scene.sceneGroup) return;
       makeFragment(g, fragment, px, py, speed);

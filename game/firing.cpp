@@ -40,7 +40,7 @@ void fireShot(Game& g) {
   auto& eng = g.eng();
   auto& image = *ship->image;
 
-  auto bullet = eng.newImage(*g.scene.content, "images/shot.png", image.x, image.y);
+  auto bullet = eng.addNaturalImage(*g.scene.content, "images/shot.png", image.x, image.y);
   bullet->rotation = image.rotation;
   bullet->setTag("myName", "aBullet");
   eng.physics().addBody(bullet, {.radius = 2,
@@ -60,13 +60,13 @@ void fireShot(Game& g) {
   bullet->toBack();
 
   engine::DisplayWeak weakBullet = bullet;
-  eng.timer().performWithDelay(kBulletLifeMs, [weakBullet] {
+  eng.timer().after(kBulletLifeMs, [weakBullet] {
     if (auto b = weakBullet.lock(); b && b->alive()) b->removeSelf();
   });
 
   if (g.settings.soundEnabled) eng.audio().play(g.sounds.fire, kFireChannel);
 
-  ship->lastFire = eng.timer().performWithDelay(kFireGuardMs, [&g] { fireShot(g); });
+  ship->lastFire = eng.timer().after(kFireGuardMs, [&g] { fireShot(g); });
 }
 
 }  // namespace game

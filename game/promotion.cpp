@@ -19,7 +19,7 @@ void loadAd(Game& g) {
       g.eng().native().showStorePage(g.settings.fullStoreId, {"google"});
     return true;
   });
-  s.promoTimer = eng.timer().performWithDelay(10000, [&g] { destroyAd(g); });
+  s.promoTimer = eng.timer().after(10000, [&g] { destroyAd(g); });
 }
 
 void destroyAd(Game& g) {

@@ -64,13 +64,13 @@ void WrapField::cleanup() {
 void createLayers(Game& g, engine::Group& parent) {
   auto& eng = g.eng();
   auto& scene = g.scene;
-  scene.sceneGroup = eng.newGroup(parent);
+  scene.sceneGroup = eng.addGroup(parent);
   scene.sceneGroup->setTag("myName", "sceneGroup");
-  scene.background = eng.newGroup(*scene.sceneGroup);
+  scene.background = eng.addGroup(*scene.sceneGroup);
   scene.background->setTag("myName", "background");
-  scene.content = eng.newGroup(*scene.sceneGroup);
+  scene.content = eng.addGroup(*scene.sceneGroup);
   scene.content->setTag("myName", "content");
-  scene.interfaces = eng.newGroup(*scene.sceneGroup);
+  scene.interfaces = eng.addGroup(*scene.sceneGroup);
   scene.interfaces->setTag("myName", "interfaces");
 }
 
@@ -78,15 +78,15 @@ void createInterface(Game& g) {
   auto& eng = g.eng();
   auto& scene = g.scene;
 
-  scene.starBackdrop =
-      eng.newImage(*scene.background, "images/interface/starBack_380_570.png", kCentreX, kCentreY);
+  scene.starBackdrop = eng.addNaturalImage(
+      *scene.background, "images/interface/starBack_380_570.png", kCentreX, kCentreY);
   scene.starBackdrop->setTag("myName", "starBackdrop");
   if (eng.native().orientation() == "landscapeRight") scene.starBackdrop->rotation = 90;
 
   createControls(g);
 
   scene.sceneBackdrop =
-      eng.newImageRect(*scene.background, "images/interface/background1.png", 570, 380);
+      eng.addImage(*scene.background, "images/interface/background1.png", 570, 380);
   scene.sceneBackdrop->setTag("myName", "sceneBackdrop");
   scene.sceneBackdrop->rotation = 0;
   scene.sceneBackdrop->x = kCentreX;
@@ -99,7 +99,7 @@ std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double w
                                            double height) {
   auto& eng = g.eng();
   auto field = std::make_shared<WrapField>();
-  auto rect = eng.newRect(*g.scene.content, x, y, width, height);
+  auto rect = eng.addRect(*g.scene.content, x, y, width, height);
   rect->setTag("myName", "wrapField");
   rect->isVisible = false;
   // A static sensor: it reports overlaps with the moving bodies and is never moved.
@@ -115,7 +115,7 @@ std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double w
     if (e.phase != "ended" || !e.other) return true;
     engine::DisplayWeak weakOther = e.other->weak_from_this();
     // The position is read when the timer fires, not when the contact ended.
-    g.eng().timer().performWithDelay(kWrapDelayMs, [&g, weakField, weakOther] {
+    g.eng().timer().after(kWrapDelayMs, [&g, weakField, weakOther] {
       auto f = weakField.lock();
       auto o = weakOther.lock();
       if (!f || !f->rect || !f->rect->alive() || !o || !o->alive()) return;
@@ -155,10 +155,10 @@ void displayGroup(Game& g, engine::Group& parent) {
       "myHorizSnapEvent", [&g](const engine::RuntimeEvent& e) { onHorizSnap(g, e); });
 
   scene.highScoreLabel =
-      eng.newText(*scene.sceneGroup, "", kCentreX, kLabelY, kLabelFont, kLabelSize);
+      eng.addText(*scene.sceneGroup, "", kCentreX, kLabelY, kLabelFont, kLabelSize);
   scene.highScoreLabel->setTag("myName", "highScoreLabel");
   scene.scoreLabel =
-      eng.newText(*scene.sceneGroup, "", kContentWidth - 100, kLabelY, kLabelFont, kLabelSize);
+      eng.addText(*scene.sceneGroup, "", kContentWidth - 100, kLabelY, kLabelFont, kLabelSize);
   scene.scoreLabel->setTag("myName", "scoreLabel");
   setScore(g, 0);
 

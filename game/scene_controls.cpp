@@ -34,8 +34,8 @@ void createControls(Game& g) {
   // auto-fire always stop when the finger that holds them is lifted.
   scene.thrustButton = kit::newPushButton(
       eng, layer,
-      {.defaultFile = "images/interface/buttonA.png",
-       .pressedFile = "images/interface/buttonAOver.png",
+      {.upImage = "images/interface/buttonA.png",
+       .downImage = "images/interface/buttonAOver.png",
        .x = kContentWidth - 110,
        .y = kContentHeight - 40,
        .width = kButtonSize,
@@ -47,8 +47,8 @@ void createControls(Game& g) {
 
   scene.fireButton = kit::newPushButton(
       eng, layer,
-      {.defaultFile = "images/interface/buttonB.png",
-       .pressedFile = "images/interface/buttonBOver.png",
+      {.upImage = "images/interface/buttonB.png",
+       .downImage = "images/interface/buttonBOver.png",
        .x = kContentWidth - 40,
        .y = kContentHeight - 40,
        .width = kButtonSize,

@@ -7,7 +7,7 @@ namespace game {
 std::shared_ptr<engine::Image> placeImageRect(engine::Engine& eng, engine::Group& parent,
                                               const std::string& file, double w, double h, double x,
                                               double y) {
-  auto image = eng.newImageRect(parent, file, w, h);
+  auto image = eng.addImage(parent, file, w, h);
   image->x = x;
   image->y = y;
   return image;
@@ -16,12 +16,12 @@ std::shared_ptr<engine::Image> placeImageRect(engine::Engine& eng, engine::Group
 std::shared_ptr<engine::ImageButton> makeScreenButton(
     engine::Engine& eng, engine::Group& parent, const ScreenButton& button,
     std::function<bool(const engine::ButtonEvent&)> handler) {
-  return eng.newImageButton(parent, {.left = button.left,
+  return eng.addImageButton(parent, {.left = button.left,
                                      .top = button.top,
                                      .width = button.width,
                                      .height = button.height,
-                                     .defaultFile = button.defaultFile,
-                                     .overFile = button.overFile,
+                                     .upImage = button.upImage,
+                                     .downImage = button.downImage,
                                      .id = button.id,
                                      .label = "",
                                      .onEvent = std::move(handler)});

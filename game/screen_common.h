@@ -17,8 +17,8 @@ std::shared_ptr<engine::Image> placeImageRect(engine::Engine& eng, engine::Group
 // One of the screens' image buttons: left/top/size in content units, an empty label.
 struct ScreenButton {
   double left, top, width, height;
-  const char* defaultFile;
-  const char* overFile;
+  const char* upImage;
+  const char* downImage;
   const char* id;
 };
 std::shared_ptr<engine::ImageButton> makeScreenButton(

@@ -39,26 +39,26 @@ void runGame(Game& g) {
   // The portrait backdrop turned on its side to cover the landscape area (570 x 380).
   c.background = placeImageRect(eng, stage, "images/background1.png", 380, 570, kCentreX, kCentreY);
   c.background->rotation = -90;
-  c.text = eng.newText(stage, "3", kCentreX, kCentreY, "space age", 60);
+  c.text = eng.addText(stage, "3", kCentreX, kCentreY, "space age", 60);
 
   // The timers hold the countdown's objects weakly; the countdown cannot be interrupted, so
   // they always find them, but they never keep a removed object alive.
   std::weak_ptr<engine::Text> text = c.text;
   std::weak_ptr<engine::Image> background = c.background;
   auto& timer = eng.timer();
-  c.timers[0] = timer.performWithDelay(kCountdownTwoMs, [&g, text] {
+  c.timers[0] = timer.after(kCountdownTwoMs, [&g, text] {
     showNumber(text, "2");
     playCue(g, g.sounds.countdownBeep, 16);
   });
-  c.timers[1] = timer.performWithDelay(kCountdownOneMs, [&g, text] {
+  c.timers[1] = timer.after(kCountdownOneMs, [&g, text] {
     showNumber(text, "1");
     playCue(g, g.sounds.countdownBeep, 16);
   });
-  c.timers[2] = timer.performWithDelay(kCountdownPlayMs, [&g, text] { countdownPlay(g, text); });
-  c.timers[3] = timer.performWithDelay(kCountdownEndMs, [text] {
+  c.timers[2] = timer.after(kCountdownPlayMs, [&g, text] { countdownPlay(g, text); });
+  c.timers[3] = timer.after(kCountdownEndMs, [text] {
     if (auto t = text.lock()) t->removeSelf();
   });
-  c.timers[4] = timer.performWithDelay(kCountdownEndMs, [&g, background] {
+  c.timers[4] = timer.after(kCountdownEndMs, [&g, background] {
     if (auto b = background.lock()) b->removeSelf();
     g.shell.countdown = {};
     displayGroup(g, g.eng().stage());

@@ -56,7 +56,7 @@ void gameOverScreen(Game& g) {
   s = {};
 
   g.shell.returnToMenu = false;
-  s.background = eng.newImage(stage, "images/gameoverback.png", kCentreX, kCentreY);
+  s.background = eng.addNaturalImage(stage, "images/gameoverback.png", kCentreX, kCentreY);
 
   // Back to the menu music, whether or not sound is on (an empty channel ignores both).
   eng.audio().pause(2);
@@ -67,13 +67,12 @@ void gameOverScreen(Game& g) {
   s.badge = placeImageRect(eng, stage, "images/lite.png", 122, 66, kCentreX + 160, 170);
   s.effect.makeAndStart(g);
 
-  s.caption = eng.newImage(stage, "images/gameover.png", kCentreX, kCentreY + 25);
+  s.caption = eng.addNaturalImage(stage, "images/gameover.png", kCentreX, kCentreY + 25);
   s.captionFade = eng.transition().from(s.caption, {.values = {.alpha = 0}, .time = 500});
   std::weak_ptr<engine::Image> caption = s.caption;
-  s.blinkTimer =
-      eng.timer().performWithDelay(kBlinkDelayMs, [&g, caption] { blinkOnce(g, caption); });
+  s.blinkTimer = eng.timer().after(kBlinkDelayMs, [&g, caption] { blinkOnce(g, caption); });
 
-  s.buttonGroup = eng.newGroup(stage);
+  s.buttonGroup = eng.addGroup(stage);
   s.myButton5 =
       makeScreenButton(eng, *s.buttonGroup, kPlayAgainButton,
                        [&g](const engine::ButtonEvent& e) { return playButtonEvent1(g, e); });

@@ -40,13 +40,14 @@ void instruction(Game& g) {
   auto& s = g.shell.instructions;
   s = {};
 
-  s.background = eng.newImage(stage, "images/instruction-3d-dimmed2.png", kCentreX, kCentreY);
+  s.background =
+      eng.addNaturalImage(stage, "images/instruction-3d-dimmed2.png", kCentreX, kCentreY);
   s.energyBall = playingSprite(g, "energyBall", 400, 60);
   if (s.energyBall) s.energyBall->scale(1.5, 1.5);
   s.meteor = playingSprite(g, "meteors", 110, 60);
   s.large = playingSprite(g, "large", 240, 80);
 
-  s.buttonGroup = eng.newGroup(stage);
+  s.buttonGroup = eng.addGroup(stage);
   s.myButton3 =
       makeScreenButton(eng, *s.buttonGroup, kPlayButton,
                        [&g](const engine::ButtonEvent& e) { return playButtonEvent(g, e); });

@@ -22,13 +22,13 @@ void mainMenu(Game& g) {
   // The menu music: refused (and so going on as it was) on every build after the first.
   playCue(g, g.sounds.bgm, 1, -1);
 
-  m.background = eng.newImage(stage, "images/background-free.png", kCentreX, kCentreY);
+  m.background = eng.addNaturalImage(stage, "images/background-free.png", kCentreX, kCentreY);
   m.title = placeImageRect(eng, stage, "images/namebrighter.png", 476, 134, kCentreX, 100);
   m.titleFade = eng.transition().from(m.title, {.values = {.alpha = 0}, .time = 1500});
   m.effect.makeAndStart(g);
   m.badge = placeImageRect(eng, stage, "images/lite.png", 122, 66, kCentreX + 160, 200);
 
-  m.buttonGroup = eng.newGroup(stage);
+  m.buttonGroup = eng.addGroup(stage);
   m.myButton =
       makeScreenButton(eng, *m.buttonGroup, kPlayButton,
                        [&g](const engine::ButtonEvent& e) { return origButtonEvent(g, e); });

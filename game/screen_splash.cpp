@@ -9,7 +9,7 @@ namespace game {
 void showStartupSplash(Game& g) {
   auto& eng = g.eng();
   auto& s = g.shell.splash;
-  s.splash = eng.newImage(eng.stage(), "images/splash.png", kCentreX, kCentreY);
+  s.splash = eng.addNaturalImage(eng.stage(), "images/splash.png", kCentreX, kCentreY);
   s.loader = g.gameSprites.make(eng, eng.stage(), "loader");
   if (s.loader) {
     s.loader->setPosition(kCentreX, kCentreY + 75);
@@ -19,7 +19,7 @@ void showStartupSplash(Game& g) {
 
 void scheduleEndSplash(Game& g) {
   double delay = g.settings.showSplash ? 2000 : 0;
-  g.shell.splash.endTimer = g.eng().timer().performWithDelay(delay, [&g] { endSplash(g); });
+  g.shell.splash.endTimer = g.eng().timer().after(delay, [&g] { endSplash(g); });
 }
 
 void endSplash(Game& g) {

@@ -18,7 +18,7 @@ std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size) {
   auto& content = *g.scene.content;
   auto ship = std::make_shared<Ship>();
 
-  auto image = eng.newImageRect(content, "images/ship.png", size, size);
+  auto image = eng.addImage(content, "images/ship.png", size, size);
   image->setTag("myName", "ship");
   image->isVisible = true;
   image->x = x;
@@ -61,7 +61,7 @@ std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size) {
   ship->thrustMagnitude = 0;
 
   std::weak_ptr<Ship> weak = ship;
-  ship->mytimer = eng.timer().performWithDelay(
+  ship->mytimer = eng.timer().every(
       kShipTickMs,
       [&g, weak] {
         if (auto s = weak.lock()) shipTick(g, *s);

@@ -29,7 +29,7 @@ void showExplosion(Game& g, const engine::DisplayObject& at) {
   ex->play();
   // The explosion plays one run; it is removed when that run is over.
   engine::DisplayWeak weak = ex;
-  eng.timer().performWithDelay(ex->sequence().time, [weak] {
+  eng.timer().after(ex->sequence().time, [weak] {
     if (auto e = weak.lock()) e->removeSelf();
   });
 }
@@ -44,7 +44,7 @@ void loseLife(Game& g, const std::shared_ptr<Ship>& ship, int lives, double stag
   eng.native().vibrate();
 
   std::weak_ptr<Ship> weak = ship;
-  eng.timer().performWithDelay(kResetDelayMs, [weak] {
+  eng.timer().after(kResetDelayMs, [weak] {
     auto s = weak.lock();
     if (!s || !s->alive()) return;
     auto& image = *s->image;
@@ -56,7 +56,7 @@ void loseLife(Game& g, const std::shared_ptr<Ship>& ship, int lives, double stag
     image.rotation = 0;
     if (auto* body = image.body()) body->setActive(false);
   });
-  eng.timer().performWithDelay(kRespawnDelayMs, [&g, weak] { tryRespawnShip(g, weak); });
+  eng.timer().after(kRespawnDelayMs, [&g, weak] { tryRespawnShip(g, weak); });
 }
 
 void loseLastLife(Game& g, const std::shared_ptr<Ship>& ship, double stageX, double stageY) {
@@ -69,11 +69,11 @@ void loseLastLife(Game& g, const std::shared_ptr<Ship>& ship, double stageX, dou
   // Tear down only the scene this ship belongs to, once: two rocks that reach the ship in the
   // same step both find the last life.
   std::weak_ptr<Ship> weak = ship;
-  eng.timer().performWithDelay(kTeardownDelayMs, [&g, weak] {
+  eng.timer().after(kTeardownDelayMs, [&g, weak] {
     auto s = weak.lock();
     if (s && g.scene.ship == s) destroyScene(g);
   });
-  eng.timer().performWithDelay(kStopTickDelayMs, [&g, ship] {
+  eng.timer().after(kStopTickDelayMs, [&g, ship] {
     if (ship->mytimer) {
       g.eng().timer().cancel(ship->mytimer);
       ship->mytimer = {};
@@ -142,7 +142,7 @@ void tryRespawnShip(Game& g, const std::weak_ptr<Ship>& weak) {
     if (auto* body = ship->image->body()) body->setActive(true);
     return;
   }
-  g.eng().timer().performWithDelay(kRespawnRetryMs, [&g, weak] { tryRespawnShip(g, weak); });
+  g.eng().timer().after(kRespawnRetryMs, [&g, weak] { tryRespawnShip(g, weak); });
 }
 
 }  // namespace game

@@ -30,7 +30,7 @@ void tick(Game& g, int& counter, const Timetable& table) {
   if (counter % table.step != 0 || counter > table.last) return;
   int delay = g.rng.range(table.delayMin, table.delayMax);
   auto spawn = table.spawn;
-  g.eng().timer().performWithDelay(delay, [&g, spawn] { spawn(g); });
+  g.eng().timer().after(delay, [&g, spawn] { spawn(g); });
 }
 
 }  // namespace
@@ -43,11 +43,11 @@ void startSpawnTimers(Game& g) {
   // Started once for the whole run; a second call must not double the ticks.
   if (g.spawn.meteorTimer.pending()) return;
   auto& timers = g.eng().timer();
-  g.spawn.meteorTimer = timers.performWithDelay(
+  g.spawn.meteorTimer = timers.every(
       1000, [&g] { spawnMeteors(g); }, 0);
-  g.spawn.energyBallTimer = timers.performWithDelay(
+  g.spawn.energyBallTimer = timers.every(
       1000, [&g] { spawnEnergyBalls(g); }, 0);
-  g.spawn.asteroidTimer = timers.performWithDelay(
+  g.spawn.asteroidTimer = timers.every(
       1000, [&g] { asteroidSpawnerTick(g); }, 0);
 }
 

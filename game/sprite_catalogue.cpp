@@ -45,7 +45,7 @@ std::shared_ptr<engine::Sprite> GameSprites::make(engine::Engine& eng, engine::G
   auto sheet = sheets.find(key);
   auto sequence = sequences.find(key);
   if (sheet == sheets.end() || sequence == sequences.end()) return nullptr;
-  return eng.newSprite(parent, sheet->second, sequence->second);
+  return eng.addSprite(parent, sheet->second, sequence->second);
 }
 
 }  // namespace game

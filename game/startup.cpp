@@ -14,7 +14,7 @@ void Game::start() {
   auto& eng = *engine_;
   eng.native().setStatusBarHidden(true);
   eng.physics().start();  // its gravity is set when a scene is built
-  eng.native().setIdleTimer(false);
+  eng.native().keepScreenAwake(true);
   eng.native().setMultitouch(true);
 
   // The module settings `showSplash`, `soundEnabled` and `startingLives` came with the game.

@@ -41,7 +41,7 @@ void removeAfterRun(Game& g, const std::shared_ptr<engine::Sprite>& sprite) {
   double runMs = seq.time * std::max(1, seq.loopCount);
   if (runMs <= 0) runMs = 1000;
   std::weak_ptr<engine::Sprite> weak = sprite;
-  g.eng().timer().performWithDelay(runMs, [weak] {
+  g.eng().timer().after(runMs, [weak] {
     if (auto s = weak.lock()) s->removeSelf();
   });
 }
@@ -75,7 +75,7 @@ bool onTargetCollision(Game& g, const std::shared_ptr<TargetHandler>& h,
   // Bodies are never removed inside the contact callback.
   std::weak_ptr<engine::Sprite> weak = target;
   int channel = kind.channel;
-  eng.timer().performWithDelay(1, [&g, weak, channel] {
+  eng.timer().after(1, [&g, weak, channel] {
     auto t = weak.lock();
     if (!t || !t->alive()) return;
     t->removeSelf();

@@ -12,7 +12,7 @@ IconCounter::IconCounter(engine::Engine& eng, IconCounterOptions options) : Grou
   int n = std::max(0, options.icons);
   double first = -options.spacing * (n - 1) / 2.0;
   for (int i = 0; i < n; ++i) {
-    auto icon = eng.newImageRect(*this, options.file, options.iconWidth, options.iconHeight);
+    auto icon = eng.addImage(*this, options.file, options.iconWidth, options.iconHeight);
     icon->x = first + options.spacing * i;
     icons_.push_back(std::move(icon));
   }

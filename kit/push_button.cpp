@@ -15,8 +15,8 @@ PushButton::PushButton(engine::Engine& eng, PushButtonOptions options)
   x = options_.x;
   y = options_.y;
   alpha = options_.alpha;
-  default_ = eng.newImageRect(*this, options_.defaultFile, options_.width, options_.height);
-  pressed_ = eng.newImageRect(*this, options_.pressedFile, options_.width, options_.height);
+  default_ = eng.addImage(*this, options_.upImage, options_.width, options_.height);
+  pressed_ = eng.addImage(*this, options_.downImage, options_.width, options_.height);
   pressed_->isVisible = false;
   addTouchListener([this](TouchEvent& e) { return onTouch(e); });
 }

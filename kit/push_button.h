@@ -17,7 +17,7 @@ using PushCallback = std::function<bool(const engine::TouchEvent&)>;
 
 // A preset is just these options: the two images, the size, the centre and the opacity.
 struct PushButtonOptions {
-  std::string defaultFile, pressedFile;
+  std::string upImage, downImage;
   double x = 0, y = 0;  // centre
   double width = 70, height = 70;
   double alpha = 1;

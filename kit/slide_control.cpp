@@ -14,15 +14,15 @@ SlideControl::SlideControl(engine::Engine& eng, SlideControlOptions options)
   x = options_.x;
   y = options_.y;
   const double innerH = options_.height - 2;
-  frame_ = eng.newRect(*this, 0, 0, options_.width, options_.height);
+  frame_ = eng.addRect(*this, 0, 0, options_.width, options_.height);
   frame_->hasFill = false;
   frame_->strokeColor = {128, 128, 128, 255};
   frame_->strokeWidth = 2;
   frame_->alpha = 0.5;
-  deadZone_ = eng.newRect(*this, 0, 0, options_.deadZoneWidth, innerH);
+  deadZone_ = eng.addRect(*this, 0, 0, options_.deadZoneWidth, innerH);
   deadZone_->fillColor = {200, 200, 200, 255};
   deadZone_->alpha = 0.5;
-  knob_ = eng.newRect(*this, 0, 0, options_.knobWidth, innerH);
+  knob_ = eng.addRect(*this, 0, 0, options_.knobWidth, innerH);
   knob_->fillColor = {64, 64, 64, 255};
   addTouchListener([this](TouchEvent& e) { return onTouch(e); });
 }

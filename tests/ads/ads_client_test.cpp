@@ -178,7 +178,7 @@ TEST_F(AdsClientTest, AdvertAskedToShowComesUpWhenItArrivesAndTakesTouches) {
   EXPECT_LT(close.top, 40);
 
   // Something below the advert never sees a touch while it is up.
-  auto below = eng_.newRect(eng_.stage(), 240, 160, 480, 320);
+  auto below = eng_.addRect(eng_.stage(), 240, 160, 480, 320);
   int touchesBelow = 0;
   below->addTouchListener([&](engine::TouchEvent& e) {
     if (e.phase == engine::TouchPhase::Began) ++touchesBelow;

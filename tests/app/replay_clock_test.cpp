@@ -10,7 +10,7 @@ namespace {
 TEST(ReplayClock, InputDueAtATimeComesBeforeTheTimersDueThen) {
   engine::Engine eng;
   std::vector<std::string> order;
-  eng.timer().performWithDelay(1000, [&] { order.push_back("timer"); });
+  eng.timer().after(1000, [&] { order.push_back("timer"); });
   app::ReplayClock clock(eng);
   ASSERT_TRUE(clock.runToJustBefore(1'000'000));
   order.push_back("input");
@@ -23,7 +23,7 @@ TEST(ReplayClock, InputDueAtATimeComesBeforeTheTimersDueThen) {
 TEST(ReplayClock, WorkDueAtStartRunsOnceAndInputAtZeroComesFirst) {
   engine::Engine eng;
   int ran = 0;
-  eng.timer().performWithDelay(0, [&] { ++ran; });
+  eng.timer().after(0, [&] { ++ran; });
   app::ReplayClock clock(eng);
   ASSERT_TRUE(clock.runToJustBefore(0));
   EXPECT_EQ(ran, 0);
@@ -35,8 +35,8 @@ TEST(ReplayClock, WorkDueAtStartRunsOnceAndInputAtZeroComesFirst) {
 TEST(ReplayClock, StopsRightAfterTheInstantTheAppAsksToEnd) {
   engine::Engine eng;
   bool later = false;
-  eng.timer().performWithDelay(500, [&] { eng.native().requestExit(); });
-  eng.timer().performWithDelay(501, [&] { later = true; });
+  eng.timer().after(500, [&] { eng.native().requestExit(); });
+  eng.timer().after(501, [&] { later = true; });
   app::ReplayClock clock(eng);
   EXPECT_FALSE(clock.runTo(10'000'000));
   EXPECT_EQ(eng.nowUs(), 500'000);

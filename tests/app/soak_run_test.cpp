@@ -53,7 +53,7 @@ class SoakChecksTest : public testing::Test {
 TEST_F(SoakChecksTest, FindALeftoverOfAnotherScreen) {
   app::SoakChecks checks(g(), data.file("savedData.txt"));
   EXPECT_EQ(checks.afterFrame(), "");
-  g().eng().newImage(g().eng().stage(), "images/gameoverback.png", 240, 160);
+  g().eng().addNaturalImage(g().eng().stage(), "images/gameoverback.png", 240, 160);
   EXPECT_EQ(checks.afterFrame(),
             "objects of the main menu and the game-over screen on the stage together");
 }

@@ -8,9 +8,7 @@ namespace {
 
 class SoakScreens : public testing::Test {
  protected:
-  void image(engine::Group& parent, const std::string& file) {
-    eng.newImageRect(parent, file, 10, 10);
-  }
+  void image(engine::Group& parent, const std::string& file) { eng.addImage(parent, file, 10, 10); }
   std::string check() { return app::checkScreens(eng.stage()); }
   engine::Engine eng;
 };
@@ -19,7 +17,7 @@ TEST_F(SoakScreens, OneScreenWithItsSharedImagesPasses) {
   EXPECT_EQ(check(), "");  // an empty stage
   image(eng.stage(), "images/gameoverback.png");
   image(eng.stage(), "images/namebrighter.png");
-  auto buttons = eng.newGroup(eng.stage());
+  auto buttons = eng.addGroup(eng.stage());
   image(*buttons, "images/button-up.png");
   image(*buttons, "images/home-button.png");
   image(*buttons, "images/exit-buttons.png");
@@ -29,7 +27,7 @@ TEST_F(SoakScreens, OneScreenWithItsSharedImagesPasses) {
 TEST_F(SoakScreens, TheCountdownIsKnownByItsBackdropAndItsText) {
   image(eng.stage(), "images/background1.png");
   EXPECT_EQ(check(), "");
-  eng.newText(eng.stage(), "3", 240, 160, "space age", 60);
+  eng.addText(eng.stage(), "3", 240, 160, "space age", 60);
   EXPECT_EQ(check(), "");
   image(eng.stage(), "images/namebrighter.png");  // the menu's title left behind
   EXPECT_EQ(check(),
@@ -38,14 +36,14 @@ TEST_F(SoakScreens, TheCountdownIsKnownByItsBackdropAndItsText) {
 }
 
 TEST_F(SoakScreens, LeftoversOfAnotherScreenFail) {
-  auto scene = eng.newGroup(eng.stage());
+  auto scene = eng.addGroup(eng.stage());
   image(*scene, "images/interface/background1.png");
   EXPECT_EQ(check(), "");
-  auto old = eng.newImageRect(eng.stage(), "images/instruction-3d-dimmed2.png", 10, 10);
+  auto old = eng.addImage(eng.stage(), "images/instruction-3d-dimmed2.png", 10, 10);
   EXPECT_EQ(check(), "objects of the instructions and the game scene on the stage together");
   old->removeSelf();
   EXPECT_EQ(check(), "");
-  eng.newText(eng.stage(), "Play!", 240, 160, "space age", 60);
+  eng.addText(eng.stage(), "Play!", 240, 160, "space age", 60);
   EXPECT_EQ(check(), "objects of the countdown and the game scene on the stage together");
 }
 
@@ -62,9 +60,9 @@ TEST_F(SoakScreens, SharedImagesWithNothingInCommonFail) {
 }
 
 TEST_F(SoakScreens, ScoreLabelsInsideTheSceneAreNotTakenForTheCountdown) {
-  auto scene = eng.newGroup(eng.stage());
+  auto scene = eng.addGroup(eng.stage());
   image(*scene, "images/interface/background1.png");
-  eng.newText(*scene, "1", 0, 0, "space age", 20);
+  eng.addText(*scene, "1", 0, 0, "space age", 20);
   EXPECT_EQ(check(), "");
 }
 

@@ -21,9 +21,9 @@ TEST(TraceNumbers, RoundToThreeDecimalsAndWholeValuesAsIntegers) {
 
 TEST(TraceNodes, CarryTheirKindPlaceFilesTextsTagsBodiesAndChildren) {
   engine::Engine eng({.assetsDir = QUARROX_TEST_ASSETS});
-  auto group = eng.newGroup(eng.stage());
+  auto group = eng.addGroup(eng.stage());
   group->x = 10.25;
-  auto rock = eng.newImageRect(*group, "images/asteroidgrey.png", 60, 61);
+  auto rock = eng.addImage(*group, "images/asteroidgrey.png", 60, 61);
   rock->x = 100.12345;
   rock->rotation = 33.3333;
   rock->setTag("myName", "anAsteroid");
@@ -31,7 +31,7 @@ TEST(TraceNodes, CarryTheirKindPlaceFilesTextsTagsBodiesAndChildren) {
   rock->setTag("other", "not traced");
   ASSERT_TRUE(eng.physics().addBody(rock, {.radius = 30}));
   rock->body()->setLinearVelocity(12.5, -3);
-  auto label = eng.newText(*group, "1500", 380, 20, "space age", 20);
+  auto label = eng.addText(*group, "1500", 380, 20, "space age", 20);
   label->isVisible = false;
 
   auto node = app::traceNode(*group);

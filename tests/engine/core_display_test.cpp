@@ -6,24 +6,24 @@ using engine::Engine;
 
 TEST(DisplayTree, RemovingAGroupKillsItsChildrenAndLaterCallsDoNothing) {
   Engine eng;
-  auto g = eng.newGroup(eng.stage());
-  auto a = eng.newRect(*g, 0, 0, 1, 1);
-  auto b = eng.newRect(*g, 0, 0, 1, 1);
+  auto g = eng.addGroup(eng.stage());
+  auto a = eng.addRect(*g, 0, 0, 1, 1);
+  auto b = eng.addRect(*g, 0, 0, 1, 1);
   g->removeSelf();
   EXPECT_FALSE(a->alive());
   EXPECT_FALSE(b->alive());
   EXPECT_EQ(eng.stage().numChildren(), 0u);
   a->removeSelf();
   a->toFront();
-  g->insert(eng.newRect(eng.stage(), 0, 0, 1, 1));  // a dead group takes nothing
+  g->insert(eng.addRect(eng.stage(), 0, 0, 1, 1));  // a dead group takes nothing
   EXPECT_EQ(g->numChildren(), 0u);
 }
 
 TEST(DisplayTree, StackingOrder) {
   Engine eng;
-  auto a = eng.newRect(eng.stage(), 0, 0, 1, 1);
-  auto b = eng.newRect(eng.stage(), 0, 0, 1, 1);
-  auto c = eng.newRect(eng.stage(), 0, 0, 1, 1);
+  auto a = eng.addRect(eng.stage(), 0, 0, 1, 1);
+  auto b = eng.addRect(eng.stage(), 0, 0, 1, 1);
+  auto c = eng.addRect(eng.stage(), 0, 0, 1, 1);
   c->toBack();
   EXPECT_EQ(eng.stage().childAt(0), c);
   a->toFront();
@@ -34,8 +34,8 @@ TEST(DisplayTree, StackingOrder) {
 TEST(Sprite, FramesOfALoopingAndAOneRunSequence) {
   Engine eng;
   auto sheet = std::make_shared<engine::ImageSheet>(engine::ImageSheet{"x.png", 64, 72, 18});
-  auto once = eng.newSprite(eng.stage(), sheet, {"explosion", 1, 16, 500, 1});
-  auto loop = eng.newSprite(eng.stage(), sheet, {"loop", 1, 3, 150, 0});
+  auto once = eng.addSprite(eng.stage(), sheet, {"explosion", 1, 16, 500, 1});
+  auto loop = eng.addSprite(eng.stage(), sheet, {"loop", 1, 3, 150, 0});
   once->play();
   loop->play();
   EXPECT_EQ(once->frame(), 1);

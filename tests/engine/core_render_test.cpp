@@ -31,11 +31,11 @@ TEST(HeadlessRender, ScreenshotHoldsTheSceneAtItsPixels) {
   writeSolidPng(dir / "images/box@2x.png", 40, 40, 0x00FF00);
 
   engine::Engine eng({.headless = true, .assetsDir = dir.string()});
-  auto rect = eng.newRect(eng.stage(), 100, 100, 40, 20);
+  auto rect = eng.addRect(eng.stage(), 100, 100, 40, 20);
   rect->fillColor = {0, 0, 255, 255};
-  auto natural = eng.newImage(eng.stage(), "images/box.png", 300, 100);
+  auto natural = eng.addNaturalImage(eng.stage(), "images/box.png", 300, 100);
   EXPECT_EQ(natural->width(), 20);
-  auto placed = eng.newImageRect(eng.stage(), "images/box.png", 20, 20);
+  auto placed = eng.addImage(eng.stage(), "images/box.png", 20, 20);
   placed->x = 300;
   placed->y = 200;
 

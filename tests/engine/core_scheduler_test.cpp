@@ -29,13 +29,13 @@ TEST(Timers, FireAfterSchedulingCodeReturnsAndRepeatOnAnExactGrid) {
   Engine eng;
   std::vector<double> times;
   bool inside = true;
-  eng.timer().performWithDelay(0, [&] {
+  eng.timer().after(0, [&] {
     EXPECT_FALSE(inside);
     times.push_back(eng.now());
   });
   inside = false;
   EXPECT_TRUE(times.empty());
-  auto rep = eng.timer().performWithDelay(
+  auto rep = eng.timer().every(
       16, [&] { times.push_back(eng.now()); }, 3);
   eng.advance(100);
   EXPECT_EQ(times, (std::vector<double>{0, 16, 32, 48}));
@@ -46,15 +46,15 @@ TEST(Timers, CallbackMayCancelItselfOrAnotherTimer) {
   Engine eng;
   int selfCount = 0, otherCount = 0;
   TimerHandle self, other;
-  self = eng.timer().performWithDelay(
+  self = eng.timer().every(
       10,
       [&](const engine::TimerEvent& e) {
         selfCount = e.count;
         if (e.count == 2) eng.timer().cancel(self);
       },
       0);
-  other = eng.timer().performWithDelay(25, [&] { otherCount++; });
-  eng.timer().performWithDelay(20, [&] { eng.timer().cancel(other); });
+  other = eng.timer().after(25, [&] { otherCount++; });
+  eng.timer().after(20, [&] { eng.timer().cancel(other); });
   eng.advance(200);
   EXPECT_EQ(selfCount, 2);
   EXPECT_EQ(otherCount, 0);
@@ -64,10 +64,10 @@ TEST(Timers, CallbackMayCancelItselfOrAnotherTimer) {
 
 TEST(Timers, TimerOutlivingItsObjectSeesItDead) {
   Engine eng;
-  auto img = eng.newRect(eng.stage(), 10, 10, 5, 5);
+  auto img = eng.addRect(eng.stage(), 10, 10, 5, 5);
   engine::DisplayWeak weak = img;
   bool sawDead = false;
-  eng.timer().performWithDelay(50, [&] { sawDead = !engine::isAlive(weak); });
+  eng.timer().after(50, [&] { sawDead = !engine::isAlive(weak); });
   img->removeSelf();
   img.reset();
   eng.advance(60);

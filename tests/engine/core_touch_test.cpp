@@ -16,7 +16,7 @@ struct Probe {
   std::vector<std::string> phases;
   Probe(Engine& eng, double x, double y, double w, double h, bool consume = true,
         bool focus = true) {
-    rect = eng.newRect(eng.stage(), x, y, w, h);
+    rect = eng.addRect(eng.stage(), x, y, w, h);
     rect->addTouchListener([this, &eng, consume, focus](TouchEvent& e) {
       phases.push_back(e.phaseName());
       if (focus && e.phase == TouchPhase::Began) eng.input().setFocus(rect.get(), e.id);
@@ -72,12 +72,12 @@ TEST(Touch, HiddenObjectsAndRotatedBoundsAreHitTestedProperly) {
 TEST(ImageButton, BeganOnPressEndedOnlyOnReleaseInside) {
   Engine eng;
   std::vector<std::string> got;
-  auto b = eng.newImageButton(eng.stage(), {.left = 185,
+  auto b = eng.addImageButton(eng.stage(), {.left = 185,
                                             .top = 210,
                                             .width = 100,
                                             .height = 100,
-                                            .defaultFile = "a.png",
-                                            .overFile = "b.png",
+                                            .upImage = "a.png",
+                                            .downImage = "b.png",
                                             .id = "button_1",
                                             .onEvent = [&](const engine::ButtonEvent& e) {
                                               got.push_back(e.phase + ":" + e.target->id());

@@ -6,7 +6,7 @@ using engine::Engine;
 
 TEST(Transitions, ValuesAtChosenTimesAndCompletionAtTheExactEnd) {
   Engine eng;
-  auto r = eng.newRect(eng.stage(), 0, 0, 10, 10);
+  auto r = eng.addRect(eng.stage(), 0, 0, 10, 10);
   r->alpha = 0;
   double completedAt = -1;
   eng.transition().to(r, {.values = {.x = 100, .alpha = 1}, .time = 1000, .onComplete = [&] {
@@ -23,7 +23,7 @@ TEST(Transitions, ValuesAtChosenTimesAndCompletionAtTheExactEnd) {
 
 TEST(Transitions, FromSetsValuesAtOnceAndReturnsToTheOriginal) {
   Engine eng;
-  auto r = eng.newRect(eng.stage(), 0, 0, 10, 10);
+  auto r = eng.addRect(eng.stage(), 0, 0, 10, 10);
   eng.transition().from(r, {.values = {.alpha = 0}, .time = 300});
   EXPECT_DOUBLE_EQ(r->alpha, 0);
   eng.advance(300);
@@ -32,7 +32,7 @@ TEST(Transitions, FromSetsValuesAtOnceAndReturnsToTheOriginal) {
 
 TEST(Transitions, DelayHoldsTheStartValue) {
   Engine eng;
-  auto r = eng.newRect(eng.stage(), 0, 0, 10, 10);
+  auto r = eng.addRect(eng.stage(), 0, 0, 10, 10);
   eng.transition().to(r, {.values = {.y = 10}, .time = 100, .delay = 100});
   eng.advance(99);
   EXPECT_DOUBLE_EQ(r->y, 0);
@@ -42,7 +42,7 @@ TEST(Transitions, DelayHoldsTheStartValue) {
 
 TEST(Transitions, RemovedObjectEndsWithoutEffectAndWithoutCallback) {
   Engine eng;
-  auto r = eng.newRect(eng.stage(), 0, 0, 10, 10);
+  auto r = eng.addRect(eng.stage(), 0, 0, 10, 10);
   bool called = false;
   eng.transition().to(r, {.values = {.x = 100}, .time = 200, .onComplete = [&] { called = true; }});
   eng.advance(100);
@@ -56,7 +56,7 @@ TEST(Transitions, RemovedObjectEndsWithoutEffectAndWithoutCallback) {
 
 TEST(Transitions, CancelStopsBeforeTheEndAndChainedFadesRunBackToBack) {
   Engine eng;
-  auto r = eng.newRect(eng.stage(), 0, 0, 10, 10);
+  auto r = eng.addRect(eng.stage(), 0, 0, 10, 10);
   auto h = eng.transition().to(r, {.values = {.x = 100}, .time = 200});
   eng.advance(50);
   EXPECT_TRUE(eng.transition().cancel(h));

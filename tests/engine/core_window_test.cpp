@@ -58,11 +58,11 @@ TEST_F(WindowLoopTest, RequestToEndStopsRightAfterTheCallbackThatMadeIt) {
   Engine eng(windowed(960, 640));
   ASSERT_NE(eng.window(), nullptr);
   std::vector<std::string> ran;
-  eng.timer().performWithDelay(0, [&] {
+  eng.timer().after(0, [&] {
     ran.push_back("asks to end");
     eng.native().requestExit();
   });
-  eng.timer().performWithDelay(0, [&] { ran.push_back("due at the same instant"); });
+  eng.timer().after(0, [&] { ran.push_back("due at the same instant"); });
   EXPECT_EQ(eng.runMainLoop(), 0);
   EXPECT_EQ(ran, std::vector<std::string>{"asks to end"});
 }
@@ -74,7 +74,7 @@ TEST_F(WindowLoopTest, ResizedWindowGetsANewLetterboxAndMapsTheMouseThroughIt) {
 
   // 1200 x 500: 1.5625 device pixels per unit, bands of 225 pixels left and right.
   SDL_SetWindowSize(eng.window(), 1200, 500);
-  auto button = eng.newRect(eng.stage(), 235, 260, 100, 100);
+  auto button = eng.addRect(eng.stage(), 235, 260, 100, 100);
   std::vector<std::string> seen;
   button->addTouchListener([&](TouchEvent& e) {
     seen.push_back(e.phaseName() + " " + std::to_string(static_cast<int>(std::lround(e.x))) + "," +
@@ -83,7 +83,7 @@ TEST_F(WindowLoopTest, ResizedWindowGetsANewLetterboxAndMapsTheMouseThroughIt) {
   });
   pushMouse(SDL_MOUSEBUTTONDOWN, 592, 406);  // content (235, 260)
   pushMouse(SDL_MOUSEBUTTONUP, 600, 420);
-  eng.timer().performWithDelay(0, [&] { eng.native().requestExit(); });
+  eng.timer().after(0, [&] { eng.native().requestExit(); });
   EXPECT_EQ(eng.runMainLoop(), 0);
 
   EXPECT_DOUBLE_EQ(eng.letterbox().scale, 500.0 / 320);

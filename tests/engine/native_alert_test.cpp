@@ -39,7 +39,7 @@ class NativeAlertTest : public ::testing::Test {
 
 TEST_F(NativeAlertTest, OpensAtOnceAndTheGameRunsOnBehindIt) {
   int ticks = 0;
-  eng.timer().performWithDelay(
+  eng.timer().every(
       100, [&] { ++ticks; }, 0);
   show("RATE THIS GAME ?");
   EXPECT_TRUE(eng.native().alertOpen());
@@ -114,7 +114,7 @@ TEST_F(NativeAlertTest, AnswerByTestHarness) {
 
 TEST_F(NativeAlertTest, TakesNewTouchesButLeavesHeldOnesToTheirOwners) {
   auto& stage = eng.stage();
-  auto under = eng.newRect(stage, 240, 160, 480, 320);
+  auto under = eng.addRect(stage, 240, 160, 480, 320);
   std::vector<std::string> seen;
   under->addTouchListener([&](TouchEvent& e) {
     seen.push_back(e.phaseName() + std::to_string(e.id));
@@ -206,13 +206,13 @@ class Png {
 // a look, and checks that the dialog reads as one: scene dimmed, light panel, highlight.
 TEST_F(NativeAlertTest, DrawsAsASystemDialogOverTheScene) {
   auto& stage = eng.stage();
-  auto sky = eng.newRect(stage, 240, 160, 480, 320);
+  auto sky = eng.addRect(stage, 240, 160, 480, 320);
   sky->fillColor = {40, 70, 160, 255};
   for (int i = 0; i < 6; ++i) {
-    auto stripe = eng.newRect(stage, 40 + i * 80, 160, 30, 320);
+    auto stripe = eng.addRect(stage, 40 + i * 80, 160, 30, 320);
     stripe->fillColor = {250, 200, 60, 255};
   }
-  auto label = eng.newText(stage, "GAME OVER", 240, 60, "space age", 36);
+  auto label = eng.addText(stage, "GAME OVER", 240, 60, "space age", 36);
   show("RATE THIS GAME ?");
   const std::string dir = QUARROX_BINARY_DIR;
   double bx, by;

@@ -111,7 +111,7 @@ TEST_F(NativeServicesTest, OpenUrlRecordsAndRefusesAnythingButHttps) {
 
 TEST_F(NativeServicesTest, EveryRequestIsRecordedInOrderWithItsArguments) {
   native.setStatusBarHidden(true);
-  native.setIdleTimer(false);
+  native.keepScreenAwake(true);
   native.setMultitouch(false);
   EXPECT_FALSE(eng.input().multitouch);
   native.setMultitouch(true);

@@ -24,7 +24,7 @@ class PhysicsContactTest : public ::testing::Test {
 
   std::shared_ptr<Rect> make(const std::string& name, double x, double y, BodyOptions options,
                              double w = 10, double h = 10) {
-    auto r = engine.newRect(engine.stage(), x, y, w, h);
+    auto r = engine.addRect(engine.stage(), x, y, w, h);
     r->setTag("myName", name);
     EXPECT_TRUE(physics().addBody(r, options)) << name;
     watch(r);
@@ -99,7 +99,7 @@ TEST(PhysicsFilterTest, OnlyThePairsOfTheCollisionTableTouch) {
       engine.physics().setGravity(0, 0);
       int began = 0;
       auto add = [&](const Kind& k, double x) {
-        auto r = engine.newRect(engine.stage(), x, 160, 10, 10);
+        auto r = engine.addRect(engine.stage(), x, 160, 10, 10);
         BodyOptions o;
         o.radius = 10;
         o.isSensor = k.sensor;
@@ -229,8 +229,8 @@ TEST_F(PhysicsContactTest, RemovingABodyInContactDeliversEndedToTheOtherAtTheNex
 
 TEST_F(PhysicsContactTest, RemovingAGroupEndsTheContactsOfItsChildren) {
   auto ship = make("ship", 240, 160, circle(16, true));
-  auto group = engine.newGroup(engine.stage());
-  auto rock = engine.newRect(*group, 240, 160, 10, 10);
+  auto group = engine.addGroup(engine.stage());
+  auto rock = engine.addRect(*group, 240, 160, 10, 10);
   rock->setTag("myName", "rock");
   ASSERT_TRUE(physics().addBody(rock, circle(10)));
   steps(1);

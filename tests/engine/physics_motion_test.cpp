@@ -20,7 +20,7 @@ class PhysicsMotionTest : public ::testing::Test {
 
   std::shared_ptr<Rect> make(double x, double y, BodyOptions options, double w = 10,
                              double h = 10) {
-    auto r = engine.newRect(engine.stage(), x, y, w, h);
+    auto r = engine.addRect(engine.stage(), x, y, w, h);
     EXPECT_TRUE(physics().addBody(r, options));
     return r;
   }
@@ -121,10 +121,10 @@ TEST_F(PhysicsMotionTest, RotationTurnsTheBodyClockwise) {
     Engine e;
     e.physics().start();
     e.physics().setGravity(0, 0);
-    auto body = e.newRect(e.stage(), 240, 160, 10, 10);
+    auto body = e.addRect(e.stage(), 240, 160, 10, 10);
     body->rotation = c.rotation;
     ASSERT_TRUE(e.physics().addBody(body, std::string(c.what) == "bar" ? bar : meteor));
-    auto probe = e.newRect(e.stage(), 240 + c.probeX, 160 + c.probeY, 2, 2);
+    auto probe = e.addRect(e.stage(), 240 + c.probeX, 160 + c.probeY, 2, 2);
     ASSERT_TRUE(e.physics().addBody(probe, circle(2, true)));
     int began = 0;
     probe->addCollisionListener([&](const CollisionEvent& ev) {
@@ -173,13 +173,13 @@ TEST_F(PhysicsMotionTest, PolygonWorksInEitherWindingAndBadShapesAreRefused) {
       {"no size", noSize},
   };
   for (const Bad& c : bad) {
-    auto r = engine.newRect(engine.stage(), 0, 0, 0, 0);
+    auto r = engine.addRect(engine.stage(), 0, 0, 0, 0);
     EXPECT_FALSE(physics().addBody(r, c.options)) << c.what;
     EXPECT_EQ(r->body(), nullptr) << c.what;
   }
   EXPECT_EQ(physics().bodyCount(), 2u);
 
-  auto dead = engine.newRect(engine.stage(), 0, 0, 10, 10);
+  auto dead = engine.addRect(engine.stage(), 0, 0, 10, 10);
   dead->removeSelf();
   EXPECT_FALSE(physics().addBody(dead, circle(5)));
   EXPECT_FALSE(physics().addBody(a, circle(5))) << "a second body";
@@ -331,7 +331,7 @@ TEST_F(PhysicsMotionTest, BodiesOutliveNeitherTheirObjectsNorTheWorld) {
   std::shared_ptr<Body> kept;
   {
     Engine other;
-    auto r = other.newRect(other.stage(), 10, 10, 10, 10);
+    auto r = other.addRect(other.stage(), 10, 10, 10, 10);
     ASSERT_TRUE(other.physics().addBody(r, circle(5)));
     kept = r->bodyPtr();
   }
@@ -344,7 +344,7 @@ TEST_F(PhysicsMotionTest, BodiesOutliveNeitherTheirObjectsNorTheWorld) {
 
 TEST_F(PhysicsMotionTest, NoStepsUntilTheWorldIsStarted) {
   Engine e;
-  auto r = e.newRect(e.stage(), 100, 100, 10, 10);
+  auto r = e.addRect(e.stage(), 100, 100, 10, 10);
   ASSERT_TRUE(e.physics().addBody(r, circle(5)));
   r->body()->setLinearVelocity(30, 0);
   e.advance(500);

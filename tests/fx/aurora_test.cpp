@@ -31,7 +31,7 @@ TEST_F(AuroraTest, MakeCreatesItsLayerOnTopButBirthsNothing) {
   EXPECT_EQ(eng.stage().children().back().get(), aurora->layer());
   frames(30);
   EXPECT_EQ(aurora->liveParticles(), 0u);
-  auto later = eng.newRect(eng.stage(), 0, 0, 10, 10);
+  auto later = eng.addRect(eng.stage(), 0, 0, 10, 10);
   EXPECT_EQ(eng.stage().children().back(), later) << "what is made later lies above the layer";
 }
 

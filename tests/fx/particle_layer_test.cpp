@@ -51,7 +51,7 @@ class ParticleLayerTest : public ::testing::Test {
 };
 
 TEST_F(ParticleLayerTest, StreaksStandOnTheirBaseAndAddUp) {
-  auto back = eng->newRect(eng->stage(), 240, 160, 480, 320);
+  auto back = eng->addRect(eng->stage(), 240, 160, 480, 320);
   back->fillColor = {0, 0, 100, 255};
   auto layer = eng->create<ParticleLayer>(eng->stage(), "fx/textures/texture-5.png");
   Particle p;

@@ -54,7 +54,7 @@ class HazardsTest : public shell_test::ShellTest {
 
   // A bullet-like probe: the bullets' tag and filter, no velocity and no lifetime.
   std::shared_ptr<engine::Rect> addBullet(double x, double y) {
-    auto b = eng().newRect(eng().stage(), x, y, 4, 4);
+    auto b = eng().addRect(eng().stage(), x, y, 4, 4);
     b->setTag("myName", "aBullet");
     eng().physics().addBody(b,
                             {.radius = 2, .isSensor = true, .filter = game::filters::bulletFilter});

@@ -87,7 +87,7 @@ class SceneTest : public ::testing::Test {
 
   // A bullet-like probe at (x, y): the bullets' tag and filter, no velocity, no lifetime.
   std::shared_ptr<engine::Image> addBullet(double x, double y) {
-    auto b = eng().newImage(*scene().content, "images/shot.png", x, y);
+    auto b = eng().addNaturalImage(*scene().content, "images/shot.png", x, y);
     b->setTag("myName", "aBullet");
     eng().physics().addBody(b, {.radius = 2,
                                 .density = 1,

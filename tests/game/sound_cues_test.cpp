@@ -92,7 +92,7 @@ class SoundCuesTest : public ::testing::Test {
   }
   // A still probe with the bullets' tag and filter: whatever it lies on is shot.
   void shootAt(double x, double y) {
-    auto b = eng().newRect(eng().stage(), x, y, 4, 4);
+    auto b = eng().addRect(eng().stage(), x, y, 4, 4);
     b->setTag("myName", "aBullet");
     eng().physics().addBody(b,
                             {.radius = 2, .isSensor = true, .filter = game::filters::bulletFilter});

@@ -19,8 +19,8 @@ class PushButtonTest : public ::testing::Test {
   std::shared_ptr<PushButton> make(const std::string& name, double x) {
     return newPushButton(
         eng, eng.stage(),
-        {.defaultFile = "images/interface/buttonA.png",
-         .pressedFile = "images/interface/buttonAOver.png",
+        {.upImage = "images/interface/buttonA.png",
+         .downImage = "images/interface/buttonAOver.png",
          .x = x,
          .y = 280,
          .alpha = 0.3,

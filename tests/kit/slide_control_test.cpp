@@ -17,7 +17,7 @@ using engine::TouchPhase;
 class SlideControlTest : public ::testing::Test {
  protected:
   SlideControlTest() {
-    layer = eng.newGroup(eng.stage());
+    layer = eng.addGroup(eng.stage());
     slider = newSlideControl(eng, *layer, {.x = 60, .y = 280});
     eng.runtime().addEventListener("myHorizSnapEvent",
                                    [this](const RuntimeEvent& e) { events.push_back(e); });
