@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/backend.h"
 #include "engine/call_log.h"
 #include "engine/display_object.h"
 #include "engine/display_types.h"
@@ -21,10 +22,6 @@
 #include "engine/timers.h"
 #include "engine/touch_router.h"
 #include "engine/transitions.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Surface;
 
 namespace engine {
 
@@ -42,8 +39,9 @@ struct EngineOptions {
 };
 
 // Our 2D engine: one clock and scheduler, the display tree, touch input, physics, the
-// platform services and rendering, headless or in a window. Everything runs on one thread.
-class Engine {
+// platform services and rendering. Where frames go and who drives the clock is the
+// backend's business (backend.h): headless or in a window. Everything runs on one thread.
+class Engine final : private BackendHost {
  public:
   static constexpr Micros kFrameUs = 16667;  // frame k at k * kFrameUs
 
@@ -64,7 +62,7 @@ class Engine {
   void runUntil(Micros t);
   int64_t frameCount() const { return frames_; }
 
-  Scheduler& scheduler() { return scheduler_; }
+  Scheduler& scheduler() override { return scheduler_; }
   Timers& timer() { return timers_; }
   Transitions& transition() { return transitions_; }
   RuntimeEvents& runtime() { return runtime_; }
@@ -73,13 +71,13 @@ class Engine {
   Audio& audio() { return *audio_; }
   NativeServices& native() { return *native_; }
   CallLog& calls() { return calls_; }
-  TextureCache& textures() { return textures_; }
+  TextureCache& textures() override { return textures_; }
   FontCache& fonts() { return fonts_; }
   Stage& stage() { return *stage_; }
   std::shared_ptr<Stage> stagePtr() { return stage_; }
-  const Letterbox& letterbox() const { return letterbox_; }
+  const Letterbox& letterbox() const override { return letterbox_; }
   // The window in window mode (nullptr headless or when none could be opened).
-  SDL_Window* window() const { return window_; }
+  SDL_Window* window() const { return backend_->window(); }
   std::string assetPath(const std::string& file) const { return textures_.fullPath(file); }
 
   // Display factories; each inserts the new object on top of its parent.
@@ -102,34 +100,36 @@ class Engine {
   }
 
   // Touch input in content coordinates (tests, replays; the window loop uses it too).
-  void touch(TouchPhase phase, int64_t id, double x, double y) { input_.inject(phase, id, x, y); }
+  void touch(TouchPhase phase, int64_t id, double x, double y) override {
+    input_.inject(phase, id, x, y);
+  }
   // Services drawn above the tree and offered touches first.
   void addOverlay(Overlay* overlay);
   void removeOverlay(Overlay* overlay);
   bool routeToOverlays(const TouchEvent& event);
-  bool backAction();
+  bool backAction() override;
 
   // Work done at the start of every frame by engine-side services (audio, adverts).
   ListenerId addFrameHook(std::function<void()> fn);
   void removeFrameHook(ListenerId id);
 
   // Rendering.
-  void render();
+  void render() override;
   bool saveScreenshot(const std::string& pngPath);
   void setOutputSize(int w, int h);
 
-  void requestExit() { exitRequested_ = true; }
-  bool exitRequested() const { return exitRequested_; }
+  void requestExit() override { exitRequested_ = true; }
+  bool exitRequested() const override { return exitRequested_; }
   // Window mode: runs until the window closes or the app asks to end; the request ends the
   // loop right after the callback that made it, before any other work falls due.
-  int runMainLoop();
+  int runMainLoop() { return backend_->run(); }
 
   ListenerId nextListenerId() { return nextListenerId_++; }
 
  private:
   void scheduleFrame();
   void frame();
-  void handleSdlEvent(const void* event);
+  void outputResized(int w, int h) override { letterbox_ = Letterbox::fit(w, h); }
 
   EngineOptions options_;
   Scheduler scheduler_;
@@ -154,11 +154,7 @@ class Engine {
   ListenerId nextListenerId_ = 1;
   int64_t frames_ = 0;
   bool exitRequested_ = false;
-  bool sdlVideo_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;
-  int64_t wallEpochAtStart_ = 0;
+  std::unique_ptr<Backend> backend_;
 };
 
 }  // namespace engine

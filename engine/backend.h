@@ -1,0 +1,77 @@
+#pragma once
+// How the engine meets a platform.
+//
+// The engine core (engine.cpp) owns the clock, the display tree, input routing, physics and
+// audio, and knows nothing of where frames go or who drives the clock. A Backend does: it
+// makes the renderer that frames are drawn with, turns the platform's events into calls on
+// its BackendHost, and drives the loop.
+//
+//   HeadlessBackend  (headless_backend.*)  an off-screen surface with a software renderer;
+//                    nobody drives the clock but the caller (Engine::advance).
+//   WindowBackend    (window_backend.*)    an SDL window: the main loop follows the wall
+//                    clock (wall_clock_pacer.h), presents a frame per pass and hands SDL's
+//                    events to sdl_events.* on the way.
+//
+// A new backend (a browser build whose frame callback drives the loop, say) derives from
+// Backend, reuses sdl_events.* and WallClockPacer where they fit, and is chosen in
+// makeBackend (backend.cpp). Nothing outside these files asks which backend runs.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/letterbox.h"
+#include "engine/scheduler.h"
+#include "engine/touch_event.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace engine {
+
+struct EngineOptions;
+class TextureCache;
+
+// The part of the engine a backend may use. The Engine implements it.
+class BackendHost {
+ public:
+  virtual Scheduler& scheduler() = 0;
+  virtual TextureCache& textures() = 0;
+  virtual const Letterbox& letterbox() const = 0;
+  // The output now measures w x h device pixels: the letterbox is fitted to it again.
+  virtual void outputResized(int w, int h) = 0;
+  // Draws the display tree and the overlays into the backend's renderer (no present).
+  virtual void render() = 0;
+  // Input, already in content coordinates.
+  virtual void touch(TouchPhase phase, int64_t id, double x, double y) = 0;
+  virtual bool backAction() = 0;
+  virtual void requestExit() = 0;
+  virtual bool exitRequested() const = 0;
+
+ protected:
+  ~BackendHost() = default;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // The renderer frames are drawn with; nullptr when none could be made.
+  virtual SDL_Renderer* renderer() const = 0;
+  // The platform window, if there is one.
+  virtual SDL_Window* window() const { return nullptr; }
+  // The wall clock at simulated time 0, in epoch seconds.
+  virtual int64_t wallClockAtStart() const = 0;
+  // Asks for an output of w x h device pixels (a window keeps its own size and only
+  // refits the letterbox).
+  virtual void setOutputSize(int w, int h) = 0;
+  // Draws the current frame and writes it as PNG; false when it could not.
+  virtual bool saveScreenshot(const std::string& pngPath) = 0;
+  // Drives the loop until the app asks to end: 0 then; non-zero when this backend has no
+  // loop of its own or could not start one.
+  virtual int run() = 0;
+};
+
+// The backend the options ask for, talking to host. It is made while the engine is being
+// built, after the host's scheduler, caches and letterbox exist.
+std::unique_ptr<Backend> makeBackend(BackendHost& host, const EngineOptions& options);
+
+}  // namespace engine
