@@ -7,28 +7,16 @@
 #include <system_error>
 #include <vector>
 
+#include "app/assets_location.h"
 #include "app/headless.h"
 #include "app/window_options.h"
 #include "engine/engine.h"
-#include "game/build_settings.h"
 #include "game/game.h"
 #include "kit/table_store.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// "assets" beside the executable when it is there, else the build tree's folder.
-std::string defaultAssetsDir(const char* argv0) {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec && argv0) exe = fs::absolute(argv0, ec);
-  if (!ec) {
-    fs::path beside = exe.parent_path() / "assets";
-    if (fs::is_directory(beside, ec)) return beside.string();
-  }
-  return game::build::kDefaultAssetsDir;
-}
 
 // The saved record's folder: the one asked for (created if needed), else the user's data
 // folder. "" when there is none; the game then plays without keeping its record.
@@ -66,7 +54,7 @@ int main(int argc, char** argv) {
   // Lines the game writes reach a terminal or a log at once.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
 
-  std::string assets = o.assetsDir.empty() ? defaultAssetsDir(argv[0]) : o.assetsDir;
+  std::string assets = o.assetsDir.empty() ? app::defaultAssetsDir() : o.assetsDir;
   std::error_code ec;
   if (!fs::is_directory(assets, ec))
     std::fprintf(stderr, "quarrox: no assets folder at \"%s\"; images and sounds will be missing\n",

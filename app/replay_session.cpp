@@ -4,22 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "game/build_settings.h"
+#include "app/assets_location.h"
 #include "game/game.h"
 
 namespace fs = std::filesystem;
 
 namespace app {
-
-std::string defaultAssetsDir() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path beside = exe.parent_path() / "assets";
-    if (fs::is_directory(beside, ec)) return beside.string();
-  }
-  return game::build::kDefaultAssetsDir;
-}
 
 namespace {
 

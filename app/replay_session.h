@@ -13,7 +13,7 @@ namespace app {
 
 // How a headless run is set up.
 struct SessionSetup {
-  std::string assetsDir;  // "" = "assets" beside the executable, else the build tree's folder
+  std::string assetsDir;  // "" = the default folder (app/assets_location.h)
   std::string dataDir;    // "" = a fresh temporary folder, removed when the run ends
   int64_t clock = Script::kDefaultClock;  // wall clock at t = 0, epoch seconds
 };
@@ -38,8 +38,5 @@ class HeadlessSession {
   bool ownsDataDir_ = false;
   std::unique_ptr<game::Game> game_;
 };
-
-// "assets" beside the running executable when it is there, else the build tree's folder.
-std::string defaultAssetsDir();
 
 }  // namespace app

@@ -64,7 +64,8 @@ std::string usageText() {
          "  --size WxH          window size in pixels (default 960x640)\n"
          "  --data-dir DIR      folder of the saved record (default: the user's data folder)\n"
          "  --assets DIR        folder of the game's images, sounds and fonts\n"
-         "                      (default: \"assets\" beside the program)\n"
+         "                      (default: \"assets\" beside the program, else the\n"
+         "                      installed data folder)\n"
          "  --headless ...      run without a window (replays and soak runs)\n"
          "  --help              show this text\n";
 }

@@ -7,6 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libbox2d-dev libsndfile1-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcairo2-dev libcpp-httplib-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils appstream file
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -12,3 +12,5 @@ for preset in default sanitize; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs" --timeout 300
 done
+echo "== install check"
+bash packaging/check_install.sh build

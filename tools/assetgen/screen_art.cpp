@@ -14,20 +14,7 @@
 #include "tools/assetgen/title_art.h"
 
 namespace assetgen {
-namespace {
 
-void fillText(cairo_t* cr, const TextStyle& st, const std::string& text, double cx, double cy,
-              Rgb c, double alpha = 1.0) {
-  textPath(cr, st, text, cx, cy);
-  setColor(cr, hex(0x000000), 0.6 * alpha);
-  cairo_set_line_width(cr, st.size * 0.16);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke_preserve(cr);
-  setColor(cr, c, alpha);
-  cairo_fill(cr);
-}
-
-// Draws one rock of class `k` at unit point (x, y) with mean radius `r` units.
 void drawRockIcon(Canvas& c, double s, int k, double x, double y, double r, double turn) {
   const RockClass& rc = kRockClasses[k];
   RockModel model(rc.seed, rc.lumpiness, rc.craters);
@@ -38,7 +25,6 @@ void drawRockIcon(Canvas& c, double s, int k, double x, double y, double r, doub
   p.paintOnto(c, 0, 0);
 }
 
-// The ship, drawn turned by `angle` degrees and `size` units across.
 void drawShipAt(Canvas& c, double s, double x, double y, double size, double angle) {
   int px = static_cast<int>(std::ceil(40 * s * 2));
   Canvas ship(px, px);
@@ -52,6 +38,19 @@ void drawShipAt(Canvas& c, double s, double x, double y, double size, double ang
   cairo_set_source_surface(cr, ship.surface(), -px / 2.0, -px / 2.0);
   cairo_paint(cr);
   cairo_restore(cr);
+}
+
+namespace {
+
+void fillText(cairo_t* cr, const TextStyle& st, const std::string& text, double cx, double cy,
+              Rgb c, double alpha = 1.0) {
+  textPath(cr, st, text, cx, cy);
+  setColor(cr, hex(0x000000), 0.6 * alpha);
+  cairo_set_line_width(cr, st.size * 0.16);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  setColor(cr, c, alpha);
+  cairo_fill(cr);
 }
 
 void arrow(cairo_t* cr, double x0, double y, double x1) {
