@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include "ads/web/web_ad_fetcher.h"
+#else
 #include "ads/ad_fetcher.h"
+#endif
 #include "engine/display_object.h"
 
 namespace engine {

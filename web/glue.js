@@ -1,0 +1,89 @@
+// Runs inside the game's module before it starts: the saved record in the browser's own
+// storage, the audio unlock, and the page's handle on the game (window.quarrox).
+"use strict";
+
+// The saved record lives in IndexedDB, mounted where the game keeps its data. It is loaded
+// before the game starts and written back after every save and whenever the page goes away.
+var quarroxDataDir = "/save";
+var quarroxSync = { running: false, again: false, waiters: [] };
+
+function quarroxFlush() {
+  return new Promise(function (resolve) {
+    quarroxSync.waiters.push(resolve);
+    quarroxStartSync();
+  });
+}
+
+function quarroxStartSync() {
+  if (quarroxSync.running) {
+    quarroxSync.again = true;
+    return;
+  }
+  quarroxSync.running = true;
+  var waiters = quarroxSync.waiters;
+  quarroxSync.waiters = [];
+  FS.syncfs(false, function (err) {
+    if (err) console.warn("save/load: the record could not be written to browser storage: " + err);
+    quarroxSync.running = false;
+    waiters.forEach(function (w) { w(!err); });
+    if (quarroxSync.again || quarroxSync.waiters.length) {
+      quarroxSync.again = false;
+      quarroxStartSync();
+    }
+  });
+}
+
+Module["preRun"] = Module["preRun"] || [];
+Module["preRun"].push(function () {
+  FS.mkdir(quarroxDataDir);
+  FS.mount(IDBFS, {}, quarroxDataDir);
+  addRunDependency("quarrox-record");
+  FS.syncfs(true, function (err) {
+    if (err) console.warn("save/load: browser storage could not be read, playing without the saved record: " + err);
+    removeRunDependency("quarrox-record");
+  });
+  // A save ends with a rename into place (and a damaged record is moved aside the same way).
+  FS.trackingDelegate["onMovePath"] = function (from, to) {
+    if (to.indexOf(quarroxDataDir + "/") === 0) quarroxStartSync();
+  };
+});
+
+document.addEventListener("visibilitychange", function () {
+  if (document.visibilityState === "hidden") quarroxStartSync();
+});
+window.addEventListener("pagehide", function () { quarroxStartSync(); });
+
+// Browsers start audio only from a gesture they count as one: a touch that ends, a click or a
+// key, not the touch's start (which is when the audio library itself tries).
+function quarroxResumeAudio() {
+  var sdl = Module["SDL2"];
+  var context = sdl && sdl.audioContext;
+  if (context && context.state !== "running" && context.resume) context.resume();
+}
+["touchend", "pointerup", "mouseup", "keydown"].forEach(function (type) {
+  document.addEventListener(type, quarroxResumeAudio, true);
+});
+
+// What the game reports of itself, for the page and for tests.
+var quarroxFrames = { count: 0, busyMs: 0 };
+Module["quarroxFrameDone"] = function (busyMs) {
+  quarroxFrames.count++;
+  quarroxFrames.busyMs += busyMs;
+};
+
+window.quarrox = {
+  // The game's state as the headless trace writes it, as a JSON string.
+  snapshot: function () {
+    if (!Module["quarroxApp"]) return null;
+    return UTF8ToString(Module["_quarrox_snapshot"](Module["quarroxApp"]));
+  },
+  // Frames drawn and the time spent in the game's own code for them, since the start.
+  frames: function () { return { count: quarroxFrames.count, busyMs: quarroxFrames.busyMs }; },
+  // Resolves once the saved record is in browser storage.
+  flush: quarroxFlush,
+  running: function () { return !!Module["quarroxApp"]; },
+  audioState: function () {
+    var sdl = Module["SDL2"];
+    return sdl && sdl.audioContext ? sdl.audioContext.state : "none";
+  }
+};
