@@ -22,6 +22,8 @@ const char* devicePlatform() {
   return "macOS";
 #elif defined(_WIN32)
   return "Windows";
+#elif defined(__EMSCRIPTEN__)
+  return "Web";
 #else
   return "Linux";
 #endif

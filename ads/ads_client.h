@@ -21,7 +21,7 @@ namespace ads {
 class AdvertView;
 
 // The platform this build runs on, as named in the advert identifier table ("Android",
-// "iOS", "Linux", "Windows", "macOS").
+// "iOS", "Linux", "Windows", "macOS", "Web").
 const char* devicePlatform();
 
 // An advert identifier the network accepts: 24 hexadecimal characters.

@@ -1,13 +1,12 @@
 #include "engine/window_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <ctime>
 
 #include "engine/engine.h"
-#include "engine/sdl_events.h"
+#include "engine/sdl_frame.h"
 
 namespace engine {
 
@@ -24,21 +23,8 @@ WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
   window_ =
       SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        options.windowWidth, options.windowHeight, flags);
-  if (window_) {
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  renderer_ = attachWindowRenderer(host_, window_, options.windowWidth, options.windowHeight);
   if (!renderer_) std::fprintf(stderr, "quarrox: cannot open a window: %s\n", SDL_GetError());
-  // The software renderer rotates linearly filtered textures about five times slower.
-  SDL_RendererInfo info;
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-      (info.flags & SDL_RENDERER_SOFTWARE))
-    host_.textures().setSmoothScaling(false);
-  host_.textures().setRenderer(renderer_);
-  int w = options.windowWidth, h = options.windowHeight;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-  host_.outputResized(w, h);
 }
 
 WindowBackend::~WindowBackend() {
@@ -49,16 +35,7 @@ WindowBackend::~WindowBackend() {
 }
 
 bool WindowBackend::saveScreenshot(const std::string& pngPath) {
-  if (!renderer_) return false;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return false;
-  host_.render();
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-  bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
+  return saveRendererScreenshot(host_, renderer_, pngPath);
 }
 
 Micros WindowBackend::wallNow() const {
@@ -75,22 +52,7 @@ int WindowBackend::run() {
 }
 
 bool WindowBackend::pass(WallClockPacer& pacer) {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    dispatchSdlEvent(e, host_, window_, renderer_);
-    if (host_.exitRequested()) return false;
-  }
-  if (host_.exitRequested()) return false;
-  Scheduler& clock = host_.scheduler();
-  Micros wall = pacer.target(wallNow(), clock.now());
-  // Everything due by the wall clock, but nothing after the callback that asked to end.
-  while (!host_.exitRequested() && clock.runNext(wall)) {
-  }
-  if (host_.exitRequested()) return false;
-  clock.runUntil(wall);  // nothing is left due: the clock just moves on to the wall
-  host_.render();
-  SDL_RenderPresent(renderer_);
-  return true;
+  return runSdlFrame(host_, window_, renderer_, pacer, [this] { return wallNow(); });
 }
 
 }  // namespace engine

@@ -40,16 +40,27 @@ PACKAGES=(
   "lame libmp3lame-dev"
 )
 
-# The source version of a binary package as the system's apt index knows it (local, no network).
-source_version() {
-  local record version source_field
-  record="$(apt-cache show --no-all-versions "$1" 2>/dev/null)" || true
-  version="$(sed -n 's/^Version: //p' <<<"$record" | head -n1)"
-  source_field="$(sed -n 's/^Source: //p' <<<"$record" | head -n1)"
+# The source version of each binary package as the system's apt index knows it (one local look,
+# no network), else as installed, else "unknown" (then the release's own version is fetched).
+declare -A candidate
+bins=()
+for entry in "${PACKAGES[@]}"; do
+  read -r src bin <<<"$entry"
+  bins+=("$bin")
+done
+while read -r pkg version; do
+  candidate[$pkg]="$version"
+done < <(apt-cache show --no-all-versions "${bins[@]}" 2>/dev/null | awk '
+  /^Package: / { p = $2 }
+  /^Version: / { v = $2 }
   # "Source: name (version)" when the binary was rebuilt without a new source upload.
-  if [[ "$source_field" =~ \((.*)\) ]]; then version="${BASH_REMATCH[1]}"; fi
-  [ -n "$version" ] || fail "no version known for $1 (run apt-get update)"
-  echo "$version"
+  /^Source: .*\(/ { s = $0; sub(/.*\(/, "", s); sub(/\).*/, "", s) }
+  /^$/ { if (p != "") print p, (s != "" ? s : v); p = v = s = "" }
+  END { if (p != "") print p, (s != "" ? s : v) }')
+source_version() {
+  local version="${candidate[$1]:-}"
+  [ -n "$version" ] || version="$(dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || true)"
+  echo "${version:-unknown}"
 }
 
 versions=""
@@ -57,7 +68,7 @@ for entry in "${PACKAGES[@]}"; do
   read -r src bin <<<"$entry"
   versions+="$src=$(source_version "$bin") "
 done
-key="$( (emcc --version | head -n1; cat "$0"; echo "$versions") | sha256sum | cut -c1-16)"
+key="$( (emcc --version 2>/dev/null | sed -n 1p; cat "$0"; echo "$versions") | sha256sum | cut -c1-16)"
 prefix="$cache_root/$key/prefix"
 if [ -f "$cache_root/$key/complete" ]; then
   echo "$prefix"
@@ -78,42 +89,44 @@ mkdir -p "$work/src" "$prefix" "$logs"
 
 # Sources and finished libraries of an interrupted run are kept and used again.
 if [ ! -f "$work/fetched" ]; then
-rm -rf "$work/src" "$prefix"
-mkdir -p "$work/src" "$prefix"
-# A private apt configuration: deb-src lines for the main component of each archive the system
-# already fetches binaries from, with its own lists and cache.
-apt_dir="$work/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-signed=""
-[ -f "$keyring" ] && signed="[signed-by=$keyring] "
-apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(TARGET_OF)' |
-  awk '$3 == "main" && $4 == "deb" { print $1, $2 }' | sort -u |
-  while read -r uri release; do echo "deb-src ${signed}$uri $release main"; done >"$apt_dir/sources.list"
-[ -s "$apt_dir/sources.list" ] || fail "the system's apt sources name no main component"
-APT=(apt-get -q -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "Debug::NoLocking=1")
-"${APT[@]}" update >"$logs/apt-update.log" 2>&1 || fail "apt-get update of the source index failed (see $logs/apt-update.log)"
+  rm -rf "$work/src" "$prefix"
+  mkdir -p "$work/src" "$prefix"
+  # A private apt configuration: deb-src lines for the main component of each archive the system
+  # already fetches binaries from, with its own lists and cache.
+  apt_dir="$work/apt"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
+  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  signed=""
+  [ -f "$keyring" ] && signed="[signed-by=$keyring] "
+  apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(TARGET_OF)' |
+    awk '$3 == "main" && $4 == "deb" { print $1, $2 }' | sort -u |
+    while read -r uri release; do echo "deb-src ${signed}$uri $release main"; done >"$apt_dir/sources.list"
+  [ -s "$apt_dir/sources.list" ] || fail "the system's apt sources name no main component"
+  APT=(apt-get -q -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
+    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "Debug::NoLocking=1")
+  "${APT[@]}" update >"$logs/apt-update.log" 2>&1 || fail "apt-get update of the source index failed (see $logs/apt-update.log)"
 
-# Each source at the archive's version when the archive serves it, else at the installed
-# version, else at the release's own version; what was built is written to versions.txt.
-fetch_source() { # SOURCE BINARY
-  local src="$1" bin="$2" installed
-  installed="$(dpkg-query -W -f='${source:Version}' "$bin" 2>/dev/null || true)"
-  for want in "$src=$(source_version "$bin")" ${installed:+"$src=$installed"} "$src/$codename"; do
-    if (cd "$work/src" && "${APT[@]}" source "$want") >>"$logs/apt-source.log" 2>&1; then
-      return 0
-    fi
+  # Each source at the archive's version when the archive serves it, else at the installed
+  # version, else at the release's own version; what was built is written to versions.txt.
+  fetch_source() { # SOURCE BINARY
+    local src="$1" bin="$2" installed version
+    installed="$(dpkg-query -W -f='${source:Version}' "$bin" 2>/dev/null || true)"
+    version="$(source_version "$bin")"
+    [ "$version" = unknown ] && version=""
+    for want in ${version:+"$src=$version"} ${installed:+"$src=$installed"} "$src/$codename"; do
+      if (cd "$work/src" && "${APT[@]}" source "$want") >>"$logs/apt-source.log" 2>&1; then
+        return 0
+      fi
+    done
+    return 1
+  }
+  codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+  for entry in "${PACKAGES[@]}"; do
+    read -r src bin <<<"$entry"
+    fetch_source "$src" "$bin" || fail "apt-get source $src failed (see $logs/apt-source.log)"
   done
-  return 1
-}
-codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
-for entry in "${PACKAGES[@]}"; do
-  read -r src bin <<<"$entry"
-  fetch_source "$src" "$bin" || fail "apt-get source $src failed (see $logs/apt-source.log)"
-done
-(cd "$work/src" && ls -- *.dsc) >"$cache_root/$key/versions.txt"
-touch "$work/fetched"
+  (cd "$work/src" && ls -- *.dsc) >"$cache_root/$key/versions.txt"
+  touch "$work/fetched"
 fi
 
 # The unpacked folder of a source package (apt-get source names it NAME-UPSTREAMVERSION).

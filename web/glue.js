@@ -43,8 +43,10 @@ Module["preRun"].push(function () {
     removeRunDependency("quarrox-record");
   });
   // A save ends with a rename into place (and a damaged record is moved aside the same way).
-  FS.trackingDelegate["onMovePath"] = function (from, to) {
-    if (to.indexOf(quarroxDataDir + "/") === 0) quarroxStartSync();
+  var rename = FS.rename;
+  FS.rename = function (from, to) {
+    rename(from, to);
+    if (String(to).indexOf(quarroxDataDir + "/") === 0) quarroxStartSync();
   };
 });
 
@@ -71,11 +73,28 @@ Module["quarroxFrameDone"] = function (busyMs) {
   quarroxFrames.busyMs += busyMs;
 };
 
+// The loop has stopped because the player chose to leave: the game is ended for good, its
+// record written, and the page shows its closing screen.
+Module["quarroxEnded"] = function () {
+  var app = Module["quarroxApp"];
+  Module["quarroxApp"] = 0;
+  setTimeout(function () {
+    if (app) Module["_quarrox_close"](app);
+    quarroxStartSync();
+    if (Module["onGameClosed"]) Module["onGameClosed"]();
+  }, 0);
+};
+
 window.quarrox = {
   // The game's state as the headless trace writes it, as a JSON string.
   snapshot: function () {
     if (!Module["quarroxApp"]) return null;
     return UTF8ToString(Module["_quarrox_snapshot"](Module["quarroxApp"]));
+  },
+  // The centre of button `index` (1-based) of the open alert in content units, or null.
+  alertButton: function (index) {
+    if (!Module["quarroxApp"]) return null;
+    return JSON.parse(UTF8ToString(Module["_quarrox_alert_button"](Module["quarroxApp"], index)));
   },
   // Frames drawn and the time spent in the game's own code for them, since the start.
   frames: function () { return { count: quarroxFrames.count, busyMs: quarroxFrames.busyMs }; },

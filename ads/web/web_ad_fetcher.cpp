@@ -28,7 +28,7 @@ EM_JS(int, quarroxAnsweredFrom, (unsigned id, const char* origin), {
   var xhr = Fetch.xhrs[id - 1];
   if (!xhr || !xhr.responseURL) return 0;
   try {
-    return new URL(xhr.responseURL).origin === new URL(UTF8ToString(origin)).origin ? 1 : 0;
+    return new URL(xhr.responseURL).origin == = new URL(UTF8ToString(origin)).origin ? 1 : 0;
   } catch (e) {
     return 0;
   }
@@ -91,7 +91,8 @@ std::uint64_t AdFetcher::request(const std::string& advertId, const std::string&
   auto exchange = std::make_unique<Exchange>();
   exchange->owner = this;
   exchange->id = id;
-  exchange->deadlineMs = emscripten_get_now() + static_cast<double>(limits_.exchangeTimeout.count());
+  exchange->deadlineMs =
+      emscripten_get_now() + static_cast<double>(limits_.exchangeTimeout.count());
   Exchange& started = *exchange;
   active_.push_back(std::move(exchange));
   begin(started, "http://" + server_ + fullscreenRequestTarget(advertId, platform));

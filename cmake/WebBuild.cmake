@@ -1,6 +1,6 @@
-# The libraries of the browser build, as the targets the desktop build finds on the system.
-# They are static WebAssembly libraries built by scripts/web_deps.sh into QUARROX_WEB_PREFIX;
-# nlohmann-json is header-only and copied there from the system.
+# The browser build: its libraries, as the targets the desktop build finds on the system, and
+# its compiler settings. The libraries are static WebAssembly builds made by scripts/web_deps.sh
+# into QUARROX_WEB_PREFIX.
 set(QUARROX_WEB_PREFIX "" CACHE PATH "Install prefix of the browser build's libraries")
 if(NOT EXISTS "${QUARROX_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "QUARROX_WEB_PREFIX='${QUARROX_WEB_PREFIX}' holds no web libraries; build with scripts/web.sh")
@@ -24,6 +24,15 @@ quarrox_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a libfreetype.a libz.a)
 quarrox_web_library(box2d::box2d libbox2d.a)
 quarrox_web_library(PkgConfig::SNDFILE libsndfile.a libmpg123.a libmp3lame.a)
 quarrox_web_library(PNG::PNG libpng16.a libz.a)
-quarrox_web_library(nlohmann_json::nlohmann_json)
+# Header-only: the system's headers, copied on their own so that no other host header is seen.
+find_path(QUARROX_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(COPY ${QUARROX_JSON_INCLUDE}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/web-include)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/web-include)
 # One thread in the browser: nothing to link.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+
+# The code relies on exceptions (a damaged saved record is caught as a parse error).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

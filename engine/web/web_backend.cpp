@@ -1,0 +1,97 @@
+#include "engine/web/web_backend.h"
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/engine.h"
+#include "engine/sdl_frame.h"
+
+namespace engine {
+namespace {
+
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void* backend) {
+  static_cast<WebBackend*>(backend)->pageVisibility(event->hidden != 0);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
+    : host_(host), epochSeconds_(static_cast<int64_t>(std::time(nullptr))) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "quarrox: cannot start video: %s\n", SDL_GetError());
+    return;
+  }
+  video_ = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Created at a size the stylesheet does not give it, so that SDL takes the canvas's size from
+  // the page, now and whenever the page changes size, times the device's pixel ratio.
+  window_ = SDL_CreateWindow(options.windowTitle.c_str(), 0, 0, 1, 1,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  renderer_ = attachWindowRenderer(host_, window_, 1, 1);
+  SDL_RendererInfo info;
+  if (!renderer_) {
+    std::fprintf(stderr, "quarrox: cannot draw in this page: %s\n", SDL_GetError());
+  } else if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    const Letterbox& out = host_.letterbox();
+    std::printf("quarrox: drawing with %s, %d x %d pixels\n", info.name, out.outputWidth,
+                out.outputHeight);
+  }
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, &onVisibilityChange);
+}
+
+WebBackend::~WebBackend() {
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+  if (running_) emscripten_cancel_main_loop();
+  host_.textures().setRenderer(nullptr);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool WebBackend::saveScreenshot(const std::string& pngPath) {
+  return saveRendererScreenshot(host_, renderer_, pngPath);
+}
+
+Micros WebBackend::wallNow() const { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
+
+int WebBackend::run() {
+  if (!renderer_) return 1;
+  pacer_.emplace(wallNow(), host_.scheduler().now());
+  running_ = true;
+  emscripten_set_main_loop_arg(&WebBackend::frameCallback, this, 0, 0);
+  return 0;
+}
+
+void WebBackend::frameCallback(void* self) {
+  auto* backend = static_cast<WebBackend*>(self);
+  const double start = emscripten_get_now();
+  if (!backend->pass()) {
+    backend->running_ = false;
+    emscripten_cancel_main_loop();
+    // The page takes it from here: it may end the game and show its closing screen.
+    EM_ASM(if (Module["quarroxEnded"]) Module["quarroxEnded"]());
+    return;
+  }
+  EM_ASM(
+      {
+        if (Module["quarroxFrameDone"]) Module["quarroxFrameDone"]($0);
+      },
+      emscripten_get_now() - start);
+}
+
+void WebBackend::pageVisibility(bool hidden) {
+  // The browser stops calling back while the page is out of sight: the time away is not
+  // caught up when it comes back.
+  if (!hidden && pacer_) pacer_.emplace(wallNow(), host_.scheduler().now());
+}
+
+bool WebBackend::pass() {
+  return runSdlFrame(host_, window_, renderer_, *pacer_, [this] { return wallNow(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,502 @@
+#!/usr/bin/env python3
+"""Plays the browser build in headless Chromium as an 844 x 390 landscape touch phone.
+
+    python3 tests/web/browser_play.py SITE-DIR OUT-DIR
+
+Serves SITE-DIR on 127.0.0.1, drives the page over the DevTools Protocol with touches only:
+through the menu and the instructions into a game, steering, thrusting and firing with three
+fingers at once, reading the game's state from window.quarrox.snapshot(). Checks the canvas is
+sharp, audio starts on the first touch, a hidden page pauses the game, the best score survives
+a reload, the page plays offline from its service worker, the portrait hint, and the closing
+screen after the exit prompt's Exit. Writes screenshots and measurements (report.json) into
+OUT-DIR. One line on failure, exit status 1. Chromium comes from QUARROX_CHROMIUM or PATH.
+"""
+import asyncio
+import contextlib
+import functools
+import gzip
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websockets
+
+VIEW_W, VIEW_H, DPR = 844, 390, 3
+CONTENT_W, CONTENT_H = 480, 320
+STEP_TIMEOUT = 30  # seconds for any one thing the page is waited for
+
+
+class Failure(Exception):
+    pass
+
+
+def find_chromium():
+    named = os.environ.get("QUARROX_CHROMIUM")
+    if named:
+        if shutil.which(named):
+            return shutil.which(named)
+        raise Failure(f"QUARROX_CHROMIUM={named} is not a program")
+    for name in ("chromium", "chromium-browser", "google-chrome", "google-chrome-stable"):
+        if shutil.which(name):
+            return shutil.which(name)
+    raise Failure("no Chromium found (install Debian's chromium or set QUARROX_CHROMIUM)")
+
+
+class SiteServer:
+    """The site on 127.0.0.1 at a free port; it can be stopped to see the page play offline."""
+
+    def __init__(self, root):
+        handler = functools.partial(QuietHandler, directory=root)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+                      ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    def __init__(self, chromium, out_dir):
+        self.profile = tempfile.mkdtemp(prefix="quarrox-chromium-")
+        args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
+                "--remote-debugging-address=127.0.0.1",
+                # As strict as a phone: audio only after a gesture the browser counts.
+                "--autoplay-policy=document-user-activation-required",
+                f"--window-size={VIEW_W},{VIEW_H}", "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")  # Chromium refuses to run as root otherwise
+        self.log = open(os.path.join(out_dir, "chromium.log"), "wb")
+        self.proc = subprocess.Popen(args, stdout=self.log, stderr=subprocess.STDOUT,
+                                     stdin=subprocess.DEVNULL)
+
+    def debugging_port(self):
+        marker = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise Failure(f"Chromium ended at start (status {self.proc.returncode})")
+            with contextlib.suppress(OSError, ValueError, IndexError):
+                with open(marker) as f:
+                    return int(f.read().split()[0])
+            time.sleep(0.1)
+        raise Failure("Chromium did not open its debugging port")
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait(10)
+        self.log.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Page:
+    """One page over the DevTools Protocol."""
+
+    def __init__(self, ws):
+        self.ws = ws
+        self.next_id = 1
+        self.pending = {}
+        self.console = []
+        self.errors = []
+        self.reader = asyncio.ensure_future(self._read())
+        self.fingers = {}  # id -> (x, y) in CSS pixels
+
+    async def _read(self):
+        async for raw in self.ws:
+            msg = json.loads(raw)
+            if "id" in msg:
+                fut = self.pending.pop(msg["id"], None)
+                if fut and not fut.done():
+                    fut.set_result(msg)
+            elif msg.get("method") == "Runtime.consoleAPICalled":
+                args = msg["params"].get("args", [])
+                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            elif msg.get("method") == "Runtime.exceptionThrown":
+                d = msg["params"]["exceptionDetails"]
+                self.errors.append(d.get("exception", {}).get("description") or d.get("text"))
+
+    async def call(self, method, **params):
+        msg_id = self.next_id
+        self.next_id += 1
+        fut = asyncio.get_running_loop().create_future()
+        self.pending[msg_id] = fut
+        await self.ws.send(json.dumps({"id": msg_id, "method": method, "params": params}))
+        try:
+            msg = await asyncio.wait_for(fut, STEP_TIMEOUT)
+        except asyncio.TimeoutError:
+            raise Failure(f"Chromium did not answer {method}") from None
+        if "error" in msg:
+            raise Failure(f"{method} failed: {msg['error'].get('message')}")
+        return msg.get("result", {})
+
+    async def eval(self, expression):
+        result = await self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                                 awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise Failure(f"the page threw on {expression!r}: {result['exceptionDetails'].get('text')}")
+        return result.get("result", {}).get("value")
+
+    async def snapshot(self):
+        text = await self.eval("window.quarrox ? window.quarrox.snapshot() : null")
+        return json.loads(text) if text else None
+
+    async def wait_for(self, what, probe, timeout=STEP_TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            value = await probe()
+            if value:
+                return value
+            await asyncio.sleep(0.05)
+        raise Failure(f"timed out after {timeout} s waiting for {what}")
+
+    async def screenshot(self, path):
+        shot = await self.call("Page.captureScreenshot", format="png")
+        import base64
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+
+    # Touches, in content units of the game (480 x 320), through the letterbox of the page.
+    async def to_css(self, x, y):
+        box = await self.eval("(() => { const r = document.getElementById('canvas')"
+                              ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        left, top, w, h = box
+        scale = min(w / CONTENT_W, h / CONTENT_H)
+        return (left + (w - CONTENT_W * scale) / 2 + x * scale,
+                top + (h - CONTENT_H * scale) / 2 + y * scale)
+
+    async def _send_fingers(self, kind):
+        points = [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
+                  for i, (x, y) in self.fingers.items()]
+        if not points:
+            await self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        else:
+            await self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    async def finger_down(self, finger, x, y):
+        self.fingers[finger] = await self.to_css(x, y)
+        await self._send_fingers("touchStart")
+
+    async def finger_move(self, finger, x, y):
+        self.fingers[finger] = await self.to_css(x, y)
+        await self._send_fingers("touchMove")
+
+    async def finger_up(self, finger):
+        self.fingers.pop(finger, None)
+        # The points left stand; the one missing is lifted.
+        await self._send_fingers("touchMove" if self.fingers else "touchEnd")
+
+    async def tap(self, x, y, finger=1):
+        await self.finger_down(finger, x, y)
+        await asyncio.sleep(0.08)
+        await self.finger_up(finger)
+
+
+# The display tree of a snapshot, with each node's position on the content area.
+def nodes(tree, ox=0.0, oy=0.0):
+    x = ox + (tree.get("x") or 0)
+    y = oy + (tree.get("y") or 0)
+    yield tree, x, y
+    for child in tree.get("children", []):
+        yield from nodes(child, x, y)
+
+
+def find(snap, *, file=None, name=None, visible=True):
+    for n, x, y in nodes(snap["stage"]):
+        if file and n.get("file") != file:
+            continue
+        if name and n.get("myName") != name:
+            continue
+        if visible and not n.get("visible", True):
+            continue
+        return x, y
+    return None
+
+
+def site_size(site):
+    raw = packed = 0
+    for root, _, files in os.walk(site):
+        for name in files:
+            with open(os.path.join(root, name), "rb") as f:
+                data = f.read()
+            raw += len(data)
+            packed += len(gzip.compress(data, 9))
+    return raw, packed
+
+
+async def frame_rate(page, seconds):
+    a = await page.eval("quarrox.frames()")
+    t0 = time.monotonic()
+    await asyncio.sleep(seconds)
+    b = await page.eval("quarrox.frames()")
+    dt = time.monotonic() - t0
+    frames = b["count"] - a["count"]
+    return {"fps": round(frames / dt, 1),
+            "wasmMsPerFrame": round((b["busyMs"] - a["busyMs"]) / max(frames, 1), 3)}
+
+
+async def open_page(page, url):
+    await page.call("Page.navigate", url=url)
+    return await page.wait_for("the game to start",
+                               lambda: page.eval("!!(window.quarrox && quarrox.running())"))
+
+
+async def menu_up(page):
+    snap = await page.snapshot()
+    return snap and find(snap, file="images/namebrighter.png") and find(snap, file="images/button-up.png")
+
+
+async def into_game(page, out, shots):
+    """From the menu through the instructions to a game under way."""
+    snap = await page.snapshot()
+    await page.tap(*find(snap, file="images/button-up.png"))
+    await page.wait_for("the instructions", lambda: page_has(page, "images/instruction-3d-dimmed2.png"))
+    if shots:
+        await asyncio.sleep(0.5)
+        await page.screenshot(os.path.join(out, "instructions.png"))
+    snap = await page.snapshot()
+    await page.tap(*find(snap, file="images/button-up.png"))
+
+    async def playing():
+        s = await page.snapshot()
+        return s if s["game"]["ship"] and s["game"]["lives"] == 3 and find(s, name="fireButton") else None
+    return await page.wait_for("a game to start", playing, timeout=STEP_TIMEOUT)
+
+
+async def page_has(page, file):
+    snap = await page.snapshot()
+    return snap and find(snap, file=file)
+
+
+async def play(out):
+    site = os.path.abspath(sys.argv[1])
+    report = {}
+    raw, packed = site_size(site)
+    report["download"] = {"bytes": raw, "gzipBytes": packed,
+                          "files": {n: os.path.getsize(os.path.join(site, n))
+                                    for n in ("quarrox.wasm", "quarrox.js", "quarrox.data")}}
+    server = SiteServer(site)
+    browser = Browser(find_chromium(), out)
+    try:
+        port = browser.debugging_port()
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=STEP_TIMEOUT) as r:
+            targets = json.load(r)
+        ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+        async with websockets.connect(ws_url, max_size=None, open_timeout=STEP_TIMEOUT) as ws:
+            page = Page(ws)
+            await page.call("Runtime.enable")
+            await page.call("Page.enable")
+            await page.call("Emulation.setDeviceMetricsOverride", width=VIEW_W, height=VIEW_H,
+                            deviceScaleFactor=DPR, mobile=True,
+                            screenOrientation={"type": "landscapePrimary", "angle": 90})
+            await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            url = f"http://127.0.0.1:{server.port}/index.html"
+            try:
+                await run_checks(page, url, out, report, server)
+            except Failure:
+                with contextlib.suppress(Exception):
+                    await page.screenshot(os.path.join(out, "failure.png"))
+                raise
+            finally:
+                report["pageErrors"] = page.errors
+                report["console"] = page.console[-40:]
+    finally:
+        browser.close()
+        with contextlib.suppress(Exception):
+            server.stop()
+        with open(os.path.join(out, "report.json"), "w") as f:
+            json.dump(report, f, indent=2)
+    return report
+
+
+async def run_checks(page, url, out, report, server):
+    await page.call("Page.navigate", url=url)
+    t0 = time.monotonic()
+    await page.wait_for("the game to start",
+                        lambda: page.eval("!!(window.quarrox && quarrox.running())"))
+    started = await page.eval("performance.now()")
+    await page.wait_for("the menu", lambda: menu_up(page))
+    report["loadToMenuMs"] = round(await page.eval("performance.now()"))
+    report["loadToGameStartMs"] = round(started)
+    report["menuWallSeconds"] = round(time.monotonic() - t0, 2)
+    if page.errors:
+        raise Failure(f"the page threw: {page.errors[0]}")
+
+    # The canvas holds a device pixel for every pixel of the phone's screen.
+    canvas = await page.eval("(() => { const c = document.getElementById('canvas');"
+                             " return [c.width, c.height, c.clientWidth, c.clientHeight]; })()")
+    report["canvas"] = canvas
+    if canvas[0] != round(canvas[2] * DPR) or canvas[1] != round(canvas[3] * DPR):
+        raise Failure(f"the canvas is {canvas[0]} x {canvas[1]} pixels for {canvas[2]} x {canvas[3]}"
+                      f" CSS pixels at ratio {DPR}: not sharp")
+    await asyncio.sleep(1.6)  # the title's fade-in
+    await page.screenshot(os.path.join(out, "menu.png"))
+    report["menu"] = await frame_rate(page, 3)
+    audio_before = await page.eval("quarrox.audioState()")
+
+    snap = await into_game(page, out, shots=True)
+    report["audio"] = {"beforeTouch": audio_before, "afterTouch": await page.eval("quarrox.audioState()")}
+    if report["audio"]["afterTouch"] != "running":
+        raise Failure(f"audio is {report['audio']['afterTouch']} after the first touches")
+    await asyncio.sleep(1)
+    report["game"] = await frame_rate(page, 3)
+
+    # Three fingers at once: turn (right end of the slide control), thrust and fire.
+    slider = find(snap, name="slider")
+    thrust = find(snap, name="thrustButton")
+    fire = find(snap, name="fireButton")
+    before = (await page.snapshot())["game"]["ship"]
+    await page.finger_down(1, slider[0] + 40, slider[1])
+    await page.finger_down(2, *thrust)
+    await page.finger_down(3, *fire)
+    await asyncio.sleep(1.2)
+    ship = (await page.snapshot())["game"]["ship"]
+    await page.screenshot(os.path.join(out, "game.png"))
+    report["steering"] = {"before": before, "held": ship}
+    if not ship or not ship["firing"] or ship["thrustMagnitude"] <= 0 or ship["rotateRate"] == 0:
+        raise Failure(f"three held fingers did not turn, thrust and fire the ship: {ship}")
+    if ship["rotation"] == before["rotation"] or (ship["vx"] == 0 and ship["vy"] == 0):
+        raise Failure(f"the ship neither turned nor moved: {before} -> {ship}")
+    await page.finger_up(2)  # stop thrusting, keep turning and firing
+    await page.wait_for("a rock to be shot (score above 0)",
+                        lambda: score_above_zero(page), timeout=40)
+    for finger in (1, 3):
+        await page.finger_up(finger)
+
+    # Hidden page: the game's clock stands, its sound pauses.
+    await page.eval("""(() => {
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+        document.dispatchEvent(new Event('visibilitychange')); })()""")
+    a = await page.snapshot()
+    await asyncio.sleep(1)
+    b = await page.snapshot()
+    await page.eval("""(() => { delete document.hidden; delete document.visibilityState;
+        document.dispatchEvent(new Event('visibilitychange')); })()""")
+    playing = [c for c in b["channels"].values() if c["state"] == "playing"]
+    report["hidden"] = {"gameMsBefore": a["t"], "gameMsAfter1s": b["t"], "playingChannels": len(playing)}
+    if b["t"] - a["t"] > 50:
+        raise Failure(f"the game ran on for {b['t'] - a['t']} ms while the page was hidden")
+    if playing:
+        raise Failure(f"{len(playing)} channels kept playing while the page was hidden")
+
+    # The best score survives a reload.
+    best = (await page.snapshot())["game"]["highScore"]
+    if not await page.eval("quarrox.flush()"):
+        raise Failure("the saved record could not be written to browser storage")
+    await page.call("Page.reload")
+    await page.wait_for("the game to start after a reload",
+                        lambda: page.eval("!!(window.quarrox && quarrox.running())"))
+    await page.wait_for("the menu after a reload", lambda: menu_up(page))
+    snap = await into_game(page, out, shots=False)
+    report["record"] = {"bestBeforeReload": best, "bestAfterReload": snap["game"]["highScore"]}
+    if snap["game"]["highScore"] != best:
+        raise Failure(f"the best score was {best} before the reload and {snap['game']['highScore']} after")
+
+    # Offline: the service worker serves the whole game with the server gone.
+    controlled = await page.eval("!!navigator.serviceWorker.controller")
+    server.stop()
+    await page.call("Page.reload")
+    await page.wait_for("the game to start offline",
+                        lambda: page.eval("!!(window.quarrox && quarrox.running())"))
+    await page.wait_for("the menu offline", lambda: menu_up(page))
+    report["offline"] = {"controlledBeforeGoingOffline": controlled, "menuShown": True}
+
+    # Portrait: the game asks for the phone to be turned.
+    await page.call("Emulation.setDeviceMetricsOverride", width=VIEW_H, height=VIEW_W,
+                    deviceScaleFactor=DPR, mobile=True,
+                    screenOrientation={"type": "portraitPrimary", "angle": 0})
+    await asyncio.sleep(0.5)
+    hint = await page.eval("getComputedStyle(document.getElementById('rotate')).display")
+    await page.screenshot(os.path.join(out, "portrait.png"))
+    await page.call("Emulation.setDeviceMetricsOverride", width=VIEW_W, height=VIEW_H,
+                    deviceScaleFactor=DPR, mobile=True,
+                    screenOrientation={"type": "landscapePrimary", "angle": 90})
+    report["portraitHint"] = hint
+    if hint != "flex":
+        raise Failure("no turn-your-phone hint in portrait")
+
+    # To the end of a game, the exit prompt, Exit: the page's closing screen, and back again.
+    await asyncio.sleep(0.5)
+    snap = await into_game(page, out, shots=False)
+    await page.finger_down(2, *find(snap, name="thrustButton"))
+    await page.finger_down(1, find(snap, name="slider")[0] + 40, find(snap, name="slider")[1])
+    over = await page.wait_for("the game over screen", lambda: page_has(page, "images/exit-buttons.png"),
+                               timeout=120)
+    for finger in (1, 2):
+        await page.finger_up(finger)
+    await asyncio.sleep(1)
+    await page.screenshot(os.path.join(out, "game_over.png"))
+    await page.tap(*over)
+    exit_button = await page.wait_for("the exit prompt", lambda: page.eval("quarrox.alertButton(3)"))
+    await asyncio.sleep(0.4)
+    await page.screenshot(os.path.join(out, "exit_prompt.png"))
+    await page.tap(*exit_button)
+    await page.wait_for("the closing screen",
+                        lambda: page.eval("document.body.classList.contains('closed')"))
+    await page.screenshot(os.path.join(out, "closed.png"))
+    report["closed"] = {"gameEnded": not await page.eval("quarrox.running()")}
+    again = await page.eval("(() => { const r = document.getElementById('again').getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    await page.call("Input.dispatchTouchEvent", type="touchStart",
+                    touchPoints=[{"x": again[0], "y": again[1], "id": 9}])
+    await page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    await page.wait_for("a new game after Play again", lambda: menu_up(page))
+    if page.errors:
+        raise Failure(f"the page threw: {page.errors[0]}")
+
+
+async def score_above_zero(page):
+    snap = await page.snapshot()
+    return snap["game"]["score"] and snap["game"]["score"] > 0
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        return 2
+    out = os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    try:
+        report = asyncio.run(asyncio.wait_for(play(out), 420))
+    except asyncio.TimeoutError:
+        print("browser test: FAILED: the whole run took over 420 s", file=sys.stderr)
+        return 1
+    except Failure as e:
+        print(f"browser test: FAILED: {e} (screenshots and report in {out})", file=sys.stderr)
+        return 1
+    except (OSError, websockets.WebSocketException) as e:
+        print(f"browser test: FAILED: {type(e).__name__}: {e}", file=sys.stderr)
+        return 1
+    print(f"browser test: menu {report['menu']['fps']} fps ({report['menu']['wasmMsPerFrame']} ms wasm/frame),"
+          f" game {report['game']['fps']} fps ({report['game']['wasmMsPerFrame']} ms wasm/frame),"
+          f" menu {report['loadToMenuMs']} ms after load, download {report['download']['gzipBytes']} bytes gzipped")
+    print("browser test: 1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
