@@ -19,9 +19,11 @@ NativeHaptics::~NativeHaptics() {
 
 #ifdef __EMSCRIPTEN__
 // In a browser page the phone's own vibration, where the browser offers it.
+// clang-format off
 EM_JS(int, quarroxVibrate, (int ms), {
-  return typeof navigator != = "undefined" && navigator.vibrate && navigator.vibrate(ms) ? 1 : 0;
+  return typeof navigator !== "undefined" && navigator.vibrate && navigator.vibrate(ms) ? 1 : 0;
 });
+// clang-format on
 
 bool NativeHaptics::buzz() {
   tried_ = true;  // nothing to open: the browser vibrates the phone itself

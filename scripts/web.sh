@@ -30,7 +30,7 @@ jobs="${QUARROX_WEB_JOBS:-$(nproc)}"
 
 # The desktop build generates the images, sounds and fonts.
 cmake --preset default >/dev/null
-cmake --build --preset default --target assets quarrox_webicon -j "$jobs" >/dev/null ||
+cmake --build --preset default --target assets quarrox_webassets -j "$jobs" >/dev/null ||
   fail "the desktop build of the assets failed (run: cmake --build --preset default --target assets)"
 
 prefix="$(QUARROX_WEB_JOBS="$jobs" bash scripts/web_deps.sh | tail -n1)"
@@ -38,8 +38,28 @@ prefix="$(QUARROX_WEB_JOBS="$jobs" bash scripts/web_deps.sh | tail -n1)"
 
 out=build-web
 mkdir -p "$out"
+
+# The assets as the page loads them: the contact sheet left out, and the music as MP3 under its
+# usual name (the sound reader goes by what a file holds, not by its name), about a ninth of
+# the size. The stamp changes only when the packed assets do, so the data file is repacked then.
+assets="$out/assets"
+rm -rf "$assets"
+cp -rl build/assets "$assets" 2>/dev/null || cp -r build/assets "$assets"
+rm -f "$assets/contact_sheet.png" "$assets"/sound/bgm*.wav
+mkdir -p "$out/music"
+for music in build/assets/sound/bgm*.wav; do
+  packed="$out/music/$(basename "$music")"
+  if [ ! "$packed" -nt "$music" ]; then
+    ./build/quarrox_webassets music "$music" "$packed.tmp" && mv "$packed.tmp" "$packed" ||
+      fail "cannot compress $music"
+  fi
+  ln "$packed" "$assets/sound/" 2>/dev/null || cp -p "$packed" "$assets/sound/"
+done
+listing="$(cd "$assets" && find . -type f -printf '%P %s %T@\n' | sort | sha256sum)"
+[ "$(cat "$out/assets.stamp" 2>/dev/null)" = "$listing" ] || echo "$listing" >"$out/assets.stamp"
+
 emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQUARROX_WEB_PREFIX="$prefix" -DQUARROX_WEB_ASSETS="$PWD/build/assets" \
+  -DQUARROX_WEB_PREFIX="$prefix" -DQUARROX_WEB_ASSETS="$PWD/$assets" \
   -DQUARROX_AD_SERVER="${QUARROX_AD_SERVER:-}" >"$out/configure.log" 2>&1 ||
   fail "configuring the web build failed (see $out/configure.log)"
 rm -f "$out/configure.log"
@@ -49,8 +69,10 @@ cmake --build "$out" -j "$jobs" || fail "the web build failed"
 site="$out/site"
 cp web/page/index.html web/page/manifest.webmanifest "$site/"
 mkdir -p "$site/icons"
-./build/quarrox_webicon build/assets "$site/icons/icon-192.png" 192 >/dev/null
-./build/quarrox_webicon build/assets "$site/icons/icon-512.png" 512 >/dev/null
+for size in 192 512; do
+  ./build/quarrox_webassets icon build/assets "$site/icons/icon-$size.png" "$size" ||
+    fail "cannot draw the $size-pixel icon"
+done
 files=(index.html manifest.webmanifest quarrox.js quarrox.wasm quarrox.data icons/icon-192.png icons/icon-512.png)
 version="$(cd "$site" && cat "${files[@]}" | sha256sum | cut -c1-16)"
 list="$(printf '"%s", ' "${files[@]}")"

@@ -66,6 +66,20 @@ function quarroxResumeAudio() {
   document.addEventListener(type, quarroxResumeAudio, true);
 });
 
+// A new pixel ratio (the page zoomed, moved to another screen) is no resize to the browser, but
+// the canvas must take it: told as one.
+function quarroxWatchPixelRatio() {
+  if (!window.matchMedia) return;
+  var query = window.matchMedia("(resolution: " + window.devicePixelRatio + "dppx)");
+  var changed = function () {
+    query.removeEventListener("change", changed);
+    window.dispatchEvent(new Event("resize"));
+    quarroxWatchPixelRatio();
+  };
+  query.addEventListener("change", changed);
+}
+quarroxWatchPixelRatio();
+
 // What the game reports of itself, for the page and for tests.
 var quarroxFrames = { count: 0, busyMs: 0 };
 Module["quarroxFrameDone"] = function (busyMs) {

@@ -14,6 +14,7 @@
 namespace ads {
 namespace {
 
+// clang-format off
 // Stops the browser's request for good: emscripten_fetch_close alone frees the C side but lets
 // the request run on and report into freed memory.
 EM_JS(void, quarroxAbortRequest, (unsigned id), {
@@ -28,7 +29,7 @@ EM_JS(int, quarroxAnsweredFrom, (unsigned id, const char* origin), {
   var xhr = Fetch.xhrs[id - 1];
   if (!xhr || !xhr.responseURL) return 0;
   try {
-    return new URL(xhr.responseURL).origin == = new URL(UTF8ToString(origin)).origin ? 1 : 0;
+    return new URL(xhr.responseURL).origin === new URL(UTF8ToString(origin)).origin ? 1 : 0;
   } catch (e) {
     return 0;
   }
@@ -43,6 +44,7 @@ EM_JS(char*, quarroxAnswerUrl, (unsigned id), {
   stringToUTF8(url, out, size);
   return out;
 });
+// clang-format on
 
 void writeLine(const std::string& line) {
   std::string text = line + "\n";

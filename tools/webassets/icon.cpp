@@ -1,47 +1,34 @@
-// Draws the home-screen icon of the browser version from the game's own art: the ship, nose up,
-// with its flame, on a square of the game's space backdrop.
-//
-//   quarrox_webicon ASSETS-DIR OUT.png SIZE
+#include "tools/webassets/icon.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
+namespace webassets {
 namespace {
 
 SDL_Texture* load(SDL_Renderer* renderer, const std::string& path) {
   SDL_Texture* texture = IMG_LoadTexture(renderer, path.c_str());
   if (!texture)
-    std::fprintf(stderr, "quarrox_webicon: cannot load %s: %s\n", path.c_str(), IMG_GetError());
+    std::fprintf(stderr, "quarrox_webassets: cannot load %s: %s\n", path.c_str(), IMG_GetError());
   return texture;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: quarrox_webicon ASSETS-DIR OUT.png SIZE\n", stderr);
-    return 2;
-  }
-  const std::string assets = argv[1];
-  const int size = std::atoi(argv[3]);
-  if (size < 16 || size > 2048) {
-    std::fputs("quarrox_webicon: SIZE must be from 16 to 2048\n", stderr);
-    return 2;
-  }
+bool drawIcon(const std::string& assets, const std::string& pngPath, int size) {
   SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
   if (!renderer) {
-    std::fprintf(stderr, "quarrox_webicon: %s\n", SDL_GetError());
-    return 1;
+    std::fprintf(stderr, "quarrox_webassets: %s\n", SDL_GetError());
+    return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_Texture* backdrop = load(renderer, assets + "/images/background1@2x.png");
   SDL_Texture* ship = load(renderer, assets + "/images/ship@2x.png");
   SDL_Texture* flame = load(renderer, assets + "/images/thrust.png");
-  if (!backdrop || !ship || !flame) return 1;
+  if (!backdrop || !ship || !flame) return false;
 
   // The middle square of the backdrop fills the icon.
   int bw = 0, bh = 0;
@@ -63,12 +50,16 @@ int main(int argc, char** argv) {
   SDL_RenderCopy(renderer, ship, nullptr, &shipTo);
   SDL_RenderPresent(renderer);
 
-  const bool ok = IMG_SavePNG(canvas, argv[2]) == 0;
-  if (!ok) std::fprintf(stderr, "quarrox_webicon: cannot write %s: %s\n", argv[2], IMG_GetError());
+  const bool ok = IMG_SavePNG(canvas, pngPath.c_str()) == 0;
+  if (!ok)
+    std::fprintf(stderr, "quarrox_webassets: cannot write %s: %s\n", pngPath.c_str(),
+                 IMG_GetError());
   SDL_DestroyTexture(flame);
   SDL_DestroyTexture(ship);
   SDL_DestroyTexture(backdrop);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(canvas);
-  return ok ? 0 : 1;
+  return ok;
 }
+
+}  // namespace webassets
