@@ -25,7 +25,7 @@ std::string SoakChecks::afterFrame() {
     ++games_;
   }
 
-  std::string problem = checkScreens(g_.eng().stage());
+  std::string problem = checkScreens(g_.eng().stage(), g_.currentScreen());
   if (!problem.empty()) return problem;
 
   if (scene.highScore) {

@@ -336,7 +336,7 @@ void PhysicsCore::dispatch(bool began, const std::shared_ptr<DisplayObject>& tar
                            const std::shared_ptr<DisplayObject>& other) {
   if (!target || !other || !target->alive() || !target->hasCollisionListeners()) return;
   CollisionEvent event;
-  event.phase = began ? "began" : "ended";
+  event.phase = began ? ContactPhase::Began : ContactPhase::Ended;
   event.target = target.get();
   event.other = other.get();
   event.targetRef = target;

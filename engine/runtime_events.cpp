@@ -4,10 +4,17 @@
 
 namespace engine {
 
-RuntimeEvents::ListenerId RuntimeEvents::addEventListener(const std::string& name, Listener fn) {
+bool ListenerHandle::cancel() const {
+  auto events = events_.lock();
+  if (!events || id_ == 0) return false;
+  // Ids are never reused and a listener is on one list only, so trying both is exact.
+  return (*events)->removeEventListener(id_) || (*events)->removeEnterFrame(id_);
+}
+
+ListenerHandle RuntimeEvents::addEventListener(const std::string& name, Listener fn) {
   ListenerId id = nextId_++;
   named_.push_back({id, name, std::move(fn)});
-  return id;
+  return ListenerHandle(self_, id);
 }
 
 bool RuntimeEvents::removeEventListener(ListenerId id) {
@@ -33,10 +40,10 @@ size_t RuntimeEvents::listenerCount(const std::string& name) const {
   return std::count_if(named_.begin(), named_.end(), [&](const Entry& e) { return e.name == name; });
 }
 
-RuntimeEvents::ListenerId RuntimeEvents::addEnterFrame(FrameListener fn) {
+ListenerHandle RuntimeEvents::addEnterFrame(FrameListener fn) {
   ListenerId id = nextId_++;
   frame_.push_back({id, std::move(fn)});
-  return id;
+  return ListenerHandle(self_, id);
 }
 
 bool RuntimeEvents::removeEnterFrame(ListenerId id) {

@@ -29,11 +29,19 @@ struct TouchEvent {
   std::string phaseName() const { return engine::phaseName(phase); }
 };
 
+// A contact between two bodies begins, or ends.
+enum class ContactPhase { Began, Ended };
+
+inline const char* phaseName(ContactPhase p) {
+  return p == ContactPhase::Began ? "began" : "ended";
+}
+
 struct CollisionEvent {
-  std::string phase;  // "began" or "ended"
+  ContactPhase phase = ContactPhase::Began;
   DisplayObject* target = nullptr;
   DisplayObject* other = nullptr;
   std::shared_ptr<DisplayObject> targetRef, otherRef;  // keep both alive during delivery
+  const char* phaseName() const { return engine::phaseName(phase); }
 };
 
 }  // namespace engine

@@ -13,14 +13,14 @@ struct BetweenState {
   std::shared_ptr<engine::Image> promoSplash;
   engine::ListenerId promoTouch = 0;
   ScreenBackdrop promoEffect;
-  engine::TimerHandle promoTimer;
+  engine::ScopedTimer promoTimer;
 
   // Advert break.
   std::shared_ptr<engine::Image> breakBackdrop;
   std::shared_ptr<engine::Text> pleaseWait;
-  engine::TransitionHandle pleaseWaitFade;
-  engine::TimerHandle blinkTimer;
-  engine::TimerHandle breakTimer;
+  engine::ScopedTransition pleaseWaitFade;
+  engine::ScopedTimer blinkTimer;
+  engine::ScopedTimer breakTimer;
   std::shared_ptr<ads::Advert> advert;  // this break's advert, kept until its end
   // The advertising client, made at the first break and kept for the whole run.
   std::unique_ptr<ads::AdsClient> adsClient;

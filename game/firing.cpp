@@ -1,13 +1,10 @@
 #include "game/firing.h"
 
+#include "game/channel_plan.h"
 #include "game/game.h"
 #include "game/vector_math.h"
 
 namespace game {
-
-namespace {
-constexpr int kFireChannel = 5;
-}
 
 bool startFiring(Game& g, const engine::TouchEvent& event) {
   auto ship = g.scene.ship;
@@ -26,10 +23,8 @@ bool stopFiring(Game& g, const engine::TouchEvent&) {
   auto ship = g.scene.ship;
   if (!ship) return true;
   ship->firing = false;
-  if (ship->lastFire) {
-    g.eng().timer().cancel(ship->lastFire);
-    ship->lastFire = {};
-  }
+  ship->lastFire.cancel();
+  ship->lastFire = {};
   return true;
 }
 
@@ -64,7 +59,7 @@ void fireShot(Game& g) {
     if (auto b = weakBullet.lock(); b && b->alive()) b->removeSelf();
   });
 
-  if (g.settings.soundEnabled) eng.audio().play(g.sounds.fire, kFireChannel);
+  playCue(g, Cue::Fire);
 
   ship->lastFire = eng.timer().after(kFireGuardMs, [&g] { fireShot(g); });
 }

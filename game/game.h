@@ -41,6 +41,8 @@ class Game {
   void start();
 
   engine::Engine& eng() { return *engine_; }
+  // The screen that is up (the one opened last).
+  Screen currentScreen() const { return shell.current; }
 
  private:
   std::unique_ptr<engine::Engine> engine_;

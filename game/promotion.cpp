@@ -2,7 +2,7 @@
 
 #include "game/game.h"
 #include "game/screen_common.h"
-#include "game/shell.h"
+#include "game/screen_flow.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ void destroyAd(Game& g) {
   }
   removeAndForget(s.promoSplash);
   s.promoEffect.stopAndDestroy();
-  gameOverScreen(g);
+  moveOn(g, Screen::Promotion, Cause::PromotionOver);
 }
 
 }  // namespace game

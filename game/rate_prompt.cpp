@@ -5,7 +5,7 @@
 namespace game {
 
 bool exitButtonEvent(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase == "began") showMyAlert(g);
+  if (event.phase == engine::ButtonPhase::Began) showMyAlert(g);
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "game/game.h"
@@ -24,15 +23,6 @@ std::string scoreText(double score) {
   else
     std::snprintf(buf, sizeof buf, "%.15g", score);
   return buf;
-}
-
-double labelNumber(const std::shared_ptr<engine::Text>& label) {
-  if (!label) return 0;
-  const std::string& text = label->text();
-  char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || !std::isfinite(v)) return 0;
-  return v;
 }
 
 }  // namespace
@@ -66,8 +56,8 @@ void loadSavedRecord(Game& g) {
   scene.highScore = best;
 }
 
-std::pair<double, double> getScores(Game& g) {
-  return {labelNumber(g.scene.scoreLabel), labelNumber(g.scene.highScoreLabel)};
+std::pair<double, double> getScores(const Game& g) {
+  return {g.scene.currentScore.value_or(0), g.scene.highScore.value_or(0)};
 }
 
 void setScore(Game& g, double score) {

@@ -27,8 +27,4 @@ std::shared_ptr<engine::ImageButton> makeScreenButton(
                                      .onEvent = std::move(handler)});
 }
 
-void playCue(Game& g, const engine::AudioHandle& clip, int channel, int loops) {
-  if (g.settings.soundEnabled) g.eng().audio().play(clip, channel, loops);
-}
-
 }  // namespace game

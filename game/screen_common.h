@@ -32,7 +32,4 @@ void removeAndForget(std::shared_ptr<T>& object) {
   object.reset();
 }
 
-// Plays a cue once (or with `loops`) when sound is enabled.
-void playCue(Game& g, const engine::AudioHandle& clip, int channel, int loops = 0);
-
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "ad_test_support.h"
 #include "ads/advert_view.h"
 #include "engine/engine.h"
+#include "support/engine_driving.h"
 
 namespace {
 
@@ -84,11 +85,7 @@ class AdsClientTest : public ::testing::Test {
       std::this_thread::sleep_for(milliseconds(1));
     }
   }
-  void tap(double x, double y) {
-    eng_.touch(engine::TouchPhase::Began, 1, x, y);
-    eng_.advance(30);
-    eng_.touch(engine::TouchPhase::Ended, 1, x, y);
-  }
+  void tap(double x, double y) { test_support::tap(eng_, x, y, 1, 30); }
   size_t calls(const std::string& name) { return eng_.calls().named(name).size(); }
 
   engine::Engine eng_{engine::EngineOptions{.headless = true}};

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,8 @@ void writeSolidPng(const fs::path& path, int w, int h, Uint32 rgb) {
 }  // namespace
 
 TEST(HeadlessRender, ScreenshotHoldsTheSceneAtItsPixels) {
-  fs::path dir = fs::temp_directory_path() / "quarrox_render_test";
+  test_support::TempFolder folder("quarrox_render_test");
+  const fs::path& dir = folder.path();
   fs::create_directories(dir / "images");
   writeSolidPng(dir / "images/box.png", 20, 20, 0xFF0000);
   writeSolidPng(dir / "images/box@2x.png", 40, 40, 0x00FF00);
@@ -61,5 +63,4 @@ TEST(HeadlessRender, ScreenshotHoldsTheSceneAtItsPixels) {
   EXPECT_EQ(pixelAt(s, 600, 400), 0x00FF00u);
   EXPECT_EQ(pixelAt(s, 600, 200), 0xFF0000u);
   SDL_FreeSurface(s);
-  fs::remove_all(dir);
 }

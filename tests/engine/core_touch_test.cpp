@@ -80,7 +80,7 @@ TEST(ImageButton, BeganOnPressEndedOnlyOnReleaseInside) {
                                             .downImage = "b.png",
                                             .id = "button_1",
                                             .onEvent = [&](const engine::ButtonEvent& e) {
-                                              got.push_back(e.phase + ":" + e.target->id());
+                                              got.push_back(std::string(e.phaseName()) + ":" + e.target->id());
                                               return true;
                                             }});
   eng.touch(TouchPhase::Began, 1, 235, 260);

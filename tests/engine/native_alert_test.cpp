@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/engine_driving.h"
 
 namespace engine {
 namespace {
@@ -25,8 +26,7 @@ class NativeAlertTest : public ::testing::Test {
   void tap(int index, int64_t id = 1) {
     double x, y;
     centre(index, x, y);
-    eng.touch(TouchPhase::Began, id, x, y);
-    eng.touch(TouchPhase::Ended, id, x, y);
+    test_support::tap(eng, x, y, id, 0);
   }
 
   struct Answer {

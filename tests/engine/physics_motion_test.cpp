@@ -37,7 +37,7 @@ class PhysicsMotionTest : public ::testing::Test {
     auto n = std::make_shared<int>(0);
     counters.push_back(n);
     o->addCollisionListener([n](const CollisionEvent& e) {
-      if (e.phase == "began") ++*n;
+      if (e.phase == engine::ContactPhase::Began) ++*n;
       return true;
     });
     return n.get();
@@ -128,7 +128,7 @@ TEST_F(PhysicsMotionTest, RotationTurnsTheBodyClockwise) {
     ASSERT_TRUE(e.physics().addBody(probe, circle(2, true)));
     int began = 0;
     probe->addCollisionListener([&](const CollisionEvent& ev) {
-      began += ev.phase == "began";
+      began += ev.phase == engine::ContactPhase::Began;
       return true;
     });
     e.physics().step();

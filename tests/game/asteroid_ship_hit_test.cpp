@@ -165,7 +165,7 @@ TEST_F(ShipHitTest, TheLastLifeTearsTheSceneDown) {
   auto heldShip = scene().ship;
   auto image = scene().ship->image;
   auto group = scene().sceneGroup;
-  auto refill = scene().enterFrameListener;
+  auto refill = scene().enterFrameListener.get();
   auto rock = hitShip();
   EXPECT_EQ(lives(), 0);
   EXPECT_FALSE(image->isVisible);
@@ -180,8 +180,8 @@ TEST_F(ShipHitTest, TheLastLifeTearsTheSceneDown) {
   EXPECT_FALSE(rock->sprite->alive());
   EXPECT_TRUE(scene().asteroidSet.empty());
   EXPECT_EQ(eng().runtime().listenerCount("myHorizSnapEvent"), 0u);
-  EXPECT_FALSE(eng().runtime().removeEnterFrame(refill));  // already gone
-  EXPECT_TRUE(heldShip->mytimer.pending());  // the tick is cancelled 10 ms after the hit
+  EXPECT_FALSE(refill.cancel());  // already gone
+  EXPECT_FALSE(heldShip->mytimer->pending());  // the teardown has ended the tick
   advance(9);
   EXPECT_FALSE(heldShip->mytimer);
   // No respawn check follows, and the labels keep their last texts.

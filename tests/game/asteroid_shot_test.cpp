@@ -1,4 +1,6 @@
 // Rocks: their bodies, a bullet hit with points, sound and fragments, and a rock hit twice.
+#include <cmath>
+
 #include "game/vector_math.h"
 #include "scene_fixture.h"
 
@@ -76,7 +78,7 @@ TEST_F(AsteroidShotTest, ALargeRockShotScoresAndSplitsIntoTwoMediumRocks) {
     EXPECT_DOUBLE_EQ(f->sprite->y, hitY);
     double vx, vy;
     f->sprite->body()->getLinearVelocity(vx, vy);
-    EXPECT_NEAR(vectorLength(vx, vy), 46.0977, 1e-3);  // the parent's speed
+    EXPECT_NEAR(vectorLength(vx, vy), std::hypot(30, -35), 1e-3);  // the parent's speed
   }
 }
 

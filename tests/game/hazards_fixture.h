@@ -13,6 +13,7 @@
 #include "game/scene_state.h"
 #include "game/score.h"
 #include "shell_fixture.h"
+#include "support/bullet_probe.h"
 
 namespace hazards_test {
 
@@ -52,20 +53,12 @@ class HazardsTest : public shell_test::ShellTest {
     return out;
   }
 
-  // A bullet-like probe: the bullets' tag and filter, no velocity and no lifetime.
+  // A bullet-like probe on the stage.
   std::shared_ptr<engine::Rect> addBullet(double x, double y) {
-    auto b = eng().addRect(eng().stage(), x, y, 4, 4);
-    b->setTag("myName", "aBullet");
-    eng().physics().addBody(b,
-                            {.radius = 2, .isSensor = true, .filter = game::filters::bulletFilter});
-    return b;
+    return test_support::addBullet(eng(), eng().stage(), x, y);
   }
 
-  // Runs up to and including the next frame.
-  void nextFrame() {
-    engine::Micros k = eng().nowUs() / engine::Engine::kFrameUs + 1;
-    eng().runUntil(k * engine::Engine::kFrameUs);
-  }
+  void nextFrame() { test_support::nextFrame(eng()); }
   // Runs to the absolute time t (ms since start).
   void runTo(double t) { eng().runUntil(static_cast<engine::Micros>(t * 1000)); }
 
@@ -76,14 +69,9 @@ class HazardsTest : public shell_test::ShellTest {
       if (c.args.value("channel", -1) == channel) out.push_back(c.t);
     return out;
   }
-  size_t countCallsOn(const std::string& call, int channel, size_t from = 0) {
-    size_t n = 0;
-    auto& all = eng().calls().all();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].call == call && all[i].args.value("channel", -1) == channel) ++n;
-    return n;
+  size_t stopsOf(int channel, size_t from = 0) {
+    return test_support::countCalls(eng(), "stop", channel, from);
   }
-  size_t stopsOf(int channel, size_t from = 0) { return countCallsOn("stop", channel, from); }
 
   double score() { return game::getScores(g()).first; }
 };

@@ -39,9 +39,9 @@ TEST_F(RatePromptTest, AlertOpensOnTouchDownWithItsTexts) {
 }
 
 TEST_F(RatePromptTest, OnlyTheBeganPhaseOpensIt) {
-  game::exitButtonEvent(g(), {.phase = "ended"});
+  game::exitButtonEvent(g(), {.phase = engine::ButtonPhase::Ended});
   EXPECT_FALSE(eng().native().alertOpen());
-  game::exitButtonEvent(g(), {.phase = "began"});
+  game::exitButtonEvent(g(), {.phase = engine::ButtonPhase::Began});
   EXPECT_TRUE(eng().native().alertOpen());
 }
 

@@ -16,7 +16,7 @@ class SceneWrapTest : public SceneTest {
 
   // Puts a probe inside the field, lets its contact begin, moves it out so the contact ends,
   // and places it at (x, y) before the deferred move runs.
-  std::shared_ptr<engine::Image> endContactAt(double x, double y) {
+  std::shared_ptr<engine::Rect> endContactAt(double x, double y) {
     auto probe = addBullet(100, 100);
     nextFrame();
     probe->x = 800;

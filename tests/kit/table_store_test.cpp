@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,14 +57,10 @@ nlohmann::json record(int score, std::size_t padding = 0) {
 
 class TableStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "table_store_test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { ASSERT_TRUE(folder_.made()); }
 
-  fs::path root_;
+  test_support::TempFolder folder_{"table_store_test"};
+  const fs::path& root_ = folder_.path();
 };
 
 TEST_F(TableStoreTest, SavedTableComesBackInALaterRun) {
