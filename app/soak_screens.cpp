@@ -21,7 +21,8 @@ const char* nameOf(ScreenSet s) {
 std::string screenNames(ScreenSet set) {
   std::string out;
   for (game::Screen screen : game::kScreens)
-    if (set & game::screenBit(screen)) out += (out.empty() ? "" : " and ") + std::string(game::screenName(screen));
+    if (set & game::screenBit(screen))
+      out += (out.empty() ? "" : " and ") + std::string(game::screenName(screen));
   return out.empty() ? "no screen" : out;
 }
 
@@ -32,7 +33,7 @@ const game::ScreenImage* imageUse(const std::string& file) {
 }
 
 struct Seen {
-  ScreenSet exclusive = 0;  // screens shown by objects only they make
+  ScreenSet exclusive = 0;                                // screens shown by objects only they make
   std::vector<std::pair<std::string, ScreenSet>> shared;  // what else is there, and its owners
   std::map<std::string, int> backdrops;
   size_t particles = 0;

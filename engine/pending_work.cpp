@@ -13,9 +13,9 @@ PendingWork pendingWork(Engine& engine) {
 }
 
 std::ostream& operator<<(std::ostream& out, const PendingWork& w) {
-  return out << "{timers " << w.timers << ", transitions " << w.transitions
-             << ", frame listeners " << w.frameListeners << ", runtime listeners "
-             << w.runtimeListeners << ", bodies " << w.bodies << "}";
+  return out << "{timers " << w.timers << ", transitions " << w.transitions << ", frame listeners "
+             << w.frameListeners << ", runtime listeners " << w.runtimeListeners << ", bodies "
+             << w.bodies << "}";
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <memory>
 #include <unordered_set>
 
-#include "engine/scoped.h"
 #include "engine/scheduler.h"
+#include "engine/scoped.h"
 
 namespace engine {
 

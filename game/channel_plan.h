@@ -44,9 +44,9 @@ enum class Cue {
 struct CuePlan {
   engine::AudioHandle Sounds::*sound;
   int channel;
-  int loops;       // 0: once; -1: without end
-  int fadeInMs;    // 0: at full volume at once
-  double volume;   // its channel's volume, set when the sounds are loaded (1: as it is)
+  int loops;      // 0: once; -1: without end
+  int fadeInMs;   // 0: at full volume at once
+  double volume;  // its channel's volume, set when the sounds are loaded (1: as it is)
 };
 const CuePlan& cuePlan(Cue cue);
 inline int channelOf(Cue cue) { return cuePlan(cue).channel; }

@@ -19,8 +19,8 @@ struct GameSettings {
   bool showSplash = true;
   bool soundEnabled = true;
   int startingLives = 3;
-  std::string freeStoreId;  // Android package of this free edition
-  std::string fullStoreId;  // Android package of the full edition
+  std::string freeStoreId;                   // Android package of this free edition
+  std::string fullStoreId;                   // Android package of the full edition
   std::map<std::string, std::string> adIds;  // advert identifier table, keyed by platform
   std::string adServer;                      // house-advert server "host:port" or ""
   std::string dataDir;                       // folder of the saved record ("" = no saving)

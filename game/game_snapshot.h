@@ -20,7 +20,7 @@ struct ShipSnapshot {
 // The game's own state at one moment, for traces and checks from outside.
 struct GameSnapshot {
   Screen screen = Screen::None;
-  std::optional<int> lives;  // once a scene has been built
+  std::optional<int> lives;                // once a scene has been built
   std::optional<double> score, highScore;  // once a scene has been built
   size_t rocks = 0;
   bool returnToMenu = false;

@@ -5,9 +5,19 @@ namespace game {
 class Game;
 
 // The screens of the app, one up at a time.
-enum class Screen { None, Splash, Menu, Instructions, Countdown, Scene, Promotion, GameOver, AdBreak };
-inline constexpr Screen kScreens[] = {Screen::Splash,    Screen::Menu,      Screen::Instructions,
-                                      Screen::Countdown, Screen::Scene,     Screen::Promotion,
+enum class Screen {
+  None,
+  Splash,
+  Menu,
+  Instructions,
+  Countdown,
+  Scene,
+  Promotion,
+  GameOver,
+  AdBreak
+};
+inline constexpr Screen kScreens[] = {Screen::Splash,    Screen::Menu,   Screen::Instructions,
+                                      Screen::Countdown, Screen::Scene,  Screen::Promotion,
                                       Screen::GameOver,  Screen::AdBreak};
 
 // "the main menu", "the game scene", ...: for messages and traces.

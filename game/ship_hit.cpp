@@ -73,9 +73,7 @@ void loseLastLife(Game& g, const std::shared_ptr<Ship>& ship, double stageX, dou
     auto s = weak.lock();
     if (s && g.scene.ship == s) destroyScene(g);
   });
-  eng.timer().after(kStopTickDelayMs, [ship] {
-    ship->mytimer.reset();
-  });
+  eng.timer().after(kStopTickDelayMs, [ship] { ship->mytimer.reset(); });
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct TargetKind {
   double points;
 };
 
-const TargetKind kMeteor{"meteors",        "meteor",    filters::meteorFilter,
+const TargetKind kMeteor{"meteors",           "meteor",    filters::meteorFilter,
                          Cue::MeteorCrossing, "explosion", 500};
 const TargetKind kEnergyBall{"energyBall",       "energyBall", filters::energyBallFilter,
                              Cue::EnergyBallHum, "energyEx",   1000};
@@ -59,7 +59,8 @@ void explode(Game& g, const TargetKind& kind, double x, double y) {
 
 bool onTargetCollision(Game& g, const std::shared_ptr<TargetHandler>& h,
                        const engine::CollisionEvent& e) {
-  if (e.phase != engine::ContactPhase::Began || !e.other || e.other->tag("myName") != "aBullet") return true;
+  if (e.phase != engine::ContactPhase::Began || !e.other || e.other->tag("myName") != "aBullet")
+    return true;
   auto target = h->target.lock();
   if (!target || !target->alive()) return true;
   auto& eng = g.eng();

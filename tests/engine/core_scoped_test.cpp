@@ -14,18 +14,16 @@ TEST(ScopedHandles, WorkEndsWhenItsOwnerGoesOutOfScopeIsResetOrIsGivenOther) {
   int ticks = 0, frames = 0, events = 0;
   {
     engine::ScopedTimer timer = eng.timer().every(10, [&] { ticks++; });
-    engine::ScopedTransition fade =
-        eng.transition().to(rect, {.values = {.x = 100}, .time = 1000});
+    engine::ScopedTransition fade = eng.transition().to(rect, {.values = {.x = 100}, .time = 1000});
     engine::ScopedListener frame =
         eng.runtime().addEnterFrame([&](const engine::FrameEvent&) { frames++; });
     engine::ScopedListener named =
         eng.runtime().addEventListener("ping", [&](const engine::RuntimeEvent&) { events++; });
     eng.advance(50);
     eng.runtime().dispatchEvent({"ping", {}, {}});
-    EXPECT_EQ(pendingWork(eng), (engine::PendingWork{.timers = 1,
-                                                     .transitions = 1,
-                                                     .frameListeners = 1,
-                                                     .runtimeListeners = 1}));
+    EXPECT_EQ(pendingWork(eng),
+              (engine::PendingWork{
+                  .timers = 1, .transitions = 1, .frameListeners = 1, .runtimeListeners = 1}));
   }
   EXPECT_EQ(pendingWork(eng), engine::PendingWork{});
   int ticksThen = ticks, framesThen = frames;

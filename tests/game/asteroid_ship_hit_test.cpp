@@ -180,7 +180,7 @@ TEST_F(ShipHitTest, TheLastLifeTearsTheSceneDown) {
   EXPECT_FALSE(rock->sprite->alive());
   EXPECT_TRUE(scene().asteroidSet.empty());
   EXPECT_EQ(eng().runtime().listenerCount("myHorizSnapEvent"), 0u);
-  EXPECT_FALSE(refill.cancel());  // already gone
+  EXPECT_FALSE(refill.cancel());               // already gone
   EXPECT_FALSE(heldShip->mytimer->pending());  // the teardown has ended the tick
   advance(9);
   EXPECT_FALSE(heldShip->mytimer);

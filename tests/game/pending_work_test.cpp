@@ -1,8 +1,9 @@
 // Every screen and the scene, built and torn down many times in one process: what they
 // started ends with them, counted through the engine.
+#include "engine/pending_work.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/pending_work.h"
 #include "game/ship_hit.h"
 #include "hazards_fixture.h"
 #include "kit/icon_counter.h"
@@ -66,7 +67,7 @@ TEST_F(PendingWorkTest, EveryScreenAndTheSceneLeaveNothingPendingAfterManyRounds
     ASSERT_TRUE(g().scene.ship);
     playABit();
     endGame(round);
-    eng().advance(round * 700.0);  // leave before, while and after the caption blinks
+    eng().advance(round * 700.0);       // leave before, while and after the caption blinks
     tap(g().shell.gameOver.myButton5);  // play again through the advert break
     eng().advance(10000 + 3500);
     playABit();

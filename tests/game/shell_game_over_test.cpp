@@ -75,10 +75,17 @@ TEST_F(GameOverTest, TitleCaptionAndBlinkFadeOnTime) {
   };
   // Fades move on frames (every 16.7 ms), so a value may trail its moment by up to one.
   const Alphas table[] = {
-      {0, 0, 0},          {250, 1.0 / 12, 0.5}, {500, 1.0 / 6, 1},
-      {999, 1.0 / 3, 1},  {1000, 1.0 / 3, 0},  // the blink: from fully transparent again
-      {1150, 1150.0 / 3000, 0.5}, {1300, 1300.0 / 3000, 0}, {1450, 1450.0 / 3000, 0.5},
-      {1600, 1600.0 / 3000, 0},   {3000, 1, 2.0 / 3},       {9100, 1, 0},  // 27 whole blinks after the first
+      {0, 0, 0},
+      {250, 1.0 / 12, 0.5},
+      {500, 1.0 / 6, 1},
+      {999, 1.0 / 3, 1},
+      {1000, 1.0 / 3, 0},  // the blink: from fully transparent again
+      {1150, 1150.0 / 3000, 0.5},
+      {1300, 1300.0 / 3000, 0},
+      {1450, 1450.0 / 3000, 0.5},
+      {1600, 1600.0 / 3000, 0},
+      {3000, 1, 2.0 / 3},
+      {9100, 1, 0},  // 27 whole blinks after the first
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.at);

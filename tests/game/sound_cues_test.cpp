@@ -75,9 +75,7 @@ class SoundCuesTest : public ::testing::Test {
     test_support::tap(eng(), b->x, b->y);
     eng().advance(50);
   }
-  void hold(double x, double y, int64_t id, double ms) {
-    test_support::tap(eng(), x, y, id, ms);
-  }
+  void hold(double x, double y, int64_t id, double ms) { test_support::tap(eng(), x, y, id, ms); }
   void nextFrame() { test_support::nextFrame(eng()); }
   // A still probe with the bullets' tag and filter: whatever it lies on is shot.
   void shootAt(double x, double y) {

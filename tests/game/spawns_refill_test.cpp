@@ -22,7 +22,8 @@ class SpawnRefillTest : public HazardsTest {
   // A contact between a bullet and the rock, delivered now (between two frames).
   void shootNow(game::Asteroid& rock) {
     auto bullet = addBullet(-300, -300);
-    engine::CollisionEvent e{engine::ContactPhase::Began, rock.sprite.get(), bullet.get(), rock.sprite, bullet};
+    engine::CollisionEvent e{engine::ContactPhase::Began, rock.sprite.get(), bullet.get(),
+                             rock.sprite, bullet};
     rock.sprite->dispatchCollision(e);
   }
 };

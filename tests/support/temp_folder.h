@@ -12,8 +12,7 @@ class TempFolder {
  public:
   // Made under the system's temporary folder as PREFIX-XXXXXX; empty path when it cannot be.
   explicit TempFolder(const std::string& prefix = "quarrox-test") {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~TempFolder() {
