@@ -10,9 +10,7 @@ class ShipHitTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    buildScene();
-    parkRocks();
-    nextFrame();
+    buildQuietScene();
   }
   // Drops a still rock onto the ship; the hit comes with the next frame.
   std::shared_ptr<Asteroid> hitShip(double dx = 0) {

@@ -11,9 +11,7 @@ class AsteroidShotTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    buildScene();
-    parkRocks();
-    nextFrame();
+    buildQuietScene();
   }
   bool inSet(const std::shared_ptr<Asteroid>& rock) {
     for (auto& r : scene().asteroidSet)

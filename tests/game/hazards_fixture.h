@@ -30,6 +30,21 @@ class HazardsTest : public shell_test::ShellTest {
     ASSERT_TRUE(g().scene.sceneGroup) << "no scene after the countdown";
   }
 
+  // Start-up without the splash, into a game whose ship rocks pass through.
+  void startShieldedGame() {
+    startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
+    enterGame();
+    shieldShip();
+  }
+  // Start-up without the splash, with store identifiers of the tests' own.
+  void startAtMenuWithStores() {
+    startAtMenu([](game::GameSettings& s) {
+      s.showSplash = false;
+      s.fullStoreId = "com.example.quarroxfull";
+      s.freeStoreId = "com.example.quarroxfree";
+    });
+  }
+
   // Switches the ship's body off: rocks pass through it, so no life is lost however long the
   // test runs, while the ship still exists for the timetables.
   void shieldShip() {

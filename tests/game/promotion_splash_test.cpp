@@ -9,11 +9,7 @@ class PromotionTest : public HazardsTest {
  protected:
   void SetUp() override {
     HazardsTest::SetUp();
-    startAtMenu([](game::GameSettings& s) {
-      s.showSplash = false;
-      s.fullStoreId = "com.example.quarroxfull";
-      s.freeStoreId = "com.example.quarroxfree";
-    });
+    startAtMenuWithStores();
     enterGame();
     game::destroyScene(g());  // its last step is loadAd
     start_ = eng().now();

@@ -9,11 +9,7 @@ class RatePromptTest : public HazardsTest {
  protected:
   void SetUp() override {
     HazardsTest::SetUp();
-    startAtMenu([](game::GameSettings& s) {
-      s.showSplash = false;
-      s.fullStoreId = "com.example.quarroxfull";
-      s.freeStoreId = "com.example.quarroxfree";
-    });
+    startAtMenuWithStores();
     game::gameOverScreen(g());
     eng().advance(100);
   }

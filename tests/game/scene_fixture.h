@@ -49,6 +49,13 @@ class SceneTest : public ::testing::Test {
     displayGroup(g, g.eng().stage());
   }
 
+  // The scene with its opening rocks parked out of the way, after its first frame.
+  void buildQuietScene() {
+    buildScene();
+    parkRocks();
+    nextFrame();
+  }
+
   engine::Engine& eng() { return game->eng(); }
   SceneState& scene() { return game->scene; }
   Ship& ship() { return *game->scene.ship; }

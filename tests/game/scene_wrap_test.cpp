@@ -9,9 +9,7 @@ class SceneWrapTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    buildScene();
-    parkRocks();
-    nextFrame();
+    buildQuietScene();
   }
 
   // Puts a probe inside the field, lets its contact begin, moves it out so the contact ends,

@@ -10,9 +10,7 @@ class SpawnRefillTest : public HazardsTest {
  protected:
   void SetUp() override {
     HazardsTest::SetUp();
-    startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
-    enterGame();
-    shieldShip();
+    startShieldedGame();
   }
   std::vector<std::shared_ptr<game::Asteroid>>& rocks() { return g().scene.asteroidSet; }
   void dropOneRock() {

@@ -24,9 +24,7 @@ class TargetHitTest : public HazardsTest, public ::testing::WithParamInterface<K
  protected:
   void SetUp() override {
     HazardsTest::SetUp();
-    startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
-    enterGame();
-    shieldShip();
+    startShieldedGame();
     game::spawnMeteor(g());
     game::spawnEnergyBall(g());
     eng().advance(1000);  // both crossing, both sounds playing
