@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/score.h"
 #include "kit/icon_counter.h"
@@ -103,18 +106,18 @@ TraceJson traceGameState(game::Game& g) {
   const auto& ship = scene.ship;
   if (ship && ship->alive()) {
     const auto& img = *ship->image;
-    double vx = 0, vy = 0;
+    engine::Vec2 v;
     bool active = false;
     if (const engine::Body* body = img.body(); body && body->valid()) {
-      body->getLinearVelocity(vx, vy);
+      v = body->velocity();
       active = body->isActive();
     }
     TraceJson sh;
     sh["x"] = traceNumber(img.x);
     sh["y"] = traceNumber(img.y);
     sh["rotation"] = traceNumber(img.rotation);
-    sh["vx"] = traceNumber(vx);
-    sh["vy"] = traceNumber(vy);
+    sh["vx"] = traceNumber(v.x);
+    sh["vy"] = traceNumber(v.y);
     sh["visible"] = img.isVisible;
     sh["active"] = active;
     sh["rotateRate"] = traceNumber(ship->rotateRate);

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/display_types.h"
 
 namespace game {
 class Game;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/call_log.h"
+#include "engine/display_types.h"
 #include "game/game.h"
 #include "kit/table_store.h"
 

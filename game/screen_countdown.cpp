@@ -1,5 +1,7 @@
 #include "game/screen_countdown.h"
 
+#include "engine/audio.h"
+#include "engine/display_types.h"
 #include "game/game.h"
 #include "game/scene.h"
 #include "game/score.h"

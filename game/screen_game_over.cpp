@@ -1,5 +1,8 @@
 #include "game/screen_game_over.h"
 
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
 #include "game/advert_break.h"
 #include "game/game.h"
 #include "game/rate_prompt.h"

@@ -1,5 +1,8 @@
 #include "game/screen_menu.h"
 
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
 #include "game/game.h"
 #include "game/screen_common.h"
 #include "game/shell.h"

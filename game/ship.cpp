@@ -1,5 +1,8 @@
 #include "game/ship.h"
 
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/vector_math.h"
 
@@ -112,9 +115,8 @@ void keepFlameWithShip(Ship& ship) {
   auto* shipBody = image.body();
   auto* flameBody = flame.body();
   if (!shipBody || !flameBody) return;
-  double vx = 0, vy = 0;
-  shipBody->getLinearVelocity(vx, vy);
-  flameBody->setLinearVelocity(vx, vy);
+  Vec2 v = shipBody->velocity();
+  flameBody->setLinearVelocity(v.x, v.y);
   if (flameBody->isActive() != shipBody->isActive()) flameBody->setActive(shipBody->isActive());
 }
 

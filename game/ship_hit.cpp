@@ -1,5 +1,8 @@
 #include "game/ship_hit.h"
 
+#include "engine/audio.h"
+#include "engine/native_services.h"
+#include "engine/physics_world.h"
 #include "game/content_frame.h"
 #include "game/firing.h"
 #include "game/game.h"

@@ -1,5 +1,7 @@
 #include "game/sound_catalogue.h"
 
+#include "engine/audio.h"
+
 namespace game {
 
 void Sounds::load(engine::Audio& audio) {

@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/scene_state.h"
 #include "game/score.h"
