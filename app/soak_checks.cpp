@@ -6,6 +6,7 @@
 
 #include "app/soak_screens.h"
 #include "app/trace_node.h"
+#include "engine/call_log.h"
 #include "game/game.h"
 
 namespace app {

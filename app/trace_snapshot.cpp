@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/game_snapshot.h"
 

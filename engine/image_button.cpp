@@ -1,5 +1,6 @@
 #include "engine/image_button.h"
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "engine/display_object.h"
 #include "engine/geometry.h"
 #include "engine/physics_shape.h"
+#include "engine/physics_world.h"
 
 namespace engine::detail {
 namespace {
@@ -77,10 +78,9 @@ void PhysicsCore::setGravity(double gx, double gy) {
   world_->SetGravity(b2Vec2(static_cast<float>(gx), static_cast<float>(gy)));
 }
 
-void PhysicsCore::getGravity(double& gx, double& gy) const {
+Vec2 PhysicsCore::gravity() const {
   b2Vec2 g = world_->GetGravity();
-  gx = g.x;
-  gy = g.y;
+  return {g.x, g.y};
 }
 
 bool PhysicsCore::addBody(const std::shared_ptr<DisplayObject>& object,

@@ -46,19 +46,13 @@ static bool pngSize(const std::string& path, int& w, int& h) {
   return w > 0 && h > 0;
 }
 
-void TextureCache::naturalSize(const std::string& file, int& w, int& h) {
+PixelSize TextureCache::naturalSize(const std::string& file) {
   auto it = loaded_.find(file);
-  if (it != loaded_.end()) {
-    w = it->second.width;
-    h = it->second.height;
-    return;
-  }
-  w = h = 0;
-  if (pngSize(fullPath(file), w, h)) return;
-  if (TextureInfo* info = load(file)) {
-    w = info->width;
-    h = info->height;
-  }
+  if (it != loaded_.end()) return {it->second.width, it->second.height};
+  PixelSize size;
+  if (pngSize(fullPath(file), size.width, size.height)) return size;
+  if (TextureInfo* info = load(file)) return {info->width, info->height};
+  return {};
 }
 
 TextureInfo* TextureCache::load(const std::string& file) {
@@ -92,7 +86,7 @@ const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
   TextureInfo* info = load(file);
   if (!info) {
     if (reported_.insert(file).second)
-      std::fprintf(stderr, "quarrox: image not found: %s\n", fullPath(file).c_str());
+      std::fprintf(stderr, "%s: image not found: %s\n", appName_.c_str(), fullPath(file).c_str());
   }
   return info;
 }

@@ -8,13 +8,14 @@
 
 #include "engine/engine.h"
 #include "engine/sdl_events.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 
 WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
     : host_(host), epochSeconds_(static_cast<int64_t>(std::time(nullptr))) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "quarrox: cannot start video: %s\n", SDL_GetError());
+    std::fprintf(stderr, "%s: cannot start video: %s\n", options.appName.c_str(), SDL_GetError());
     return;
   }
   video_ = true;
@@ -29,7 +30,8 @@ WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!renderer_) std::fprintf(stderr, "quarrox: cannot open a window: %s\n", SDL_GetError());
+  if (!renderer_)
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", options.appName.c_str(), SDL_GetError());
   // The software renderer rotates linearly filtered textures about five times slower.
   SDL_RendererInfo info;
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&

@@ -1,5 +1,6 @@
 #include "game/advert_break.h"
 
+#include "engine/display_types.h"
 #include "game/game.h"
 #include "game/screen_common.h"
 #include "game/screen_flow.h"

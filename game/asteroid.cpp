@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/score.h"
 #include "game/ship_hit.h"
@@ -67,8 +69,7 @@ void bulletHit(Game& g, const std::shared_ptr<Asteroid>& rock, engine::DisplayOb
   });
 
   const AsteroidClass& cls = asteroidClass(rock->myType);
-  double vx = 0, vy = 0;
-  if (auto* body = sprite.body()) body->getLinearVelocity(vx, vy);
+  auto [vx, vy] = sprite.body() ? sprite.body()->velocity() : Vec2{};
   double px = sprite.x, py = sprite.y;
 
   setScore(g, getScores(g).first + cls.points);

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "game/channel_plan.h"
+#include "engine/display_types.h"
 
 namespace game {
 class Game;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "ads/ads_client.h"
+#include "engine/display_types.h"
 #include "engine/engine.h"
 #include "game/screen_backdrop.h"
 

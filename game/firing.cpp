@@ -1,6 +1,9 @@
 #include "game/firing.h"
 
 #include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/vector_math.h"
 
@@ -47,9 +50,8 @@ void fireShot(Game& g) {
                                  .linearDamping = 0});
 
   // The ship's speed is added along the nose, whichever way the ship drifts.
-  double svx = 0, svy = 0;
-  if (auto* body = image.body()) body->getLinearVelocity(svx, svy);
-  double speed = kBulletSpeed + vectorLength(svx, svy);
+  Vec2 shipV = image.body() ? image.body()->velocity() : Vec2{};
+  double speed = kBulletSpeed + vectorLength(shipV.x, shipV.y);
   Vec2 v = scaleVector(angleToVector(image.rotation), speed);
   if (auto* body = bullet->body()) body->setLinearVelocity(v.x, v.y);
   bullet->toBack();

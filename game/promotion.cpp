@@ -1,5 +1,6 @@
 #include "game/promotion.h"
 
+#include "engine/native_services.h"
 #include "game/game.h"
 #include "game/screen_common.h"
 #include "game/screen_flow.h"

@@ -1,5 +1,7 @@
 #include "game/rate_prompt.h"
 
+#include "engine/image_button.h"
+#include "engine/native_services.h"
 #include "game/game.h"
 
 namespace game {

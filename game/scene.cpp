@@ -1,5 +1,9 @@
 #include "game/scene.h"
 
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/native_services.h"
+#include "engine/physics_world.h"
 #include "game/asteroid.h"
 #include "game/channel_plan.h"
 #include "game/content_frame.h"

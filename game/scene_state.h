@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/physics_world.h"
 #include "game/asteroid.h"
 #include "game/ship.h"
 #include "nlohmann/json.hpp"

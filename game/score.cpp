@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/call_log.h"
+#include "engine/display_types.h"
 #include "game/game.h"
 #include "kit/table_store.h"
 

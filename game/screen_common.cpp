@@ -1,5 +1,8 @@
 #include "game/screen_common.h"
 
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
 #include "game/game.h"
 
 namespace game {

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/audio.h"
+#include "engine/audio_clip.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
 #include "game/content_frame.h"
 
 namespace game {

@@ -1,6 +1,8 @@
 #include "game/screen_countdown.h"
 
 #include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
 #include "game/game.h"
 #include "game/score.h"
 #include "game/screen_common.h"

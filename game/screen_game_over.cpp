@@ -1,6 +1,10 @@
 #include "game/screen_game_over.h"
 
 #include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
+#include "game/advert_break.h"
 #include "game/game.h"
 #include "game/rate_prompt.h"
 #include "game/screen_common.h"

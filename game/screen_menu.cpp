@@ -1,6 +1,9 @@
 #include "game/screen_menu.h"
 
 #include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
 #include "game/game.h"
 #include "game/screen_common.h"
 #include "game/screen_flow.h"

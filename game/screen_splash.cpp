@@ -1,5 +1,6 @@
 #include "game/screen_splash.h"
 
+#include "engine/display_types.h"
 #include "game/game.h"
 #include "game/screen_common.h"
 #include "game/screen_flow.h"

@@ -2,7 +2,9 @@
 #include <array>
 #include <memory>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/image_button.h"
 #include "game/screen_backdrop.h"
 #include "game/screen_flow.h"
 

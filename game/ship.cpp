@@ -1,6 +1,9 @@
 #include "game/ship.h"
 
 #include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/vector_math.h"
 
@@ -105,9 +108,8 @@ void keepFlameWithShip(Ship& ship) {
   auto* shipBody = image.body();
   auto* flameBody = flame.body();
   if (!shipBody || !flameBody) return;
-  double vx = 0, vy = 0;
-  shipBody->getLinearVelocity(vx, vy);
-  flameBody->setLinearVelocity(vx, vy);
+  Vec2 v = shipBody->velocity();
+  flameBody->setLinearVelocity(v.x, v.y);
   if (flameBody->isActive() != shipBody->isActive()) flameBody->setActive(shipBody->isActive());
 }
 

@@ -2,7 +2,9 @@
 #include <memory>
 #include <optional>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/physics_world.h"
 
 namespace game {
 class Game;

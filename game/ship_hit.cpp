@@ -1,6 +1,9 @@
 #include "game/ship_hit.h"
 
 #include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/native_services.h"
+#include "engine/physics_world.h"
 #include "game/content_frame.h"
 #include "game/firing.h"
 #include "game/game.h"

@@ -1,6 +1,7 @@
 #include "game/sound_catalogue.h"
 
 #include "game/channel_plan.h"
+#include "engine/audio.h"
 
 namespace game {
 

@@ -1,3 +1,6 @@
+#include "engine/audio.h"
+#include "engine/native_services.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/screen_flow.h"
 #include "game/screen_splash.h"

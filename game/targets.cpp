@@ -5,6 +5,9 @@
 #include <string>
 
 #include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/scene_state.h"
 #include "game/score.h"

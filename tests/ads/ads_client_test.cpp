@@ -11,8 +11,11 @@
 
 #include "ad_test_support.h"
 #include "ads/advert_view.h"
+#include "engine/call_log.h"
+#include "engine/display_types.h"
 #include "engine/engine.h"
 #include "support/engine_driving.h"
+#include "tests/support/engine_options.h"
 
 namespace {
 
@@ -88,7 +91,7 @@ class AdsClientTest : public ::testing::Test {
   void tap(double x, double y) { test_support::tap(eng_, x, y, 1, 30); }
   size_t calls(const std::string& name) { return eng_.calls().named(name).size(); }
 
-  engine::Engine eng_{engine::EngineOptions{.headless = true}};
+  engine::Engine eng_{test_support::contentOptions()};
   adtest::TestServer server_;
   std::string png_;
   std::atomic<int> offers_{0}, images_{0};

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 #include "support/temp_folder.h"
+#include "tests/support/engine_options.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +34,7 @@ TEST(HeadlessRender, ScreenshotHoldsTheSceneAtItsPixels) {
   writeSolidPng(dir / "images/box.png", 20, 20, 0xFF0000);
   writeSolidPng(dir / "images/box@2x.png", 40, 40, 0x00FF00);
 
-  engine::Engine eng({.headless = true, .assetsDir = dir.string()});
+  engine::Engine eng(test_support::contentOptions(dir.string()));
   auto rect = eng.addRect(eng.stage(), 100, 100, 40, 20);
   rect->fillColor = {0, 0, 255, 255};
   auto natural = eng.addNaturalImage(eng.stage(), "images/box.png", 300, 100);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 
 using engine::Engine;

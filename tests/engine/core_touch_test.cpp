@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/image_button.h"
 
 using engine::Engine;
 using engine::TouchEvent;

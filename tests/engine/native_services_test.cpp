@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/call_log.h"
 #include "engine/engine.h"
 #include "engine/native_checks.h"
+#include "tests/support/engine_options.h"
 
 namespace engine {
 namespace {
@@ -63,7 +65,7 @@ TEST(NativeChecks, UrlsTheOpenerMayGet) {
 
 class NativeServicesTest : public ::testing::Test {
  protected:
-  Engine eng{EngineOptions{.headless = true}};
+  Engine eng{test_support::contentOptions()};
   NativeServices& native = eng.native();
 };
 

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 #include "support/temp_folder.h"
+#include "tests/support/engine_options.h"
 
 namespace fx {
 namespace {
@@ -24,8 +26,7 @@ class ParticleLayerTest : public ::testing::Test {
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
     IMG_SavePNG(s, (dir / "fx/textures/texture-5.png").c_str());
     SDL_FreeSurface(s);
-    eng = std::make_unique<engine::Engine>(
-        engine::EngineOptions{.headless = true, .assetsDir = dir.string()});
+    eng = std::make_unique<engine::Engine>(test_support::contentOptions(dir.string()));
   }
   ~ParticleLayerTest() override { eng.reset(); }
   // Blue channel of a pixel of a fresh frame.

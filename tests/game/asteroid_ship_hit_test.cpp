@@ -1,4 +1,6 @@
 // A rock meets the ship: a life lost, the shake, the respawn test, and the last life.
+#include "engine/call_log.h"
+#include "engine/physics_world.h"
 #include "game/firing.h"
 #include "game/ship_hit.h"
 #include "scene_fixture.h"
@@ -58,8 +60,7 @@ TEST_F(ShipHitTest, AHitCostsALifeAndHidesTheShipUntilTheCentreIsClear) {
   EXPECT_DOUBLE_EQ(shipImage().y, 160);
   EXPECT_DOUBLE_EQ(shipImage().rotation, 0);
   EXPECT_FALSE(shipImage().body()->isActive());
-  double vx, vy;
-  shipImage().body()->getLinearVelocity(vx, vy);
+  auto [vx, vy] = shipImage().body()->velocity();
   EXPECT_EQ(vx, 0);
   EXPECT_EQ(vy, 0);
 

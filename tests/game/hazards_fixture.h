@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/call_log.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/scene.h"
 #include "game/scene_state.h"
 #include "game/score.h"

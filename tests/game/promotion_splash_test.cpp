@@ -1,4 +1,5 @@
 // The full-edition promotion after a lost game.
+#include "engine/call_log.h"
 #include "game/promotion.h"
 #include "hazards_fixture.h"
 

@@ -1,4 +1,6 @@
 // The game-over screen's exit button and its rate-and-exit alert.
+#include "engine/call_log.h"
+#include "engine/native_services.h"
 #include "game/rate_prompt.h"
 #include "hazards_fixture.h"
 

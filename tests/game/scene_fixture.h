@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/asteroid.h"
 #include "game/game.h"
 #include "game/scene.h"

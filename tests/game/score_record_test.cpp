@@ -1,6 +1,8 @@
 // The score, the high score and the saved record across games and restarts of the app.
 #include <fstream>
 
+#include "engine/call_log.h"
+#include "engine/physics_world.h"
 #include "kit/table_store.h"
 #include "scene_fixture.h"
 

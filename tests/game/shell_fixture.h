@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/image_button.h"
 #include "game/game.h"
 #include "game/scene.h"
 #include "game/shell.h"

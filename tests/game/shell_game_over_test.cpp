@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
+#include "engine/image_button.h"
+#include "engine/native_services.h"
 #include "game/screen_game_over.h"
 #include "shell_fixture.h"
 

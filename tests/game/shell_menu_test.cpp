@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/image_button.h"
 #include "game/screen_menu.h"
 #include "shell_fixture.h"
 

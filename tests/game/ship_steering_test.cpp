@@ -1,6 +1,7 @@
 // The ship's body and flame, the steering rule through the slider, and the 16 ms tick.
 #include <cmath>
 
+#include "engine/physics_world.h"
 #include "game/vector_math.h"
 #include "kit/slide_control.h"
 #include "scene_fixture.h"

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
+#include "engine/physics_world.h"
 #include "game/asteroid.h"
 #include "game/scene.h"
 #include "game/scene_state.h"

@@ -1,4 +1,5 @@
 // The per-frame refill check and the waves' rocks.
+#include "engine/physics_world.h"
 #include "game/random.h"
 #include "game/waves.h"
 #include "hazards_fixture.h"
@@ -86,8 +87,7 @@ TEST_F(SpawnRefillTest, WavesDrawTheirXFromTheReseededGeneratorAndFollowTheRockT
     EXPECT_EQ(rock.myType, "large");
     EXPECT_DOUBLE_EQ(rock.sprite->x, row.x) << "rock " << index;
     EXPECT_DOUBLE_EQ(rock.sprite->y, row.y) << "rock " << index;
-    double vx = 0, vy = 0;
-    rock.sprite->body()->getLinearVelocity(vx, vy);
+    auto [vx, vy] = rock.sprite->body()->velocity();
     EXPECT_NEAR(vx, row.vx, 1e-3);
     EXPECT_NEAR(vy, row.vy, 1e-3);
   };

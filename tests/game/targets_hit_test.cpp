@@ -1,4 +1,6 @@
 // Meteors and energy balls met by bullets: the handler's steps, points and channels.
+#include "engine/audio.h"
+#include "engine/display_types.h"
 #include "game/targets.h"
 #include "hazards_fixture.h"
 
