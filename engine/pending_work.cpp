@@ -1,6 +1,7 @@
 #include "engine/pending_work.h"
 
 #include "engine/engine.h"
+#include "engine/physics_world.h"
 
 namespace engine {
 

@@ -27,7 +27,9 @@ GameSnapshot snapshotOf(const Game& g) {
     sh.y = img.y;
     sh.rotation = img.rotation;
     if (const engine::Body* body = img.body(); body && body->valid()) {
-      body->getLinearVelocity(sh.vx, sh.vy);
+      const engine::Vec2 v = body->velocity();
+      sh.vx = v.x;
+      sh.vy = v.y;
       sh.active = body->isActive();
     }
     sh.visible = img.isVisible;

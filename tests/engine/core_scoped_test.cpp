@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/pending_work.h"
 
