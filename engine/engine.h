@@ -36,6 +36,8 @@ struct EngineOptions {
   int surfaceWidth = 480, surfaceHeight = 320;
   // Wall clock at t = 0 for headless runs, in epoch seconds.
   int64_t clockEpochSeconds = 1767225600;
+  // Keep the requests made of the platform for a reader (tests, traces); off, nothing is kept.
+  bool recordCalls = false;
 };
 
 // Our 2D engine: one clock and scheduler, the display tree, touch input, physics, the
@@ -136,7 +138,7 @@ class Engine final : private BackendHost {
   Timers timers_{scheduler_};
   Transitions transitions_{scheduler_};
   RuntimeEvents runtime_;
-  CallLog calls_;
+  CallLog calls_{options_.recordCalls};
   TextureCache textures_;
   FontCache fonts_;
   TouchRouter input_{*this};

@@ -88,7 +88,7 @@ class AdsClientTest : public ::testing::Test {
   void tap(double x, double y) { test_support::tap(eng_, x, y, 1, 30); }
   size_t calls(const std::string& name) { return eng_.calls().named(name).size(); }
 
-  engine::Engine eng_{engine::EngineOptions{.headless = true}};
+  engine::Engine eng_{engine::EngineOptions{.headless = true, .recordCalls = true}};
   adtest::TestServer server_;
   std::string png_;
   std::atomic<int> offers_{0}, images_{0};

@@ -13,7 +13,9 @@ namespace {
 
 class NativeAlertTest : public ::testing::Test {
  protected:
-  NativeAlertTest() : eng(EngineOptions{.headless = true, .assetsDir = QUARROX_TEST_ASSETS}) {}
+  NativeAlertTest()
+      : eng(EngineOptions{
+            .headless = true, .assetsDir = QUARROX_TEST_ASSETS, .recordCalls = true}) {}
 
   void show(const std::string& title, std::vector<std::string> buttons = {"OK", "Cancel", "Exit"}) {
     eng.native().showAlert(title, "Quarrox Lite", buttons, [this, title](const AlertEvent& e) {
