@@ -10,8 +10,7 @@
 #include <utility>
 
 #include "ads/ad_protocol.h"
-#include "ads/png_decode.h"
-#include "ads/png_header.h"
+#include "engine/png_decode.h"
 
 namespace ads {
 namespace {
@@ -334,26 +333,10 @@ bool AdFetcher::redirect(Exchange& exchange) {
 
 void AdFetcher::decodeImage(Exchange& exchange) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(exchange.body.data());
-  std::optional<PngSize> size = readPngSize(bytes, exchange.body.size());
-  if (!size) {
-    fail(exchange, "the image is not a PNG");
-    return;
-  }
-  // Checked before decoding: the decoder would allocate whatever the header claims.
-  if (size->width > limits_.maxImageSide || size->height > limits_.maxImageSide) {
-    fail(exchange, "the image is " + std::to_string(size->width) + " x " +
-                       std::to_string(size->height) + " pixels, over " +
-                       std::to_string(limits_.maxImageSide) + " x " +
-                       std::to_string(limits_.maxImageSide));
-    return;
-  }
-  if (std::optional<std::string> damage = findPngDamage(bytes, exchange.body.size())) {
-    fail(exchange, "the image is damaged (" + *damage + ")");
-    return;
-  }
-  PngDecode decoded = decodePng(bytes, exchange.body.size());
+  engine::PngDecode decoded =
+      engine::decodeCheckedPng(bytes, exchange.body.size(), limits_.maxImageSide);
   if (!decoded.image) {
-    fail(exchange, "the image does not decode (" + decoded.error + ")");
+    fail(exchange, "the image " + decoded.error);
     return;
   }
   AdResult result;
