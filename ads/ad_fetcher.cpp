@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "ads/ad_protocol.h"
-#include "ads/png_decode.h"
-#include "ads/png_header.h"
+#include "engine/png_decode.h"
+#include "engine/printable_text.h"
 
 namespace ads {
 namespace {
@@ -156,7 +156,9 @@ void AdFetcher::finish(AdResult result) {
 }
 
 void AdFetcher::fail(Exchange& exchange, const std::string& reason) {
-  writeLine("adverts: request " + std::to_string(exchange.id) + " failed: " + reason);
+  // The reason may quote the server or libcurl: kept to one line.
+  writeLine("adverts: request " + std::to_string(exchange.id) +
+            " failed: " + engine::printableText(reason, 512));
   AdResult result;
   result.requestId = exchange.id;
   result.outcome = AdOutcome::Failed;
@@ -319,8 +321,8 @@ bool AdFetcher::redirect(Exchange& exchange) {
   std::optional<UrlOrigin> origin = originOf(target);
   if (!origin || origin->scheme != "http" || !equalNoCase(origin->host, serverHost_) ||
       origin->port != serverPort_) {
-    fail(exchange, "refused a redirect away from the advert server, to " +
-                       std::string(target).substr(0, 200));
+    fail(exchange,
+         "refused a redirect away from the advert server, to " + engine::printableText(target));
     return false;
   }
   if (exchange.redirects >= limits_.maxRedirects) {
@@ -334,26 +336,10 @@ bool AdFetcher::redirect(Exchange& exchange) {
 
 void AdFetcher::decodeImage(Exchange& exchange) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(exchange.body.data());
-  std::optional<PngSize> size = readPngSize(bytes, exchange.body.size());
-  if (!size) {
-    fail(exchange, "the image is not a PNG");
-    return;
-  }
-  // Checked before decoding: the decoder would allocate whatever the header claims.
-  if (size->width > limits_.maxImageSide || size->height > limits_.maxImageSide) {
-    fail(exchange, "the image is " + std::to_string(size->width) + " x " +
-                       std::to_string(size->height) + " pixels, over " +
-                       std::to_string(limits_.maxImageSide) + " x " +
-                       std::to_string(limits_.maxImageSide));
-    return;
-  }
-  if (std::optional<std::string> damage = findPngDamage(bytes, exchange.body.size())) {
-    fail(exchange, "the image is damaged (" + *damage + ")");
-    return;
-  }
-  PngDecode decoded = decodePng(bytes, exchange.body.size());
+  engine::PngDecode decoded =
+      engine::decodeCheckedPng(bytes, exchange.body.size(), limits_.maxImageSide);
   if (!decoded.image) {
-    fail(exchange, "the image does not decode (" + decoded.error + ")");
+    fail(exchange, "the image " + decoded.error);
     return;
   }
   AdResult result;

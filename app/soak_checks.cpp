@@ -36,11 +36,11 @@ std::string SoakChecks::afterFrame() {
     bestHighScore_ = *scene.highScore;
   }
 
-  // The record is read again whenever the game has saved it since the last frame.
-  const auto& calls = g_.eng().calls().all();
+  // The record is read again whenever the game has saved it since the last frame; the calls
+  // are taken, so the log never grows over a long run.
   bool saved = false;
-  for (; callCursor_ < calls.size(); ++callCursor_)
-    if (calls[callCursor_].call == "save") saved = true;
+  for (const auto& c : g_.eng().calls().take())
+    if (c.call == "save") saved = true;
   return saved ? checkRecord() : "";
 }
 

@@ -127,7 +127,7 @@ TraceJson TraceWriter::snapshot(game::Game& g, double t) {
   line["stage"] = traceStage(g.eng().stage());
   line["channels"] = traceChannels(g);
   TraceJson calls = TraceJson::array();
-  for (auto& c : g.eng().calls().takeSince(callCursor_)) {
+  for (auto& c : g.eng().calls().take()) {
     TraceJson entry = traceCall(c.t, c.call, c.args);
     if (!entry.is_null()) calls.push_back(std::move(entry));
   }

@@ -37,7 +37,7 @@ EngineOptions resolved(EngineOptions o) {
 
 Engine::Engine(EngineOptions options)
     : options_(resolved(std::move(options))),
-      calls_(std::make_unique<CallLog>()),
+      calls_(std::make_unique<CallLog>(options_.recordCalls)),
       textures_(std::make_unique<TextureCache>(options_.assetsDir, options_.appName)),
       fonts_(std::make_unique<FontCache>(options_.assetsDir, options_.fonts, options_.appName)),
       physics_(std::make_unique<PhysicsWorld>(*this)),

@@ -28,6 +28,8 @@ struct EngineOptions {
   int surfaceWidth = 0, surfaceHeight = 0;
   // Wall clock at t = 0 for headless runs, in epoch seconds.
   int64_t clockEpochSeconds = 1767225600;
+  // Keep the requests made of the platform for a reader (tests, traces); off, nothing is kept.
+  bool recordCalls = false;
 };
 
 }  // namespace engine

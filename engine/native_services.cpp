@@ -10,6 +10,8 @@
 #include "engine/font_cache.h"
 #include "engine/native_checks.h"
 #include "engine/native_haptics.h"
+#include "engine/printable_text.h"
+#include "engine/safe_url.h"
 
 namespace engine {
 
@@ -47,28 +49,31 @@ std::optional<Vec2> NativeServices::alertButtonCentre(int index) const {
 int NativeServices::alertPressedButton() const { return impl_->alert.pressed(); }
 
 bool NativeServices::launch(const std::string& url) {
-  if (!isSafeHttpsUrl(url)) return false;
+  std::optional<std::string> safe = safeHttpsUrl(url);
+  if (!safe) return false;
   if (!engine_.opensDevices()) return true;  // headless runs never open anything
-  if (SDL_OpenURL(url.c_str()) != 0) {
-    std::fprintf(stderr, "%s: cannot open %s: %s\n", engine_.options().appName.c_str(), url.c_str(),
-                 SDL_GetError());
+  if (SDL_OpenURL(safe->c_str()) != 0) {
+    std::fprintf(stderr, "%s: cannot open %s: %s\n", engine_.options().appName.c_str(),
+                 printableText(*safe).c_str(), printableText(SDL_GetError()).c_str());
     return false;
   }
   return true;
 }
 
 bool NativeServices::showStorePage(const std::string& id, const std::vector<std::string>& stores) {
-  nlohmann::json args = {{"id", id}, {"stores", stores}};
   // The desktop can show Google Play's web page only.
   bool served = stores.empty() || std::find(stores.begin(), stores.end(), "google") != stores.end();
   bool opened = false;
+  std::string url;
   if (served && isAndroidPackageName(id)) {
-    std::string url = googlePlayUrl(id);
-    args["url"] = url;
+    url = googlePlayUrl(id);
     opened = launch(url);
   }
-  args["opened"] = opened;
-  engine_.calls().record(engine_.now(), "storePage", std::move(args));
+  if (engine_.calls().recording()) {
+    nlohmann::json args = {{"id", id}, {"stores", stores}, {"opened", opened}};
+    if (!url.empty()) args["url"] = url;
+    engine_.calls().record(engine_.now(), "storePage", args);
+  }
   return opened;
 }
 

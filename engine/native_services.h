@@ -47,7 +47,8 @@ class NativeServices : public Overlay {
   void setStatusBarHidden(bool hidden);
   void setMultitouch(bool enabled);
   std::string orientation() const;  // "landscapeRight" on desktop
-  // Opens an https address with the system's URL opener; anything else is refused.
+  // Opens an https address with the system's URL opener, in the form safeHttpsUrl gives;
+  // anything that breaks its rule is refused.
   bool openUrl(const std::string& url);
 
   bool overlayActive() const override;

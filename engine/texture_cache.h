@@ -7,6 +7,7 @@
 #include "engine/geometry.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -16,8 +17,9 @@ struct TextureInfo {
   int width = 0, height = 0;  // pixels of the file
 };
 
-// Image files by the name the game uses, loaded once from the assets folder. A missing file
-// is reported once on stderr and then draws nothing.
+// Image files by the name the game uses, loaded once from the assets folder. A missing or
+// damaged file is reported once on stderr, in one line that says what is wrong with it, and
+// then draws nothing.
 class TextureCache {
  public:
   // appName heads the messages about missing files.
@@ -41,6 +43,8 @@ class TextureCache {
 
  private:
   TextureInfo* load(const std::string& file);
+  // The file's pixels, or nullptr with the reason kept in problems_.
+  SDL_Surface* decode(const std::string& file);
   std::string assetsDir_;
   std::string appName_;
   SDL_Renderer* renderer_ = nullptr;
@@ -49,6 +53,7 @@ class TextureCache {
   std::map<std::string, TextureInfo> loaded_;
   std::set<std::string> missing_;
   std::set<std::string> reported_;
+  std::map<std::string, std::string> problems_;  // why a file has no texture
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "game/sound_catalogue.h"
 #include "game/spawn_state.h"
 #include "game/sprite_catalogue.h"
+#include "kit/table_store.h"
 
 namespace game {
 
@@ -49,6 +50,8 @@ class Game {
 
  public:
   GameSettings settings;
+  // The saved record's folder, kept for the run so that a failing save is reported once.
+  kit::TableStore recordStore{settings.dataDir};
   Random rng;
   GameSprites gameSprites;
   Sounds sounds;

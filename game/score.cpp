@@ -7,7 +7,6 @@
 #include "engine/call_log.h"
 #include "engine/display_types.h"
 #include "game/game.h"
-#include "kit/table_store.h"
 
 namespace game {
 
@@ -31,8 +30,7 @@ std::string scoreText(double score) {
 
 void loadSavedRecord(Game& g) {
   auto& scene = g.scene;
-  kit::TableStore store(g.settings.dataDir);
-  auto loaded = store.load(kRecordFile);
+  auto loaded = g.recordStore.load(kRecordFile);
   // A record that cannot be read counts as missing; the table store has already kept an
   // unreadable file aside. A readable table whose high score is not a usable number keeps its
   // other keys and starts the high score again from 0.
@@ -78,7 +76,7 @@ void setScore(Game& g, double score) {
     scene.savedData[kHighScoreKey] = high;
   auto& eng = g.eng();
   eng.calls().record(eng.now(), "save", {{"file", kRecordFile}, {"record", scene.savedData}});
-  kit::TableStore(g.settings.dataDir).save(kRecordFile, scene.savedData);
+  g.recordStore.save(kRecordFile, scene.savedData);
 }
 
 }  // namespace game

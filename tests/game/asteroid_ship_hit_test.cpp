@@ -196,7 +196,7 @@ TEST_F(ShipHitTest, TwoRocksOnTheLastLifeEndTheGameOnce) {
   nextFrame();
   EXPECT_EQ(lives(), 0);
   EXPECT_EQ(eng().calls().named("vibrate").size(), 2u);
-  size_t mark = eng().calls().all().size();
+  size_t mark = eng().calls().size();
   advance(20);
   EXPECT_FALSE(scene().sceneGroup);
   EXPECT_EQ(countCalls("stop", 7, mark), 1u);  // one teardown
@@ -226,17 +226,17 @@ TEST_F(ShipHitTest, ARockShotAsTheLastLifeIsLostLeavesNoFragmentsBehindTheScene)
 }
 
 TEST_F(ShipHitTest, TeardownStopsTheTargetsChannelsButNotTheMusic) {
-  size_t mark = eng().calls().all().size();
+  size_t mark = eng().calls().size();
   destroyScene(*game);
   std::vector<int> stops;
-  auto& all = eng().calls().all();
+  const auto all = eng().calls().all();
   for (size_t i = mark; i < all.size(); ++i)
     if (all[i].call == "stop") stops.push_back(all[i].args["channel"]);
   EXPECT_EQ(stops, (std::vector<int>{7, 6}));
   // A second teardown with no scene does nothing.
-  size_t after = eng().calls().all().size();
+  size_t after = eng().calls().size();
   destroyScene(*game);
-  EXPECT_EQ(eng().calls().all().size(), after);
+  EXPECT_EQ(eng().calls().size(), after);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ class SceneTest : public ::testing::Test {
   }
   std::unique_ptr<Game> makeGame() const {
     return std::make_unique<Game>(
-        settings(), engine::EngineOptions{.headless = true, .assetsDir = QUARROX_TEST_ASSETS});
+        settings(), engine::EngineOptions{
+                        .headless = true, .assetsDir = QUARROX_TEST_ASSETS, .recordCalls = true});
   }
 
   // What start-up loads (sprites, sounds, the physics world), then what `runGame` does before

@@ -98,7 +98,8 @@ class ShellTest : public ::testing::Test {
     settings.dataDir = dataFolder_.string();
     if (tweak) tweak(settings);
     game_ = std::make_unique<game::Game>(
-        settings, engine::EngineOptions{.headless = true, .assetsDir = TestAssets::dir()});
+        settings, engine::EngineOptions{
+                      .headless = true, .assetsDir = TestAssets::dir(), .recordCalls = true});
     return *game_;
   }
   // Builds, starts and lets the splash end: the main menu is up.
@@ -145,7 +146,7 @@ class ShellTest : public ::testing::Test {
   // plays carry the file and whether the channel took them.
   std::vector<std::string> soundCalls(size_t from = 0) {
     std::vector<std::string> out;
-    auto& all = eng().calls().all();
+    const auto all = eng().calls().all();
     for (size_t i = from; i < all.size(); ++i) {
       const auto& c = all[i];
       if (c.call == "play")
@@ -160,7 +161,7 @@ class ShellTest : public ::testing::Test {
     }
     return out;
   }
-  size_t callMark() { return eng().calls().all().size(); }
+  size_t callMark() { return eng().calls().size(); }
 
   static std::string formatVolume(double v) {
     char buf[16];

@@ -65,7 +65,7 @@ TEST_F(ShipThrustTest, TheFlameStaysWeldedBehindTheTail) {
 TEST_F(ShipThrustTest, AHiddenShipIsPushedButShowsNoFlameAndStaysSilent) {
   shipImage().isVisible = false;
   pressThrust();
-  size_t mark = eng().calls().all().size();
+  size_t mark = eng().calls().size();
   for (int i = 0; i < 10; ++i) {
     advance(16);
     EXPECT_FALSE(ship().thrust->isVisible);

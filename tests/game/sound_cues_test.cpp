@@ -60,7 +60,8 @@ class SoundCuesTest : public ::testing::Test {
     settings.soundEnabled = soundEnabled;
     settings.dataDir = dataFolder_.string();
     game_ = std::make_unique<game::Game>(
-        settings, engine::EngineOptions{.headless = true, .assetsDir = assetsDir});
+        settings,
+        engine::EngineOptions{.headless = true, .assetsDir = assetsDir, .recordCalls = true});
   }
   // The test assets without their "sound" folder.
   std::string assetsWithoutSounds() {

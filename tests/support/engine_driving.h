@@ -25,7 +25,7 @@ inline void tap(engine::Engine& eng, double x, double y, int64_t id = 1, double 
 inline size_t countCalls(engine::Engine& eng, const std::string& call, int channel,
                          size_t from = 0) {
   size_t n = 0;
-  auto& all = eng.calls().all();
+  const auto all = eng.calls().all();
   for (size_t i = from; i < all.size(); ++i)
     if (all[i].call == call && all[i].args.value("channel", -1) == channel) ++n;
   return n;

@@ -14,6 +14,7 @@ inline engine::EngineOptions contentOptions(std::string assetsDir = "") {
   o.assetsDir = std::move(assetsDir);
   o.contentWidth = 480;
   o.contentHeight = 320;
+  o.recordCalls = true;  // these tests read what the platform was asked
   const char* regular = "fonts/Orbitron-Regular.ttf";
   const char* bold = "fonts/Orbitron-Bold.ttf";
   o.fonts = {{"space age", bold}, {"ui-regular", regular}, {"ui-bold", bold}, {"", regular}};
