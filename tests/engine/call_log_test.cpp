@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/native_services.h"
 
 namespace engine {
 namespace {

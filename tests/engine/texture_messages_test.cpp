@@ -39,7 +39,7 @@ class TextureMessages : public ::testing::Test {
 
   // What getting the file prints, asked twice.
   std::string said(const std::string& file) {
-    TextureCache cache(dir_.string());
+    TextureCache cache(dir_.string(), "quarrox");
     testing::internal::CaptureStderr();
     EXPECT_EQ(cache.get(file, false), nullptr);
     EXPECT_EQ(cache.get(file, false), nullptr);
@@ -80,12 +80,11 @@ TEST_F(TextureMessages, EachProblemIsOneLineThatSaysWhatIsWrong) {
 }
 
 TEST_F(TextureMessages, AWholeImageLoadsAtItsSize) {
-  TextureCache cache(dir_.string());
+  TextureCache cache(dir_.string(), "quarrox");
   writeFile(dir_ / "ok.png", good_);
-  int w = 0, h = 0;
-  cache.naturalSize("ok.png", w, h);
-  EXPECT_GT(w, 0);
-  EXPECT_GT(h, 0);
+  const engine::PixelSize size = cache.naturalSize("ok.png");
+  EXPECT_GT(size.width, 0);
+  EXPECT_GT(size.height, 0);
   testing::internal::CaptureStderr();
   EXPECT_NE(cache.get("ok.png", false), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
