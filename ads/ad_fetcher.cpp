@@ -10,7 +10,8 @@
 #include <utility>
 
 #include "ads/ad_protocol.h"
-#include "ads/advert_image.h"
+#include "engine/png_decode.h"
+#include "engine/printable_text.h"
 
 namespace ads {
 namespace {
@@ -155,7 +156,9 @@ void AdFetcher::finish(AdResult result) {
 }
 
 void AdFetcher::fail(Exchange& exchange, const std::string& reason) {
-  writeLine("adverts: request " + std::to_string(exchange.id) + " failed: " + reason);
+  // The reason may quote the server or libcurl: kept to one line.
+  writeLine("adverts: request " + std::to_string(exchange.id) +
+            " failed: " + engine::printableText(reason, 512));
   AdResult result;
   result.requestId = exchange.id;
   result.outcome = AdOutcome::Failed;
@@ -318,8 +321,8 @@ bool AdFetcher::redirect(Exchange& exchange) {
   std::optional<UrlOrigin> origin = originOf(target);
   if (!origin || origin->scheme != "http" || !equalNoCase(origin->host, serverHost_) ||
       origin->port != serverPort_) {
-    fail(exchange, "refused a redirect away from the advert server, to " +
-                       std::string(target).substr(0, 200));
+    fail(exchange,
+         "refused a redirect away from the advert server, to " + engine::printableText(target));
     return false;
   }
   if (exchange.redirects >= limits_.maxRedirects) {
@@ -332,11 +335,11 @@ bool AdFetcher::redirect(Exchange& exchange) {
 }
 
 void AdFetcher::decodeImage(Exchange& exchange) {
-  PngDecode decoded =
-      decodeAdvertImage(reinterpret_cast<const unsigned char*>(exchange.body.data()),
-                        exchange.body.size(), limits_.maxImageSide);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(exchange.body.data());
+  engine::PngDecode decoded =
+      engine::decodeCheckedPng(bytes, exchange.body.size(), limits_.maxImageSide);
   if (!decoded.image) {
-    fail(exchange, decoded.error);
+    fail(exchange, "the image " + decoded.error);
     return;
   }
   AdResult result;

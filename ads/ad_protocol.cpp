@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_reader.h"
+#include "engine/safe_url.h"
+
 namespace ads {
 namespace {
 
@@ -10,8 +13,6 @@ bool isAlnum(char c) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool isUnreserved(char c) { return isAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 
@@ -40,44 +41,6 @@ bool isPort(std::string_view port) {
     value = value * 10 + static_cast<unsigned>(c - '0');
   }
   return value >= 1 && value <= 65535;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-// "host", "host:port", "[v6]" or "[v6]:port"; no user information.
-bool isAuthority(std::string_view authority) {
-  std::string_view host = authority;
-  std::string_view port;
-  bool hasPort = false;
-  if (!authority.empty() && authority.front() == '[') {
-    std::size_t close = authority.find(']');
-    if (close == std::string_view::npos || close < 3) return false;
-    for (char c : authority.substr(1, close - 1)) {
-      if (!isHexDigit(c) && c != ':' && c != '.') return false;
-    }
-    std::string_view rest = authority.substr(close + 1);
-    if (!rest.empty()) {
-      if (rest.front() != ':') return false;
-      port = rest.substr(1);
-      hasPort = true;
-    }
-    return !hasPort || isPort(port);
-  }
-  std::size_t colon = authority.find(':');
-  if (colon != std::string_view::npos) {
-    host = authority.substr(0, colon);
-    port = authority.substr(colon + 1);
-    hasPort = true;
-  }
-  return isHostName(host) && (!hasPort || isPort(port));
 }
 
 }  // namespace
@@ -120,23 +83,11 @@ bool isServerRelativePath(std::string_view path) {
   return true;
 }
 
-bool isAcceptableClickUrl(std::string_view url) {
-  constexpr std::string_view kScheme = "https://";
-  if (url.size() > kMaxClickUrlLength || !startsWithNoCase(url, kScheme)) return false;
-  for (char c : url) {
-    // Printable ASCII without space and the characters that never stand bare in an address.
-    if (c <= 0x20 || c >= 0x7F) return false;
-    if (std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos) return false;
-  }
-  std::string_view rest = url.substr(kScheme.size());
-  std::size_t end = rest.find_first_of("/?#");
-  std::string_view authority = rest.substr(0, end);
-  return isAuthority(authority);
-}
-
 OfferParse parseOffer(std::string_view body) {
-  nlohmann::json answer = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
-  if (answer.is_discarded()) return {std::nullopt, "the answer is not JSON"};
+  // An offer is one flat object; a few levels leave room for fields added later.
+  engine::JsonRead read = engine::readJson(body, {.maxDepth = 8});
+  if (!read.value) return {std::nullopt, "the answer is not JSON (" + read.error + ")"};
+  const nlohmann::json& answer = *read.value;
   if (!answer.is_object()) return {std::nullopt, "the answer is not a JSON object"};
   auto image = answer.find("image");
   auto click = answer.find("click");
@@ -150,9 +101,11 @@ OfferParse parseOffer(std::string_view body) {
   if (!isServerRelativePath(offer.imagePath)) {
     return {std::nullopt, "the image is not a plain path on the advert server"};
   }
-  if (!isAcceptableClickUrl(offer.clickUrl)) {
+  std::optional<std::string> safeClick = engine::safeHttpsUrl(offer.clickUrl);
+  if (!safeClick)
     return {std::nullopt, "the click-through address is not an acceptable https address"};
-  }
+  // The form the opener will be given.
+  offer.clickUrl = std::move(*safeClick);
   return {std::move(offer), {}};
 }
 

@@ -13,8 +13,6 @@
 
 namespace ads {
 
-inline constexpr std::size_t kMaxClickUrlLength = 2048;
-
 // Percent-encodes everything but the unreserved characters (letters, digits, "-._~").
 std::string urlEscape(std::string_view value);
 
@@ -28,12 +26,9 @@ bool isServerAddress(std::string_view server);
 // and no "..". No scheme, host, query, fragment or escapes.
 bool isServerRelativePath(std::string_view path);
 
-// An https address with a host, printable ASCII only, at most kMaxClickUrlLength characters.
-bool isAcceptableClickUrl(std::string_view url);
-
 struct AdOffer {
   std::string imagePath;  // server-relative
-  std::string clickUrl;   // https
+  std::string clickUrl;   // https, in the form engine::safeHttpsUrl gives
 };
 
 struct OfferParse {

@@ -5,6 +5,7 @@
 
 #include "ads/ad_protocol.h"
 #include "ads/advert_view.h"
+#include "engine/call_log.h"
 #include "engine/engine.h"
 
 #if defined(__APPLE__)

@@ -1,11 +1,11 @@
 #include "ads/advert_view.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/call_log.h"
 #include "engine/engine.h"
+#include "engine/native_services.h"
 #include "engine/render_context.h"
 
 namespace ads {
@@ -15,27 +15,24 @@ namespace {
 constexpr double kCloseSize = 32;  // content units
 constexpr double kCloseInset = 6;
 
-SDL_Rect toDevice(const engine::Letterbox& lb, const ContentBox& box) {
-  double x0, y0, x1, y1;
-  lb.toDevice(box.left, box.top, x0, y0);
-  lb.toDevice(box.left + box.width, box.top + box.height, x1, y1);
-  int l = static_cast<int>(std::lround(x0)), t = static_cast<int>(std::lround(y0));
-  return {l, t, static_cast<int>(std::lround(x1)) - l, static_cast<int>(std::lround(y1)) - t};
+engine::DeviceRect toDevice(const engine::Letterbox& lb, const ContentBox& box) {
+  engine::Vec2 p0 = lb.toDevice(box.left, box.top);
+  engine::Vec2 p1 = lb.toDevice(box.left + box.width, box.top + box.height);
+  int l = static_cast<int>(std::lround(p0.x)), t = static_cast<int>(std::lround(p0.y));
+  return {l, t, static_cast<int>(std::lround(p1.x)) - l, static_cast<int>(std::lround(p1.y)) - t};
 }
 
-void drawCloseControl(SDL_Renderer* r, const SDL_Rect& box) {
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r, 20, 20, 20, 200);
-  SDL_RenderFillRect(r, &box);
-  SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
-  SDL_RenderDrawRect(r, &box);
+void drawCloseControl(engine::RenderContext& ctx, const engine::DeviceRect& box) {
+  const engine::Color white{255, 255, 255, 255};
+  ctx.fillDevice(box, {20, 20, 20, 200});
+  ctx.outlineDevice(box, white);
   int pad = std::max(3, box.w / 4);
   int thick = std::max(1, box.w / 12);
   int x0 = box.x + pad, y0 = box.y + pad, x1 = box.x + box.w - 1 - pad,
       y1 = box.y + box.h - 1 - pad;
   for (int d = -thick / 2; d <= thick / 2; ++d) {
-    SDL_RenderDrawLine(r, x0 + d, y0, x1 + d, y1);
-    SDL_RenderDrawLine(r, x0 + d, y1, x1 + d, y0);
+    ctx.lineDevice(x0 + d, y0, x1 + d, y1, white);
+    ctx.lineDevice(x0 + d, y1, x1 + d, y0, white);
   }
 }
 
@@ -44,19 +41,11 @@ void drawCloseControl(SDL_Renderer* r, const SDL_Rect& box) {
 AdvertView::AdvertView(engine::Engine& eng, int width, int height, std::vector<std::uint8_t> rgba,
                        std::string clickUrl, std::function<void()> onClose)
     : eng_(eng),
-      width_(std::max(1, width)),
-      height_(std::max(1, height)),
-      rgba_(std::move(rgba)),
+      image_(width, height, std::move(rgba)),
       clickUrl_(std::move(clickUrl)),
-      onClose_(std::move(onClose)) {
-  // A short pixel buffer would be read past its end when drawn: draw nothing instead.
-  if (rgba_.size() < static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) rgba_.clear();
-}
+      onClose_(std::move(onClose)) {}
 
-AdvertView::~AdvertView() {
-  takeDown();
-  releaseTexture();
-}
+AdvertView::~AdvertView() { takeDown(); }
 
 void AdvertView::present() {
   if (onScreen_) return;
@@ -76,8 +65,8 @@ ContentBox AdvertView::imageBox() const {
   // The whole output, in content units.
   double outLeft = -lb.offsetX / lb.scale, outTop = -lb.offsetY / lb.scale;
   double outW = lb.outputWidth / lb.scale, outH = lb.outputHeight / lb.scale;
-  double s = std::min(outW / width_, outH / height_);
-  double w = width_ * s, h = height_ * s;
+  double s = std::min(outW / image_.width(), outH / image_.height());
+  double w = image_.width() * s, h = image_.height() * s;
   return {outLeft + (outW - w) / 2, outTop + (outH - h) / 2, w, h};
 }
 
@@ -87,47 +76,11 @@ ContentBox AdvertView::closeBox() const {
           kCloseSize};
 }
 
-void AdvertView::releaseTexture() {
-  // A renderer that was replaced or destroyed took its textures with it.
-  if (texture_ && textureRenderer_ && *textureRenderer_) SDL_DestroyTexture(texture_);
-  texture_ = nullptr;
-  textureRenderer_.reset();
-}
-
-SDL_Texture* AdvertView::textureFor(engine::RenderContext& ctx, int w, int h) {
-  bool current = texture_ && textureRenderer_ && *textureRenderer_;
-  if (current && textureW_ == w && textureH_ == h) return texture_;
-  releaseTexture();
-  if (rgba_.empty() || w <= 0 || h <= 0) return nullptr;
-  // Scaled once on the CPU with filtering, so the renderer only copies it.
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(rgba_.data(), width_, height_, 32,
-                                                           width_ * 4, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (source && scaled) {
-    if (SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) != 0) {
-      SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-      SDL_BlitScaled(source, nullptr, scaled, nullptr);
-    }
-    texture_ = SDL_CreateTextureFromSurface(ctx.renderer(), scaled);
-    textureW_ = w;
-    textureH_ = h;
-    textureRenderer_ = ctx.textures().rendererToken();
-  }
-  if (scaled) SDL_FreeSurface(scaled);
-  if (source) SDL_FreeSurface(source);
-  return texture_;
-}
-
 void AdvertView::drawOverlay(engine::RenderContext& ctx) {
-  SDL_Renderer* r = ctx.renderer();
-  if (!r) return;
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderFillRect(r, nullptr);
-
-  SDL_Rect dst = toDevice(ctx.letterbox(), imageBox());
-  if (SDL_Texture* tex = textureFor(ctx, dst.w, dst.h)) SDL_RenderCopy(r, tex, nullptr, &dst);
-  drawCloseControl(r, toDevice(ctx.letterbox(), closeBox()));
+  if (!ctx.renderer()) return;
+  ctx.paintOutput({0, 0, 0, 255});
+  image_.draw(ctx, toDevice(ctx.letterbox(), imageBox()));
+  drawCloseControl(ctx, toDevice(ctx.letterbox(), closeBox()));
 }
 
 bool AdvertView::overlayTouch(const engine::TouchEvent& e) {

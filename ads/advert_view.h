@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "engine/overlay.h"
-
-struct SDL_Texture;
+#include "engine/pixel_image.h"
 
 namespace engine {
 class Engine;
@@ -54,20 +53,13 @@ class AdvertView : public engine::Overlay {
  private:
   enum class Pressed { None, Advert, Close };
   void close();
-  // The image scaled to w x h device pixels as a texture of the renderer, kept between frames.
-  SDL_Texture* textureFor(engine::RenderContext& ctx, int w, int h);
-  void releaseTexture();
 
   engine::Engine& eng_;
-  int width_, height_;
-  std::vector<std::uint8_t> rgba_;
+  engine::PixelImage image_;
   std::string clickUrl_;
   std::function<void()> onClose_;
   bool onScreen_ = false;
   Pressed pressed_ = Pressed::None;
-  SDL_Texture* texture_ = nullptr;
-  int textureW_ = 0, textureH_ = 0;
-  std::shared_ptr<const bool> textureRenderer_;  // whether texture_'s renderer still exists
 };
 
 }  // namespace ads

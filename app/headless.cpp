@@ -12,6 +12,7 @@
 #include "app/replay_script.h"
 #include "app/replay_session.h"
 #include "app/soak_runner.h"
+#include "engine/printable_text.h"
 #include "game/game.h"
 
 namespace {
@@ -42,7 +43,7 @@ std::string parseArgs(int argc, char** argv, HeadlessArgs& a) {
                          : arg == "--soak"     ? &a.soak
                          : arg == "--minutes"  ? &a.minutes
                                                : nullptr;
-    if (!value) return "unknown option " + arg;
+    if (!value) return "unknown option " + engine::printableText(arg);
     if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return arg + " needs a value";
     *value = argv[++i];
   }
@@ -75,8 +76,11 @@ int replay(const HeadlessArgs& a) {
     return 2;
   }
   std::string error;
-  auto session = app::HeadlessSession::create(
-      {.assetsDir = a.assetsDir, .dataDir = a.dataDir, .clock = read.script->clock}, error);
+  auto session = app::HeadlessSession::create({.assetsDir = a.assetsDir,
+                                               .dataDir = a.dataDir,
+                                               .clock = read.script->clock,
+                                               .recordCalls = !a.trace.empty()},
+                                              error);
   if (!session) {
     std::fprintf(stderr, "quarrox: %s\n", error.c_str());
     return 2;
@@ -85,7 +89,8 @@ int replay(const HeadlessArgs& a) {
   if (!a.trace.empty()) {
     trace.open(a.trace, std::ios::binary | std::ios::trunc);
     if (!trace) {
-      std::fprintf(stderr, "quarrox: cannot write the trace %s\n", a.trace.c_str());
+      std::fprintf(stderr, "quarrox: cannot write the trace %s\n",
+                   engine::printableText(a.trace).c_str());
       return 2;
     }
   }
@@ -94,7 +99,8 @@ int replay(const HeadlessArgs& a) {
   if (trace.is_open()) {
     trace.close();
     if (!trace) {
-      std::fprintf(stderr, "quarrox: cannot write the trace %s\n", a.trace.c_str());
+      std::fprintf(stderr, "quarrox: cannot write the trace %s\n",
+                   engine::printableText(a.trace).c_str());
       status = 1;
     }
   }
@@ -105,12 +111,13 @@ int soak(const HeadlessArgs& a) {
   uint64_t seed = 0;
   double minutes = 0;
   if (!parseSeed(a.soak, seed)) {
-    std::fprintf(stderr, "quarrox: --soak needs a whole number seed, not \"%s\"\n", a.soak.c_str());
+    std::fprintf(stderr, "quarrox: --soak needs a whole number seed, not \"%s\"\n",
+                 engine::printableText(a.soak).c_str());
     return 2;
   }
   if (!parseMinutes(a.minutes, minutes)) {
     std::fprintf(stderr, "quarrox: --minutes needs a number of minutes above 0, not \"%s\"\n",
-                 a.minutes.c_str());
+                 engine::printableText(a.minutes).c_str());
     return 2;
   }
   return app::runSoakCommand(

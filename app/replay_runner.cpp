@@ -6,6 +6,7 @@
 
 #include "app/replay_clock.h"
 #include "app/trace_snapshot.h"
+#include "engine/native_services.h"
 #include "game/game.h"
 
 namespace app {

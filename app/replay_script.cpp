@@ -9,6 +9,9 @@
 #include <set>
 #include <sstream>
 
+#include "engine/json_reader.h"
+#include "engine/printable_text.h"
+
 namespace app {
 namespace {
 
@@ -16,6 +19,8 @@ using nlohmann::json;
 
 // App times beyond this (about 31 years) cannot be meant and would overflow microseconds.
 constexpr double kMaxTimeMs = 1e12;
+// A script is three levels deep; anything far deeper is not a script.
+constexpr int kMaxDepth = 16;
 
 // The first problem found, as "<field>: <problem>"; parsing stops there.
 struct Fail {
@@ -29,7 +34,7 @@ struct Fail {
 void rejectUnknown(const json& obj, const std::string& path, const std::set<std::string>& known) {
   for (auto it = obj.begin(); it != obj.end(); ++it)
     if (!known.count(it.key()))
-      fail(path.empty() ? it.key() : path + "." + it.key(), "unknown field");
+      fail(engine::printableText(path.empty() ? it.key() : path + "." + it.key()), "unknown field");
 }
 
 double number(const json& v, const std::string& field) {
@@ -47,6 +52,8 @@ double appTime(const json& v, const std::string& field) {
 }
 
 int64_t whole(const json& v, const std::string& field) {
+  if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+    fail(field, "is too large");
   if (v.is_number_integer()) return v.get<int64_t>();
   if (v.is_number_float()) {
     double d = v.get<double>();
@@ -156,41 +163,24 @@ Script readScriptObject(const json& doc) {
   return s;
 }
 
-// Line and column (1 based) of a byte offset, for the parse error message.
-void lineAndColumn(const std::string& text, size_t byte, size_t& line, size_t& column) {
-  line = 1;
-  column = 1;
-  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-}
-
 }  // namespace
 
 ScriptResult parseScriptText(const std::string& text, const std::string& name) {
   ScriptResult r;
-  json doc;
-  try {
-    // Comments are allowed, so an annotated example script runs as it stands.
-    doc = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    size_t line, column;
-    lineAndColumn(text, e.byte, line, column);
-    r.error = name + ": not valid JSON at line " + std::to_string(line) + ", column " +
-              std::to_string(column);
+  const std::string shownName = engine::printableText(name);
+  // Comments are allowed, so an annotated example script runs as it stands.
+  engine::JsonRead read = engine::readJson(text, {.maxDepth = kMaxDepth, .allowComments = true});
+  if (!read.value) {
+    r.error = shownName + ": " + read.error;
     return r;
   }
   try {
-    r.script = readScriptObject(doc);
+    r.script = readScriptObject(*read.value);
   } catch (const Fail& f) {
-    r.error = name + ": " + f.what;
-  } catch (const json::exception& e) {
-    r.error = name + ": " + e.what();
+    r.error = shownName + ": " + f.what;
+  } catch (const std::exception& e) {
+    // Whatever else the JSON library throws still ends the read with one line.
+    r.error = shownName + ": " + engine::printableText(e.what());
   }
   return r;
 }
@@ -199,7 +189,7 @@ ScriptResult readScript(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     ScriptResult r;
-    r.error = path + ": cannot be read: " + std::strerror(errno);
+    r.error = engine::printableText(path) + ": cannot be read: " + std::strerror(errno);
     return r;
   }
   std::ostringstream ss;

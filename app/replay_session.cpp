@@ -59,6 +59,7 @@ std::unique_ptr<HeadlessSession> HeadlessSession::create(const SessionSetup& set
   options.headless = true;
   options.assetsDir = assets;
   options.clockEpochSeconds = setup.clock;
+  options.recordCalls = setup.recordCalls;
   s->game_ = std::make_unique<game::Game>(std::move(settings), std::move(options));
   return s;
 }

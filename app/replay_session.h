@@ -16,6 +16,7 @@ struct SessionSetup {
   std::string assetsDir;  // "" = the default folder (app/assets_location.h)
   std::string dataDir;    // "" = a fresh temporary folder, removed when the run ends
   int64_t clock = Script::kDefaultClock;  // wall clock at t = 0, epoch seconds
+  bool recordCalls = false;               // keep the platform requests for a reader
 };
 
 // One game built for a headless run: the engine on the simulated clock, the saved record in a

@@ -6,6 +6,7 @@
 
 #include "app/soak_screens.h"
 #include "app/trace_node.h"
+#include "engine/call_log.h"
 #include "game/game.h"
 
 namespace app {
@@ -25,7 +26,7 @@ std::string SoakChecks::afterFrame() {
     ++games_;
   }
 
-  std::string problem = checkScreens(g_.eng().stage());
+  std::string problem = checkScreens(g_.eng().stage(), g_.currentScreen());
   if (!problem.empty()) return problem;
 
   if (scene.highScore) {
@@ -35,11 +36,11 @@ std::string SoakChecks::afterFrame() {
     bestHighScore_ = *scene.highScore;
   }
 
-  // The record is read again whenever the game has saved it since the last frame.
-  const auto& calls = g_.eng().calls().all();
+  // The record is read again whenever the game has saved it since the last frame; the calls
+  // are taken, so the log never grows over a long run.
   bool saved = false;
-  for (; callCursor_ < calls.size(); ++callCursor_)
-    if (calls[callCursor_].call == "save") saved = true;
+  for (const auto& c : g_.eng().calls().take())
+    if (c.call == "save") saved = true;
   return saved ? checkRecord() : "";
 }
 

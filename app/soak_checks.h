@@ -28,7 +28,6 @@ class SoakChecks {
  private:
   game::Game& g_;
   std::string recordPath_;
-  size_t callCursor_ = 0;
   double bestHighScore_ = 0;
   double bestRecord_ = 0;
   std::weak_ptr<engine::Group> lastScene_;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/native_services.h"
+
 namespace app {
 namespace {
 

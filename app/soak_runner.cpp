@@ -27,7 +27,8 @@ SoakReport runSoak(const SoakOptions& options, std::string& error) {
   SessionSetup setup{
       .assetsDir = options.assetsDir,
       .dataDir = options.dataDir,
-      .clock = Script::kDefaultClock + static_cast<int64_t>(options.seed % kClockSpread)};
+      .clock = Script::kDefaultClock + static_cast<int64_t>(options.seed % kClockSpread),
+      .recordCalls = true};  // the checks look for saves
   auto session = HeadlessSession::create(setup, error);
   if (!session) return report;
 

@@ -56,11 +56,10 @@ TraceJson traceNode(const engine::DisplayObject& obj) {
   if (particles) n["count"] = particleCount(obj);
 
   if (const engine::Body* body = obj.body(); body && body->valid()) {
-    double vx = 0, vy = 0;
-    body->getLinearVelocity(vx, vy);
+    engine::Vec2 v = body->velocity();
     TraceJson b;
-    b["vx"] = traceNumber(vx);
-    b["vy"] = traceNumber(vy);
+    b["vx"] = traceNumber(v.x);
+    b["vy"] = traceNumber(v.y);
     b["active"] = body->isActive();
     n["body"] = std::move(b);
   }

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
-#include "game/score.h"
-#include "kit/icon_counter.h"
+#include "game/game_snapshot.h"
 
 namespace app {
 namespace {
@@ -89,37 +91,29 @@ TraceJson traceChannels(game::Game& g) {
 }
 
 TraceJson traceGameState(game::Game& g) {
-  auto& scene = g.scene;
+  const game::GameSnapshot state = game::snapshotOf(g);
+  auto numberOrNull = [](const std::optional<double>& v) {
+    return v ? traceNumber(*v) : TraceJson(nullptr);
+  };
   TraceJson s;
-  // The lives, the score and the high score exist once a scene has been built.
-  bool sceneBuilt = scene.scoreLabel != nullptr;
-  s["lives"] = scene.livesCounter ? TraceJson(scene.livesCounter->get()) : TraceJson(nullptr);
-  s["score"] = sceneBuilt ? traceNumber(game::getScores(g).first) : TraceJson(nullptr);
-  s["highScore"] =
-      sceneBuilt && scene.highScore ? traceNumber(*scene.highScore) : TraceJson(nullptr);
-  s["rocks"] = scene.asteroidSet.size();
-  s["returnToMenu"] = g.shell.returnToMenu;
-
-  const auto& ship = scene.ship;
-  if (ship && ship->alive()) {
-    const auto& img = *ship->image;
-    double vx = 0, vy = 0;
-    bool active = false;
-    if (const engine::Body* body = img.body(); body && body->valid()) {
-      body->getLinearVelocity(vx, vy);
-      active = body->isActive();
-    }
+  s["lives"] = state.lives ? TraceJson(*state.lives) : TraceJson(nullptr);
+  s["score"] = numberOrNull(state.score);
+  s["highScore"] = numberOrNull(state.highScore);
+  s["rocks"] = state.rocks;
+  s["returnToMenu"] = state.returnToMenu;
+  if (state.ship) {
+    const auto& ship = *state.ship;
     TraceJson sh;
-    sh["x"] = traceNumber(img.x);
-    sh["y"] = traceNumber(img.y);
-    sh["rotation"] = traceNumber(img.rotation);
-    sh["vx"] = traceNumber(vx);
-    sh["vy"] = traceNumber(vy);
-    sh["visible"] = img.isVisible;
-    sh["active"] = active;
-    sh["rotateRate"] = traceNumber(ship->rotateRate);
-    sh["thrustMagnitude"] = traceNumber(ship->thrustMagnitude);
-    sh["firing"] = ship->firing.value_or(false);
+    sh["x"] = traceNumber(ship.x);
+    sh["y"] = traceNumber(ship.y);
+    sh["rotation"] = traceNumber(ship.rotation);
+    sh["vx"] = traceNumber(ship.vx);
+    sh["vy"] = traceNumber(ship.vy);
+    sh["visible"] = ship.visible;
+    sh["active"] = ship.active;
+    sh["rotateRate"] = traceNumber(ship.rotateRate);
+    sh["thrustMagnitude"] = traceNumber(ship.thrustMagnitude);
+    sh["firing"] = ship.firing;
     s["ship"] = std::move(sh);
   } else {
     s["ship"] = nullptr;
@@ -133,7 +127,7 @@ TraceJson TraceWriter::snapshot(game::Game& g, double t) {
   line["stage"] = traceStage(g.eng().stage());
   line["channels"] = traceChannels(g);
   TraceJson calls = TraceJson::array();
-  for (auto& c : g.eng().calls().takeSince(callCursor_)) {
+  for (auto& c : g.eng().calls().take()) {
     TraceJson entry = traceCall(c.t, c.call, c.args);
     if (!entry.is_null()) calls.push_back(std::move(entry));
   }

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstddef>
-
 #include "app/trace_node.h"
 
 namespace game {
@@ -14,11 +12,9 @@ namespace app {
 // game's own state.
 class TraceWriter {
  public:
-  // The whole line for the snapshot taken now, at app time `t` ms.
+  // The whole line for the snapshot taken now, at app time `t` ms; takes the calls it writes
+  // out of the engine's log.
   TraceJson snapshot(game::Game& g, double t);
-
- private:
-  size_t callCursor_ = 0;
 };
 
 // The parts of a line, each on its own.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/audio_mixer.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "fx/effects.h"
+#include "game/game_look.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,8 @@ const fs::path& assetsDir() {
 }
 
 struct Running {
-  explicit Running(int w, int h) : eng({.headless = true, .assetsDir = assetsDir().string()}) {
+  explicit Running(int w, int h)
+      : eng(game::withGameLook({.headless = true, .assetsDir = assetsDir().string()})) {
     eng.setOutputSize(w, h);
     effect = fx::makeEffect(eng, {"aurora"}, 1);
     effect->start("aurora");

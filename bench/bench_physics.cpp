@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/physics_world.h"
 
 namespace {
 

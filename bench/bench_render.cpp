@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "game/game_look.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +31,7 @@ const fs::path& assetsDir() {
 
 void BM_EngineSprites(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
-  engine::Engine eng({.headless = true, .assetsDir = assetsDir().string()});
+  engine::Engine eng(game::withGameLook({.headless = true, .assetsDir = assetsDir().string()}));
   auto sheet =
       std::make_shared<engine::ImageSheet>(engine::ImageSheet{"images/rock.png", 100, 100, 1});
   std::vector<std::shared_ptr<engine::Sprite>> sprites;

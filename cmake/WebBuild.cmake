@@ -24,6 +24,8 @@ quarrox_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a libfreetype.a libz.a)
 quarrox_web_library(box2d::box2d libbox2d.a)
 quarrox_web_library(PkgConfig::SNDFILE libsndfile.a libmpg123.a libmp3lame.a)
 quarrox_web_library(PNG::PNG libpng16.a libz.a)
+# Its address parser only: the browser makes the requests.
+quarrox_web_library(CURL::libcurl libcurl.a)
 # Header-only: the system's headers, copied on their own so that no other host header is seen.
 find_path(QUARROX_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(COPY ${QUARROX_JSON_INCLUDE}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/web-include)

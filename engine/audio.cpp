@@ -1,12 +1,13 @@
 #include "engine/audio.h"
 
 #include "engine/audio_device.h"
+#include "engine/call_log.h"
 #include "engine/engine.h"
 
 namespace engine {
 
 Audio::Audio(Engine& engine) : engine_(engine) {
-  if (!engine_.headless()) {
+  if (engine_.opensDevices()) {
     device_ = std::make_unique<AudioDevice>(mixer_);
     if (!device_->open()) device_.reset();
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio.h"
 #include "engine/audio_format.h"
 
 namespace engine {

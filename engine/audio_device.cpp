@@ -1,18 +1,45 @@
 #include "engine/audio_device.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/audio_mixer.h"
+#include "engine/printable_text.h"
 
 namespace engine {
+namespace {
+
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void sayNoOutput() {
+  std::fprintf(stderr, "audio: no sound output (%s); the game plays on silently\n",
+               printableText(SDL_GetError()).c_str());
+}
+
+}  // namespace
+
+void* AudioDevice::quietAlsa() {
+  // ALSA's library prints its own complaints (no card, no such device, ...) straight to standard
+  // error while SDL tries it. SDL loads the library itself; loading it first and giving it a
+  // handler that drops them leaves SDL's error text as the only account of what went wrong.
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return nullptr;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&dropAlsaMessage);
+  return alsa;
+}
 
 bool AudioDevice::open() {
   if (device_ != 0) return true;
+  if (alsa_ == nullptr) alsa_ = quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "audio: no sound output: %s\n", SDL_GetError());
+    sayNoOutput();
     return false;
   }
   SDL_AudioSpec wanted{};
@@ -25,12 +52,17 @@ bool AudioDevice::open() {
   // No changes allowed: SDL converts to whatever the hardware takes.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device_ == 0) {
-    std::fprintf(stderr, "audio: no sound output: %s\n", SDL_GetError());
+    sayNoOutput();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   SDL_PauseAudioDevice(device_, 0);
   return true;
+}
+
+AudioDevice::~AudioDevice() {
+  close();
+  if (alsa_ != nullptr) dlclose(alsa_);
 }
 
 void AudioDevice::close() {

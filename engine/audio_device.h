@@ -15,12 +15,13 @@ class AudioDevice {
   static constexpr int kBufferFrames = 1024;
 
   explicit AudioDevice(AudioMixer& mixer) : mixer_(mixer) {}
-  ~AudioDevice() { close(); }
+  ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  // Starts the SDL audio subsystem and the output. Returns false, with one stderr line, when
-  // no output can be opened; the mixer then simply keeps silent. True when already open.
+  // Starts the SDL audio subsystem and the output. Returns false, with one stderr line of our
+  // own (the sound system's own complaints are kept quiet), when no output can be opened; the
+  // mixer then follows the game's clock in silence. True when already open.
   bool open();
   void close();
   bool isOpen() const { return device_ != 0; }
@@ -28,8 +29,11 @@ class AudioDevice {
  private:
   static void SDLCALL feed(void* userdata, Uint8* stream, int bytes);
 
+  static void* quietAlsa();
+
   AudioMixer& mixer_;
   SDL_AudioDeviceID device_ = 0;
+  void* alsa_ = nullptr;  // ALSA's library, held while its handler is ours
 };
 
 }  // namespace engine

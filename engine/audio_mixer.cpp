@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio.h"
+
 namespace engine {
 namespace {
 

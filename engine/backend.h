@@ -58,6 +58,9 @@ class Backend {
   virtual SDL_Renderer* renderer() const = 0;
   // The platform window, if there is one.
   virtual SDL_Window* window() const { return nullptr; }
+  // Whether the platform's devices are used: sound output, haptics, the browser. Headless,
+  // nothing leaves the process.
+  virtual bool opensDevices() const = 0;
   // The wall clock at simulated time 0, in epoch seconds.
   virtual int64_t wallClockAtStart() const = 0;
   // Asks for an output of w x h device pixels (a window keeps its own size and only

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/font_cache.h"
 #include "engine/render_context.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 

@@ -3,17 +3,48 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/display_types.h"
+#include "engine/font_cache.h"
+#include "engine/image_button.h"
+#include "engine/native_services.h"
+#include "engine/overlay.h"
+#include "engine/physics_world.h"
 #include "engine/render_context.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 
+namespace {
+// Fills in the sizes left at 0.
+EngineOptions resolved(EngineOptions o) {
+  if (o.appName.empty()) o.appName = "engine";
+  if (o.contentWidth <= 0) o.contentWidth = 1;
+  if (o.contentHeight <= 0) o.contentHeight = 1;
+  auto pixels = [](double units, double times) {
+    return static_cast<int>(std::lround(units * times));
+  };
+  if (o.surfaceWidth <= 0) o.surfaceWidth = pixels(o.contentWidth, 1);
+  if (o.surfaceHeight <= 0) o.surfaceHeight = pixels(o.contentHeight, 1);
+  if (o.windowWidth <= 0) o.windowWidth = pixels(o.contentWidth, 2);
+  if (o.windowHeight <= 0) o.windowHeight = pixels(o.contentHeight, 2);
+  return o;
+}
+}  // namespace
+
 Engine::Engine(EngineOptions options)
-    : options_(std::move(options)),
-      textures_(options_.assetsDir),
-      fonts_(options_.assetsDir),
+    : options_(resolved(std::move(options))),
+      calls_(std::make_unique<CallLog>(options_.recordCalls)),
+      textures_(std::make_unique<TextureCache>(options_.assetsDir, options_.appName)),
+      fonts_(std::make_unique<FontCache>(options_.assetsDir, options_.fonts, options_.appName)),
       physics_(std::make_unique<PhysicsWorld>(*this)),
-      stage_(std::make_shared<Stage>(*this)) {
+      stage_(std::make_shared<Stage>(*this)),
+      letterbox_(Letterbox::fit(static_cast<int>(std::lround(options_.contentWidth)),
+                                static_cast<int>(std::lround(options_.contentHeight)),
+                                options_.contentWidth, options_.contentHeight)) {
   backend_ = makeBackend(*this, options_);
   audio_ = std::make_unique<Audio>(*this);
   native_ = std::make_unique<NativeServices>(*this);
@@ -32,6 +63,8 @@ Engine::~Engine() {
 }
 
 void Engine::setOutputSize(int w, int h) { backend_->setOutputSize(w, h); }
+
+std::string Engine::assetPath(const std::string& file) const { return textures_->fullPath(file); }
 
 int64_t Engine::wallClockSeconds() const {
   return backend_->wallClockAtStart() + scheduler_.now() / 1000000;
@@ -59,9 +92,8 @@ std::shared_ptr<Group> Engine::addGroup(Group& parent) { return create<Group>(pa
 
 std::shared_ptr<Image> Engine::addNaturalImage(Group& parent, const std::string& file, double x,
                                                double y) {
-  int w = 0, h = 0;
-  textures_.naturalSize(file, w, h);
-  auto img = create<Image>(parent, file, w, h, false);
+  PixelSize size = textures_->naturalSize(file);
+  auto img = create<Image>(parent, file, size.width, size.height, false);
   img->x = x;
   img->y = y;
   return img;
@@ -140,7 +172,7 @@ void Engine::render() {
   if (!renderer) return;
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  RenderContext ctx(renderer, textures_, fonts_, letterbox_);
+  RenderContext ctx(renderer, *textures_, *fonts_, letterbox_);
   if (stage_->isVisible) stage_->draw(ctx, stage_->localTransform(), 1.0);
   for (Overlay* o : overlays_)
     if (o->overlayActive()) o->drawOverlay(ctx);

@@ -1,42 +1,53 @@
 #pragma once
+// The engine's shape, for whoever opens it first.
+//
+// Engine (this file, engine.cpp) is the core: the one clock and scheduler (scheduler.h) with
+// timers, transitions and runtime events on it, the display tree (display_object.h,
+// display_types.h, image_button.h), touch routing (touch_router.h), the physics world
+// (physics_world.h; Box2D stays behind physics_core/_body/_shape), the audio channels
+// (audio.h over audio_mixer.h), the native services (native_services.h: alerts, store page,
+// haptics) and the drawing of each frame (render_context.h, texture_cache.h, font_cache.h,
+// pixel_image.h). The platform under it is a Backend (backend.h): a window or headless.
+//
+// The engine knows no game: the game tells it its content size, its font files, its window
+// title and the name its messages carry (engine_options.h) when it builds the engine. SDL,
+// its image and font libraries, Box2D and libsndfile are linked privately: the layers above
+// see only the engine's own types (Vec2, Color, DeviceRect, PixelImage, AudioHandle...).
+//
+// This header holds only what Engine's own declaration needs; include the header of each
+// service you use (engine/audio.h, engine/physics_world.h, engine/native_services.h, ...).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
 #include "engine/backend.h"
-#include "engine/call_log.h"
 #include "engine/display_object.h"
-#include "engine/display_types.h"
-#include "engine/font_cache.h"
-#include "engine/image_button.h"
+#include "engine/engine_options.h"
 #include "engine/letterbox.h"
-#include "engine/native_services.h"
-#include "engine/overlay.h"
-#include "engine/physics_world.h"
 #include "engine/runtime_events.h"
 #include "engine/scheduler.h"
-#include "engine/texture_cache.h"
 #include "engine/timers.h"
 #include "engine/touch_router.h"
 #include "engine/transitions.h"
 
 namespace engine {
 
-struct EngineOptions {
-  bool headless = true;
-  std::string assetsDir;
-  // Window mode.
-  int windowWidth = 960, windowHeight = 640;
-  bool fullscreen = false;
-  std::string windowTitle = "The Quarrox Lite";
-  // Headless render target, in device pixels.
-  int surfaceWidth = 480, surfaceHeight = 320;
-  // Wall clock at t = 0 for headless runs, in epoch seconds.
-  int64_t clockEpochSeconds = 1767225600;
-};
+class Audio;
+class CallLog;
+class FontCache;
+class Image;
+class ImageButton;
+struct ImageButtonOptions;
+struct ImageSheet;
+class NativeServices;
+class Overlay;
+class PhysicsWorld;
+class Rect;
+class Sprite;
+struct SpriteSequence;
+class Text;
 
 // Our 2D engine: one clock and scheduler, the display tree, touch input, physics, the
 // platform services and rendering. Where frames go and who drives the clock is the
@@ -51,7 +62,12 @@ class Engine final : private BackendHost {
   Engine& operator=(const Engine&) = delete;
 
   const EngineOptions& options() const { return options_; }
+  // The content area every position is given in (EngineOptions::contentWidth/Height).
+  double contentWidth() const { return letterbox_.contentWidth; }
+  double contentHeight() const { return letterbox_.contentHeight; }
   bool headless() const { return options_.headless; }
+  // Whether sound output, haptics and the browser are used (not headless).
+  bool opensDevices() const { return backend_->opensDevices(); }
 
   // Time: ms since start, and the wall clock in whole seconds.
   double now() const { return static_cast<double>(scheduler_.now()) / 1000.0; }
@@ -70,15 +86,15 @@ class Engine final : private BackendHost {
   PhysicsWorld& physics() { return *physics_; }
   Audio& audio() { return *audio_; }
   NativeServices& native() { return *native_; }
-  CallLog& calls() { return calls_; }
-  TextureCache& textures() override { return textures_; }
-  FontCache& fonts() { return fonts_; }
+  CallLog& calls() { return *calls_; }
+  TextureCache& textures() override { return *textures_; }
+  FontCache& fonts() { return *fonts_; }
   Stage& stage() { return *stage_; }
   std::shared_ptr<Stage> stagePtr() { return stage_; }
   const Letterbox& letterbox() const override { return letterbox_; }
   // The window in window mode (nullptr headless or when none could be opened).
   SDL_Window* window() const { return backend_->window(); }
-  std::string assetPath(const std::string& file) const { return textures_.fullPath(file); }
+  std::string assetPath(const std::string& file) const;
 
   // Display factories; each inserts the new object on top of its parent.
   std::shared_ptr<Group> addGroup(Group& parent);
@@ -129,16 +145,16 @@ class Engine final : private BackendHost {
  private:
   void scheduleFrame();
   void frame();
-  void outputResized(int w, int h) override { letterbox_ = Letterbox::fit(w, h); }
+  void outputResized(int w, int h) override { letterbox_ = letterbox_.refit(w, h); }
 
   EngineOptions options_;
   Scheduler scheduler_;
   Timers timers_{scheduler_};
   Transitions transitions_{scheduler_};
   RuntimeEvents runtime_;
-  CallLog calls_;
-  TextureCache textures_;
-  FontCache fonts_;
+  std::unique_ptr<CallLog> calls_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<FontCache> fonts_;
   TouchRouter input_{*this};
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Audio> audio_;

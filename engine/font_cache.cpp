@@ -6,12 +6,11 @@
 
 namespace engine {
 
-FontCache::FontCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
+FontCache::FontCache(std::string assetsDir, std::map<std::string, std::string> names,
+                     std::string appName)
+    : assetsDir_(std::move(assetsDir)), appName_(std::move(appName)), names_(std::move(names)) {
   // TTF_Init counts its callers, so every engine can init and quit its own.
   ttfReady_ = TTF_Init() == 0;
-  names_["space age"] = "fonts/Orbitron-Bold.ttf";
-  names_["ui-regular"] = "fonts/Orbitron-Regular.ttf";
-  names_[""] = "fonts/Orbitron-Regular.ttf";
 }
 
 FontCache::~FontCache() {
@@ -30,7 +29,8 @@ TTF_Font* FontCache::get(const std::string& name, int pixelSize) {
   std::string path = (!file.empty() && file[0] == '/') ? file : assetsDir_ + "/" + file;
   TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize < 1 ? 1 : pixelSize);
   if (!font && reported_.insert(path).second)
-    std::fprintf(stderr, "quarrox: font not found: %s (%s)\n", path.c_str(), name.c_str());
+    std::fprintf(stderr, "%s: font not found: %s (%s)\n", appName_.c_str(), path.c_str(),
+                 name.c_str());
   open_[key] = font;
   return font;
 }

@@ -5,6 +5,11 @@ namespace engine {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// A point or a vector: content units, device pixels or world units, as the call says.
+struct Vec2 {
+  double x = 0, y = 0;
+};
+
 // 2D affine transform: (x, y) -> (a*x + c*y + tx, b*x + d*y + ty).
 struct Transform {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -15,7 +20,7 @@ struct Transform {
     return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
   }
   Transform operator*(const Transform& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   void apply(double x, double y, double& ox, double& oy) const {
@@ -37,6 +42,11 @@ struct Transform {
   double scaleX() const { return std::hypot(a, b); }
   double scaleY() const { return (a * d - b * c) < 0 ? -std::hypot(c, d) : std::hypot(c, d); }
   double rotationDeg() const { return std::atan2(b, a) * 180.0 / kPi; }
+};
+
+// A size in whole pixels.
+struct PixelSize {
+  int width = 0, height = 0;
 };
 
 struct Color {

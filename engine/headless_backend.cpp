@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/engine.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 

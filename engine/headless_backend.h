@@ -14,6 +14,7 @@ class HeadlessBackend final : public Backend {
   ~HeadlessBackend() override;
 
   SDL_Renderer* renderer() const override { return renderer_; }
+  bool opensDevices() const override { return false; }
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override;
   bool saveScreenshot(const std::string& pngPath) override;

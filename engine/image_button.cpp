@@ -1,5 +1,6 @@
 #include "engine/image_button.h"
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ bool ImageButton::onTouch(TouchEvent& e) {
     case TouchPhase::Began: {
       router.setFocus(this, e.id);
       show(true);
-      if (options_.onEvent) options_.onEvent(ButtonEvent{"began", this, e});
+      if (options_.onEvent) options_.onEvent(ButtonEvent{ButtonPhase::Began, this, e});
       return true;
     }
     case TouchPhase::Moved:
@@ -56,7 +57,7 @@ bool ImageButton::onTouch(TouchEvent& e) {
       show(false);
       router.setFocus(nullptr, e.id);
       if (e.phase == TouchPhase::Ended && in && options_.onEvent)
-        options_.onEvent(ButtonEvent{"ended", this, e});
+        options_.onEvent(ButtonEvent{ButtonPhase::Ended, this, e});
       return true;
     }
   }

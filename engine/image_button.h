@@ -9,10 +9,16 @@ namespace engine {
 
 class ImageButton;
 
+// A touch goes down on a button, or is released inside it.
+enum class ButtonPhase { Began, Ended };
+
+inline const char* phaseName(ButtonPhase p) { return p == ButtonPhase::Began ? "began" : "ended"; }
+
 struct ButtonEvent {
-  std::string phase;  // "began" or "ended"
+  ButtonPhase phase = ButtonPhase::Began;
   ImageButton* target = nullptr;
   TouchEvent touch;
+  const char* phaseName() const { return engine::phaseName(phase); }
 };
 
 struct ImageButtonOptions {

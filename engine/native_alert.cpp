@@ -1,5 +1,7 @@
 #include "engine/native_alert.h"
 
+#include "engine/native_services.h"
+
 namespace engine {
 
 void NativeAlert::show(AlertContent content, AlertListener listener) {
@@ -14,10 +16,12 @@ void NativeAlert::openNext() {
   current_ = std::move(queue_.front());
   queue_.pop_front();
   clearPress();
-  layout_ = layoutAlert(current_->content,
-                        [this](const std::string& s, bool bold, double size, double wrap) {
-                          return view_.measureHeight(s, bold, size, wrap);
-                        });
+  layout_ = layoutAlert(
+      current_->content,
+      [this](const std::string& s, bool bold, double size, double wrap) {
+        return view_.measureHeight(s, bold, size, wrap);
+      },
+      contentW_, contentH_);
 }
 
 void NativeAlert::clearPress() {
@@ -40,11 +44,10 @@ bool NativeAlert::answer(int index) {
   return true;
 }
 
-bool NativeAlert::buttonCentre(int index, double& x, double& y) const {
-  if (!current_ || index < 1 || index > static_cast<int>(layout_.buttons.size())) return false;
-  x = layout_.buttons[static_cast<size_t>(index) - 1].centreX();
-  y = layout_.buttons[static_cast<size_t>(index) - 1].centreY();
-  return true;
+std::optional<Vec2> NativeAlert::buttonCentre(int index) const {
+  if (!current_ || index < 1 || index > static_cast<int>(layout_.buttons.size())) return {};
+  const AlertBox& b = layout_.buttons[static_cast<size_t>(index) - 1];
+  return Vec2{b.centreX(), b.centreY()};
 }
 
 bool NativeAlert::touch(const TouchEvent& e) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/geometry.h"
 #include "engine/native_alert_layout.h"
 #include "engine/native_alert_view.h"
 #include "engine/touch_event.h"
@@ -28,7 +29,9 @@ using AlertListener = std::function<void(const AlertEvent&)>;
 // controls that hold them, so a held button still gets its release.
 class NativeAlert {
  public:
-  explicit NativeAlert(FontCache& fonts) : view_(fonts) {}
+  // Alerts are centred on a content area of contentW x contentH.
+  NativeAlert(FontCache& fonts, double contentW, double contentH)
+      : view_(fonts), contentW_(contentW), contentH_(contentH) {}
 
   void show(AlertContent content, AlertListener listener);
   bool isOpen() const { return current_.has_value(); }
@@ -38,7 +41,7 @@ class NativeAlert {
   // index names no button.
   bool answer(int index);
   // Centre of a button in content units, for whoever taps it.
-  bool buttonCentre(int index, double& x, double& y) const;
+  std::optional<Vec2> buttonCentre(int index) const;
   // The button drawn held down now (0: none).
   int pressed() const { return pressInside_ ? pressIndex_ : 0; }
 
@@ -55,6 +58,7 @@ class NativeAlert {
   void clearPress();
 
   AlertView view_;
+  double contentW_, contentH_;
   std::optional<Pending> current_;
   std::deque<Pending> queue_;
   AlertLayout layout_;

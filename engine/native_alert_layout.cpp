@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/letterbox.h"
-
 namespace engine {
 
 int AlertLayout::buttonAt(double x, double y) const {
@@ -12,9 +10,9 @@ int AlertLayout::buttonAt(double x, double y) const {
   return 0;
 }
 
-AlertLayout layoutAlert(const AlertContent& content, const MeasureTextHeight& measure) {
+AlertLayout layoutAlert(const AlertContent& content, const MeasureTextHeight& measure,
+                        double contentW, double contentH) {
   using M = AlertMetrics;
-  const double contentW = Letterbox::kContentWidth, contentH = Letterbox::kContentHeight;
   AlertLayout out;
   double w = std::min(M::kPanelWidth, contentW - 2 * M::kMargin);
   double textW = w - 2 * M::kPadding;

@@ -33,7 +33,7 @@ struct AlertMetrics {
   static constexpr double kRowHeight = 44;
 };
 
-// Where each part of an alert goes, centred on the content area.
+// Where each part of an alert goes, centred on a content area of contentW x contentH.
 struct AlertLayout {
   AlertBox panel, title, message, row;
   std::vector<AlertBox> buttons;
@@ -45,6 +45,7 @@ struct AlertLayout {
 using MeasureTextHeight =
     std::function<double(const std::string& text, bool bold, double size, double wrapWidth)>;
 
-AlertLayout layoutAlert(const AlertContent& content, const MeasureTextHeight& measure);
+AlertLayout layoutAlert(const AlertContent& content, const MeasureTextHeight& measure,
+                        double contentW, double contentH);
 
 }  // namespace engine

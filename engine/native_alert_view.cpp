@@ -63,9 +63,7 @@ void fillRounded(RenderContext& ctx, const AlertBox& b, double radius, Color c) 
 }
 }  // namespace
 
-AlertView::AlertView(FontCache& fonts) : fonts_(fonts) {
-  fonts_.mapName(kBoldFont, "fonts/Orbitron-Bold.ttf");
-}
+AlertView::AlertView(FontCache& fonts) : fonts_(fonts) {}
 
 AlertView::~AlertView() { clear(); }
 
@@ -114,10 +112,9 @@ void AlertView::drawText(RenderContext& ctx, const std::string& s, bool bold, do
   w *= fit;
   h *= fit;
   // Whole device pixels keep the glyphs sharp.
-  double px, py;
-  lb.toDevice(box.centreX() - w / 2, box.centreY() - h / 2, px, py);
-  double left, top;
-  lb.toContent(std::round(px), std::round(py), left, top);
+  Vec2 device = lb.toDevice(box.centreX() - w / 2, box.centreY() - h / 2);
+  Vec2 corner = lb.toContent(std::round(device.x), std::round(device.y));
+  double left = corner.x, top = corner.y;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(ctx.renderer(), surface);
   if (!tex) return;
   ctx.drawTexture(tex, nullptr, left, top, w, h, Transform{}, 1.0, Color{r, g, b, 255},

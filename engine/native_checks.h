@@ -7,11 +7,6 @@ namespace engine {
 // a letter and holding only letters, digits and underscores ("com.example.game").
 bool isAndroidPackageName(const std::string& id);
 
-// An address the URL opener may be given: "https://" and a host, at most kMaxUrlLength
-// bytes, no spaces or control characters.
-constexpr size_t kMaxUrlLength = 2048;
-bool isSafeHttpsUrl(const std::string& url);
-
 // The store's web page for an Android package.
 std::string googlePlayUrl(const std::string& androidPackage);
 

@@ -5,23 +5,30 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/call_log.h"
 #include "engine/engine.h"
+#include "engine/font_cache.h"
 #include "engine/native_checks.h"
 #include "engine/native_haptics.h"
+#include "engine/printable_text.h"
+#include "engine/safe_url.h"
 
 namespace engine {
 
 struct NativeServices::Impl {
-  explicit Impl(FontCache& fonts) : alert(fonts) {}
+  Impl(FontCache& fonts, double contentW, double contentH) : alert(fonts, contentW, contentH) {}
   NativeAlert alert;
   NativeHaptics haptics;
 };
 
-NativeServices::NativeServices(Engine& engine) : engine_(engine), impl_(new Impl(engine.fonts())) {}
+NativeServices::NativeServices(Engine& engine)
+    : engine_(engine),
+      impl_(new Impl(engine.fonts(), engine.letterbox().contentWidth,
+                     engine.letterbox().contentHeight)) {}
 NativeServices::~NativeServices() { delete impl_; }
 
 bool NativeServices::inWindow() const {
-  return !engine_.headless() && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  return engine_.opensDevices() && SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
 void NativeServices::showAlert(const std::string& title, const std::string& message,
@@ -36,33 +43,37 @@ bool NativeServices::alertOpen() const { return impl_->alert.isOpen(); }
 const AlertContent* NativeServices::currentAlert() const { return impl_->alert.current(); }
 size_t NativeServices::alertsWaiting() const { return impl_->alert.waiting(); }
 bool NativeServices::answerAlert(int index) { return impl_->alert.answer(index); }
-bool NativeServices::alertButtonCentre(int index, double& x, double& y) const {
-  return impl_->alert.buttonCentre(index, x, y);
+std::optional<Vec2> NativeServices::alertButtonCentre(int index) const {
+  return impl_->alert.buttonCentre(index);
 }
 int NativeServices::alertPressedButton() const { return impl_->alert.pressed(); }
 
 bool NativeServices::launch(const std::string& url) {
-  if (!isSafeHttpsUrl(url)) return false;
-  if (engine_.headless()) return true;  // headless runs never open anything
-  if (SDL_OpenURL(url.c_str()) != 0) {
-    std::fprintf(stderr, "quarrox: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+  std::optional<std::string> safe = safeHttpsUrl(url);
+  if (!safe) return false;
+  if (!engine_.opensDevices()) return true;  // headless runs never open anything
+  if (SDL_OpenURL(safe->c_str()) != 0) {
+    std::fprintf(stderr, "%s: cannot open %s: %s\n", engine_.options().appName.c_str(),
+                 printableText(*safe).c_str(), printableText(SDL_GetError()).c_str());
     return false;
   }
   return true;
 }
 
 bool NativeServices::showStorePage(const std::string& id, const std::vector<std::string>& stores) {
-  nlohmann::json args = {{"id", id}, {"stores", stores}};
   // The desktop can show Google Play's web page only.
   bool served = stores.empty() || std::find(stores.begin(), stores.end(), "google") != stores.end();
   bool opened = false;
+  std::string url;
   if (served && isAndroidPackageName(id)) {
-    std::string url = googlePlayUrl(id);
-    args["url"] = url;
+    url = googlePlayUrl(id);
     opened = launch(url);
   }
-  args["opened"] = opened;
-  engine_.calls().record(engine_.now(), "storePage", std::move(args));
+  if (engine_.calls().recording()) {
+    nlohmann::json args = {{"id", id}, {"stores", stores}, {"opened", opened}};
+    if (!url.empty()) args["url"] = url;
+    engine_.calls().record(engine_.now(), "storePage", args);
+  }
   return opened;
 }
 

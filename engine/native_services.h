@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ class NativeServices : public Overlay {
   // Answers the open alert: 1-based button index, or 0 to dismiss it. False when none is open.
   bool answerAlert(int index);
   // Where a button of the open alert is, in content units (for tapping it).
-  bool alertButtonCentre(int index, double& x, double& y) const;
+  std::optional<Vec2> alertButtonCentre(int index) const;
   int alertPressedButton() const;
 
   // Opens the store page of an Android package; false when the identifier is malformed,
@@ -46,7 +47,8 @@ class NativeServices : public Overlay {
   void setStatusBarHidden(bool hidden);
   void setMultitouch(bool enabled);
   std::string orientation() const;  // "landscapeRight" on desktop
-  // Opens an https address with the system's URL opener; anything else is refused.
+  // Opens an https address with the system's URL opener, in the form safeHttpsUrl gives;
+  // anything that breaks its rule is refused.
   bool openUrl(const std::string& url);
 
   bool overlayActive() const override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics_core.h"
+#include "engine/physics_world.h"
 
 namespace engine::detail {
 
@@ -16,14 +17,10 @@ void BodyRecord::setLinearVelocity(double vx, double vy) {
       b2Vec2(static_cast<float>(vx / kPhysicsScale), static_cast<float>(vy / kPhysicsScale)));
 }
 
-void BodyRecord::getLinearVelocity(double& vx, double& vy) const {
-  if (!body) {
-    vx = vy = 0;
-    return;
-  }
+Vec2 BodyRecord::velocity() const {
+  if (!body) return {};
   const b2Vec2& v = body->GetLinearVelocity();
-  vx = static_cast<double>(v.x) * kPhysicsScale;
-  vy = static_cast<double>(v.y) * kPhysicsScale;
+  return {static_cast<double>(v.x) * kPhysicsScale, static_cast<double>(v.y) * kPhysicsScale};
 }
 
 void BodyRecord::applyForce(double fx, double fy, double px, double py) {

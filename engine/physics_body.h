@@ -19,7 +19,7 @@ class BodyRecord final : public Body {
              bool sensor, BodyType type);
 
   void setLinearVelocity(double vx, double vy) override;
-  void getLinearVelocity(double& vx, double& vy) const override;
+  Vec2 velocity() const override;
   void applyForce(double fx, double fy, double px, double py) override;
   void setActive(bool active) override;
   bool isActive() const override;

@@ -6,6 +6,7 @@
 #include "engine/display_object.h"
 #include "engine/geometry.h"
 #include "engine/physics_shape.h"
+#include "engine/physics_world.h"
 
 namespace engine::detail {
 namespace {
@@ -77,10 +78,9 @@ void PhysicsCore::setGravity(double gx, double gy) {
   world_->SetGravity(b2Vec2(static_cast<float>(gx), static_cast<float>(gy)));
 }
 
-void PhysicsCore::getGravity(double& gx, double& gy) const {
+Vec2 PhysicsCore::gravity() const {
   b2Vec2 g = world_->GetGravity();
-  gx = g.x;
-  gy = g.y;
+  return {g.x, g.y};
 }
 
 bool PhysicsCore::addBody(const std::shared_ptr<DisplayObject>& object,
@@ -336,7 +336,7 @@ void PhysicsCore::dispatch(bool began, const std::shared_ptr<DisplayObject>& tar
                            const std::shared_ptr<DisplayObject>& other) {
   if (!target || !other || !target->alive() || !target->hasCollisionListeners()) return;
   CollisionEvent event;
-  event.phase = began ? "began" : "ended";
+  event.phase = began ? ContactPhase::Began : ContactPhase::Ended;
   event.target = target.get();
   event.other = other.get();
   event.targetRef = target;

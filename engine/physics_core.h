@@ -25,7 +25,7 @@ class PhysicsCore final : private b2ContactListener {
   void start() { started_ = true; }
   bool started() const { return started_; }
   void setGravity(double gx, double gy);
-  void getGravity(double& gx, double& gy) const;
+  Vec2 gravity() const;
   bool addBody(const std::shared_ptr<DisplayObject>& object, const BodyOptions& options);
   void removeBody(DisplayObject& object);
   std::shared_ptr<Joint> newWeldJoint(const std::shared_ptr<DisplayObject>& a,

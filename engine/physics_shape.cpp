@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/physics_world.h"
+
 namespace engine::detail {
 namespace {
 

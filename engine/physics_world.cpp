@@ -10,7 +10,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::start() { core_->start(); }
 bool PhysicsWorld::started() const { return core_->started(); }
 void PhysicsWorld::setGravity(double gx, double gy) { core_->setGravity(gx, gy); }
-void PhysicsWorld::getGravity(double& gx, double& gy) const { core_->getGravity(gx, gy); }
+Vec2 PhysicsWorld::gravity() const { return core_->gravity(); }
 
 bool PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>& object,
                            const BodyOptions& options) {

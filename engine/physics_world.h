@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/geometry.h"
+
 namespace engine {
 
 class Engine;
@@ -42,7 +44,7 @@ class Body {
  public:
   virtual ~Body() = default;
   virtual void setLinearVelocity(double vx, double vy) = 0;  // content units per second
-  virtual void getLinearVelocity(double& vx, double& vy) const = 0;
+  virtual Vec2 velocity() const = 0;  // content units per second; (0, 0) once removed
   // Force in Newtons at a point in content coordinates; it wakes the body.
   virtual void applyForce(double fx, double fy, double px, double py) = 0;
   // An inactive body takes part in nothing: no motion, no contacts; its contacts end.
@@ -78,7 +80,7 @@ class PhysicsWorld {
   void start();
   bool started() const;
   void setGravity(double gx, double gy);  // m/s^2, y down; (0, 9.8) at first
-  void getGravity(double& gx, double& gy) const;
+  Vec2 gravity() const;
   // Adds a body to the object (which must be alive and have none yet), placed at its
   // position and rotation. Returns false if it cannot (bad shape, dead object, ...).
   bool addBody(const std::shared_ptr<DisplayObject>& object, const BodyOptions& options);

@@ -69,4 +69,30 @@ void RenderContext::strokeRect(double left, double top, double w, double h, cons
   fillRect(left + w - hw, top + hw, lineWidth, h - lineWidth, world, c, alpha, BlendMode::Normal);
 }
 
+void RenderContext::paintOutput(Color c) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(renderer_, nullptr);
+}
+
+void RenderContext::fillDevice(const DeviceRect& r, Color c) {
+  SDL_Rect rect{r.x, r.y, r.w, r.h};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(renderer_, &rect);
+}
+
+void RenderContext::outlineDevice(const DeviceRect& r, Color c) {
+  SDL_Rect rect{r.x, r.y, r.w, r.h};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderDrawRect(renderer_, &rect);
+}
+
+void RenderContext::lineDevice(int x0, int y0, int x1, int y1, Color c) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderDrawLine(renderer_, x0, y0, x1, y1);
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/font_cache.h"
 #include "engine/geometry.h"
 #include "engine/letterbox.h"
+#include "engine/pixel_image.h"
 #include "engine/texture_cache.h"
 
 struct SDL_Renderer;
@@ -35,6 +36,15 @@ class RenderContext {
                 double alpha, BlendMode blend);
   void strokeRect(double left, double top, double w, double h, const Transform& world, Color c,
                   double alpha, double lineWidth);
+
+  // Drawing straight in device pixels, for what is laid out on the output itself (an advert
+  // over the whole screen, bands included).
+  // Paints the whole output with c, replacing what was there.
+  void paintOutput(Color c);
+  // c blended over the rectangle, its one-pixel outline, a one-pixel line.
+  void fillDevice(const DeviceRect& r, Color c);
+  void outlineDevice(const DeviceRect& r, Color c);
+  void lineDevice(int x0, int y0, int x1, int y1, Color c);
 
  private:
   SDL_Renderer* renderer_;

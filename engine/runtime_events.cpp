@@ -4,10 +4,17 @@
 
 namespace engine {
 
-RuntimeEvents::ListenerId RuntimeEvents::addEventListener(const std::string& name, Listener fn) {
+bool ListenerHandle::cancel() const {
+  auto events = events_.lock();
+  if (!events || id_ == 0) return false;
+  // Ids are never reused and a listener is on one list only, so trying both is exact.
+  return (*events)->removeEventListener(id_) || (*events)->removeEnterFrame(id_);
+}
+
+ListenerHandle RuntimeEvents::addEventListener(const std::string& name, Listener fn) {
   ListenerId id = nextId_++;
   named_.push_back({id, name, std::move(fn)});
-  return id;
+  return ListenerHandle(self_, id);
 }
 
 bool RuntimeEvents::removeEventListener(ListenerId id) {
@@ -22,7 +29,8 @@ void RuntimeEvents::dispatchEvent(const RuntimeEvent& event) {
   for (auto& e : named_)
     if (e.name == event.name) ids.push_back(e.id);
   for (ListenerId id : ids) {
-    auto it = std::find_if(named_.begin(), named_.end(), [&](const Entry& e) { return e.id == id; });
+    auto it =
+        std::find_if(named_.begin(), named_.end(), [&](const Entry& e) { return e.id == id; });
     if (it == named_.end()) continue;
     auto fn = it->fn;
     fn(event);
@@ -30,13 +38,14 @@ void RuntimeEvents::dispatchEvent(const RuntimeEvent& event) {
 }
 
 size_t RuntimeEvents::listenerCount(const std::string& name) const {
-  return std::count_if(named_.begin(), named_.end(), [&](const Entry& e) { return e.name == name; });
+  return std::count_if(named_.begin(), named_.end(),
+                       [&](const Entry& e) { return e.name == name; });
 }
 
-RuntimeEvents::ListenerId RuntimeEvents::addEnterFrame(FrameListener fn) {
+ListenerHandle RuntimeEvents::addEnterFrame(FrameListener fn) {
   ListenerId id = nextId_++;
   frame_.push_back({id, std::move(fn)});
-  return id;
+  return ListenerHandle(self_, id);
 }
 
 bool RuntimeEvents::removeEnterFrame(ListenerId id) {

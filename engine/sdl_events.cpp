@@ -13,13 +13,13 @@ void dispatchSdlEvent(const SDL_Event& e, BackendHost& host, SDL_Window* window,
   int winW = 1, winH = 1;
   if (window) SDL_GetWindowSize(window, &winW, &winH);
   const Letterbox& letterbox = host.letterbox();
-  auto toContent = [&](double wx, double wy, double& cx, double& cy) {
+  auto toContent = [&](double wx, double wy) {
     // Window points to device pixels, then through the letterbox.
     double px = wx * letterbox.outputWidth / std::max(1, winW);
     double py = wy * letterbox.outputHeight / std::max(1, winH);
-    letterbox.toContent(px, py, cx, cy);
+    return letterbox.toContent(px, py);
   };
-  double cx, cy;
+  Vec2 c;
   switch (e.type) {
     case SDL_QUIT:
       host.requestExit();
@@ -38,29 +38,29 @@ void dispatchSdlEvent(const SDL_Event& e, BackendHost& host, SDL_Window* window,
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      toContent(e.button.x, e.button.y, cx, cy);
-      host.touch(TouchPhase::Began, 0, cx, cy);
+      c = toContent(e.button.x, e.button.y);
+      host.touch(TouchPhase::Began, 0, c.x, c.y);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-      toContent(e.motion.x, e.motion.y, cx, cy);
-      host.touch(TouchPhase::Moved, 0, cx, cy);
+      c = toContent(e.motion.x, e.motion.y);
+      host.touch(TouchPhase::Moved, 0, c.x, c.y);
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      toContent(e.button.x, e.button.y, cx, cy);
-      host.touch(TouchPhase::Ended, 0, cx, cy);
+      c = toContent(e.button.x, e.button.y);
+      host.touch(TouchPhase::Ended, 0, c.x, c.y);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // Finger coordinates are normalised to the window.
-      toContent(e.tfinger.x * winW, e.tfinger.y * winH, cx, cy);
+      c = toContent(e.tfinger.x * winW, e.tfinger.y * winH);
       int64_t id = static_cast<int64_t>(e.tfinger.fingerId) + 1;  // 0 is the mouse
       TouchPhase p = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                               : TouchPhase::Moved;
-      host.touch(p, id, cx, cy);
+      host.touch(p, id, c.x, c.y);
       break;
     }
     default:

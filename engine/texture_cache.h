@@ -4,7 +4,10 @@
 #include <set>
 #include <string>
 
+#include "engine/geometry.h"
+
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -14,18 +17,21 @@ struct TextureInfo {
   int width = 0, height = 0;  // pixels of the file
 };
 
-// Image files by the name the game uses, loaded once from the assets folder. A missing file
-// is reported once on stderr and then draws nothing.
+// Image files by the name the game uses, loaded once from the assets folder. A missing or
+// damaged file is reported once on stderr, in one line that says what is wrong with it, and
+// then draws nothing.
 class TextureCache {
  public:
-  explicit TextureCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+  // appName heads the messages about missing files.
+  TextureCache(std::string assetsDir, std::string appName)
+      : assetsDir_(std::move(assetsDir)), appName_(std::move(appName)) {}
   ~TextureCache();
   void setRenderer(SDL_Renderer* renderer);
   // Linear filtering for textures made from now on. The software renderer rotates linearly
   // filtered textures about five times slower, so a window that fell back to it turns it off.
   void setSmoothScaling(bool smooth) { smooth_ = smooth; }
   // Pixel size of the plain file (0 x 0 when it cannot be read).
-  void naturalSize(const std::string& file, int& w, int& h);
+  PixelSize naturalSize(const std::string& file);
   // The texture to draw; with hiRes the "@2x" file when there is one.
   const TextureInfo* get(const std::string& file, bool hiRes);
   static std::string hiResName(const std::string& file);
@@ -37,13 +43,17 @@ class TextureCache {
 
  private:
   TextureInfo* load(const std::string& file);
+  // The file's pixels, or nullptr with the reason kept in problems_.
+  SDL_Surface* decode(const std::string& file);
   std::string assetsDir_;
+  std::string appName_;
   SDL_Renderer* renderer_ = nullptr;
   bool smooth_ = true;
   std::shared_ptr<bool> rendererAlive_ = std::make_shared<bool>(false);
   std::map<std::string, TextureInfo> loaded_;
   std::set<std::string> missing_;
   std::set<std::string> reported_;
+  std::map<std::string, std::string> problems_;  // why a file has no texture
 };
 
 }  // namespace engine

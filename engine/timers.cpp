@@ -6,6 +6,7 @@ namespace engine {
 
 namespace detail {
 struct TimerState {
+  Timers* owner = nullptr;  // cleared when the timers are gone
   Micros delayUs = 0;
   int remaining = 1;  // <= 0: without end
   int count = 0;
@@ -18,12 +19,23 @@ struct TimerState {
 
 bool TimerHandle::pending() const { return state_ && !state_->cancelled && !state_->finished; }
 
+bool TimerHandle::cancel() const {
+  if (!state_ || !state_->owner) return false;
+  return state_->owner->cancel(*state_);
+}
+
+Timers::~Timers() {
+  for (auto* s : live_) s->owner = nullptr;
+}
+
 TimerHandle Timers::every(double delayMs, std::function<void(const TimerEvent&)> fn, int count) {
   auto s = std::make_shared<detail::TimerState>();
+  s->owner = this;
   s->delayUs = static_cast<Micros>(std::llround(std::max(0.0, delayMs) * 1000.0));
   s->remaining = count;
   if (count != 1 && s->delayUs < 1000) s->delayUs = 1000;
   s->fn = std::move(fn);
+  live_.insert(s.get());
   arm(s);
   return TimerHandle(s);
 }
@@ -36,6 +48,7 @@ void Timers::arm(const std::shared_ptr<detail::TimerState>& s) {
     bool last = st->remaining > 0 && st->count >= st->remaining;
     if (last) {
       st->finished = true;
+      settle(*st);
     } else {
       arm(st);  // next firing counts from this one, so repeats keep an exact grid
     }
@@ -45,12 +58,17 @@ void Timers::arm(const std::shared_ptr<detail::TimerState>& s) {
   });
 }
 
-bool Timers::cancel(const TimerHandle& handle) {
-  auto& s = handle.state();
-  if (!s || s->cancelled || s->finished) return false;
-  s->cancelled = true;
-  scheduler_.cancel(s->task);
-  s->fn = nullptr;
+void Timers::settle(detail::TimerState& s) {
+  live_.erase(&s);
+  s.owner = nullptr;
+}
+
+bool Timers::cancel(detail::TimerState& s) {
+  if (s.cancelled || s.finished) return false;
+  s.cancelled = true;
+  scheduler_.cancel(s.task);
+  s.fn = nullptr;
+  settle(s);
   return true;
 }
 

@@ -11,29 +11,41 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 inline const char* phaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Cancelled: return "cancelled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Cancelled:
+      return "cancelled";
   }
   return "";
 }
 
 struct TouchEvent {
   TouchPhase phase = TouchPhase::Began;
-  int64_t id = 0;          // touch identifier: 0 for the mouse, finger ids otherwise
-  double x = 0, y = 0;     // content coordinates
+  int64_t id = 0;       // touch identifier: 0 for the mouse, finger ids otherwise
+  double x = 0, y = 0;  // content coordinates
   double xStart = 0, yStart = 0;
-  double time = 0;         // ms since start
+  double time = 0;                  // ms since start
   DisplayObject* target = nullptr;  // the object the event is delivered to
   std::string phaseName() const { return engine::phaseName(phase); }
 };
 
+// A contact between two bodies begins, or ends.
+enum class ContactPhase { Began, Ended };
+
+inline const char* phaseName(ContactPhase p) {
+  return p == ContactPhase::Began ? "began" : "ended";
+}
+
 struct CollisionEvent {
-  std::string phase;  // "began" or "ended"
+  ContactPhase phase = ContactPhase::Began;
   DisplayObject* target = nullptr;
   DisplayObject* other = nullptr;
   std::shared_ptr<DisplayObject> targetRef, otherRef;  // keep both alive during delivery
+  const char* phaseName() const { return engine::phaseName(phase); }
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@ namespace engine {
 
 namespace detail {
 struct Tween {
+  Transitions* owner = nullptr;  // while it runs
   DisplayWeak object;
   TweenValues start, end;
   bool explicitStart = false;  // "from": start values given, end values captured
@@ -20,12 +21,25 @@ struct Tween {
 
 bool TransitionHandle::running() const { return tween_ && !tween_->done; }
 
+bool TransitionHandle::cancel() const {
+  if (!tween_ || !tween_->owner) return false;
+  return tween_->owner->cancel(tween_);
+}
+
+Transitions::~Transitions() {
+  for (auto& t : running_) t->owner = nullptr;
+}
+
 static double ease(Easing e, double p) {
   switch (e) {
-    case Easing::Linear: return p;
-    case Easing::InQuad: return p * p;
-    case Easing::OutQuad: return p * (2 - p);
-    case Easing::InOutQuad: return p < 0.5 ? 2 * p * p : -1 + (4 - 2 * p) * p;
+    case Easing::Linear:
+      return p;
+    case Easing::InQuad:
+      return p * p;
+    case Easing::OutQuad:
+      return p * (2 - p);
+    case Easing::InOutQuad:
+      return p < 0.5 ? 2 * p * p : -1 + (4 - 2 * p) * p;
   }
   return p;
 }
@@ -92,6 +106,7 @@ TransitionHandle Transitions::start(const DisplayPtr& object, TweenValues from, 
   t->endTask = scheduler_.at(t->beginAt + t->duration, [this, weak] {
     if (auto s = weak.lock()) finish(s);
   });
+  t->owner = this;
   running_.push_back(t);
   return TransitionHandle(t);
 }
@@ -113,6 +128,7 @@ void Transitions::finish(const std::shared_ptr<detail::Tween>& t) {
   if (t->done) return;
   begin(t);
   t->done = true;
+  t->owner = nullptr;
   running_.erase(std::remove(running_.begin(), running_.end(), t), running_.end());
   auto o = t->object.lock();
   if (!o || !o->alive()) return;
@@ -122,10 +138,10 @@ void Transitions::finish(const std::shared_ptr<detail::Tween>& t) {
   if (cb) cb();
 }
 
-bool Transitions::cancel(const TransitionHandle& handle) {
-  auto& t = handle.tween();
+bool Transitions::cancel(const std::shared_ptr<detail::Tween>& t) {
   if (!t || t->done) return false;
   t->done = true;
+  t->owner = nullptr;
   t->onComplete = nullptr;
   if (t->beginTask) scheduler_.cancel(t->beginTask);
   scheduler_.cancel(t->endTask);
@@ -141,7 +157,7 @@ void Transitions::update() {
     auto o = t->object.lock();
     if (!o || !o->alive()) {
       // The object is gone: the transition ends without effect.
-      cancel(TransitionHandle(t));
+      cancel(t);
       continue;
     }
     double p = t->duration > 0 ? static_cast<double>(now - t->beginAt) / t->duration : 1;

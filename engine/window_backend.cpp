@@ -7,13 +7,14 @@
 
 #include "engine/engine.h"
 #include "engine/sdl_frame.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 
 WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
     : host_(host), epochSeconds_(static_cast<int64_t>(std::time(nullptr))) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "quarrox: cannot start video: %s\n", SDL_GetError());
+    std::fprintf(stderr, "%s: cannot start video: %s\n", options.appName.c_str(), SDL_GetError());
     return;
   }
   video_ = true;
@@ -24,7 +25,8 @@ WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
       SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        options.windowWidth, options.windowHeight, flags);
   renderer_ = attachWindowRenderer(host_, window_, options.windowWidth, options.windowHeight);
-  if (!renderer_) std::fprintf(stderr, "quarrox: cannot open a window: %s\n", SDL_GetError());
+  if (!renderer_)
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", options.appName.c_str(), SDL_GetError());
 }
 
 WindowBackend::~WindowBackend() {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/engine.h"
+
 namespace fx {
 
 namespace {
@@ -18,7 +20,7 @@ EffectGroup::EffectGroup(engine::Engine& engine, const std::vector<std::string>&
                          uint64_t seed) {
   uint64_t stream = seed;
   for (const std::string& name : presets) {
-    auto preset = presetNamed(name);
+    auto preset = presetNamed(name, engine.contentWidth(), engine.contentHeight());
     if (!preset) {
       std::fprintf(stderr, "quarrox: no particle preset named \"%s\"\n", name.c_str());
       continue;

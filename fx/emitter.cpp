@@ -39,7 +39,7 @@ void Emitter::stop() {
 void Emitter::destroy() {
   if (state_ == EmitterState::Destroyed) return;
   state_ = EmitterState::Destroyed;
-  engine_.runtime().removeEnterFrame(frameListener_);
+  frameListener_.reset();
   if (layer_) {
     layer_->particles().clear();
     layer_->removeSelf();

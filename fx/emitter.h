@@ -52,7 +52,7 @@ class Emitter {
   EmitterPreset preset_;
   std::mt19937_64 rng_;
   std::shared_ptr<ParticleLayer> layer_;
-  engine::RuntimeEvents::ListenerId frameListener_ = 0;
+  engine::ScopedListener frameListener_;
   EmitterState state_ = EmitterState::Made;
   uint64_t born_ = 0;
 };

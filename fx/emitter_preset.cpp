@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/letterbox.h"
-
 namespace fx {
 
 double EmitterPreset::alphaAt(double age) const {
@@ -12,8 +10,7 @@ double EmitterPreset::alphaAt(double age) const {
   return std::max(0.0, peakAlpha * (lifeMs - age) / (lifeMs - fadeInMs));
 }
 
-EmitterPreset auroraPreset() {
-  const double w = engine::Letterbox::kContentWidth, h = engine::Letterbox::kContentHeight;
+EmitterPreset auroraPreset(double w, double h) {
   EmitterPreset p;
   p.title = "aurora";
   p.texture = "fx/textures/texture-5.png";
@@ -36,8 +33,9 @@ EmitterPreset auroraPreset() {
   return p;
 }
 
-std::optional<EmitterPreset> presetNamed(const std::string& name) {
-  if (name == "aurora") return auroraPreset();
+std::optional<EmitterPreset> presetNamed(const std::string& name, double contentW,
+                                         double contentH) {
+  if (name == "aurora") return auroraPreset(contentW, contentH);
   return std::nullopt;
 }
 

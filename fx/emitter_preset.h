@@ -28,10 +28,11 @@ struct EmitterPreset {
   double alphaAt(double ageMs) const;
 };
 
-// The preset of that name, or nothing.
-std::optional<EmitterPreset> presetNamed(const std::string& name);
+// The preset of that name for a content area of contentW x contentH, or nothing.
+std::optional<EmitterPreset> presetNamed(const std::string& name, double contentW, double contentH);
 
-// The faint curtain of blue and pale cyan streaks behind the menus.
-EmitterPreset auroraPreset();
+// The faint curtain of blue and pale cyan streaks behind the menus, placed in a content area
+// of contentW x contentH.
+EmitterPreset auroraPreset(double contentW, double contentH);
 
 }  // namespace fx

@@ -1,6 +1,7 @@
 #include "fx/particle_layer.h"
 
 #include "engine/render_context.h"
+#include "engine/texture_cache.h"
 
 namespace fx {
 

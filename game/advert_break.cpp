@@ -1,8 +1,9 @@
 #include "game/advert_break.h"
 
+#include "engine/display_types.h"
 #include "game/game.h"
 #include "game/screen_common.h"
-#include "game/shell.h"
+#include "game/screen_flow.h"
 
 namespace game {
 
@@ -46,19 +47,15 @@ void showAdBreak(Game& g) {
 }
 
 void adSplash(Game& g) {
-  auto& eng = g.eng();
   auto& s = g.between;
   removeAndForget(s.pleaseWait);
-  eng.timer().cancel(s.blinkTimer);
-  eng.transition().cancel(s.pleaseWaitFade);
+  s.blinkTimer.reset();
+  s.pleaseWaitFade.reset();
   removeAndForget(s.breakBackdrop);
   // The break keeps its advert only until here.
   if (s.advert && s.adsClient) s.adsClient->hide(s.advert);
   s.advert.reset();
-  if (g.shell.returnToMenu)
-    mainMenu(g);
-  else
-    runGame(g);
+  moveOn(g, Screen::AdBreak, g.shell.returnToMenu ? Cause::BreakToMenu : Cause::BreakToGame);
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/score.h"
 #include "game/ship_hit.h"
@@ -11,9 +13,9 @@ namespace game {
 
 namespace {
 
-constexpr AsteroidClass kLarge{"large", 60, 20, 11, "medium"};
-constexpr AsteroidClass kMedium{"medium", 35, 50, 12, "small"};
-constexpr AsteroidClass kSmall{"small", 20, 100, 14, nullptr};
+constexpr AsteroidClass kLarge{"large", 60, 20, Cue::LargeRockExplosion, "medium"};
+constexpr AsteroidClass kMedium{"medium", 35, 50, Cue::MediumRockExplosion, "small"};
+constexpr AsteroidClass kSmall{"small", 20, 100, Cue::SmallRockExplosion, nullptr};
 
 // Removal of a shot rock and of its bullet waits this long, outside the contact callback.
 constexpr double kRemovalDelayMs = 1;
@@ -67,12 +69,11 @@ void bulletHit(Game& g, const std::shared_ptr<Asteroid>& rock, engine::DisplayOb
   });
 
   const AsteroidClass& cls = asteroidClass(rock->myType);
-  double vx = 0, vy = 0;
-  if (auto* body = sprite.body()) body->getLinearVelocity(vx, vy);
+  auto [vx, vy] = sprite.body() ? sprite.body()->velocity() : Vec2{};
   double px = sprite.x, py = sprite.y;
 
   setScore(g, getScores(g).first + cls.points);
-  if (g.settings.soundEnabled) eng.audio().play(g.sounds.asteroidEx, cls.channel);
+  playCue(g, cls.explosion);
 
   if (cls.fragment) {
     const char* fragment = cls.fragment;
@@ -129,7 +130,7 @@ std::shared_ptr<Asteroid> createAsteroid(Game& g, double x, double y, const std:
   rock->handler = sprite->addCollisionListener([&g, weak](const engine::CollisionEvent& e) {
     auto& stage = g.eng().stage();
     double stageX = stage.x, stageY = stage.y;
-    if (e.phase != "began" || !e.other) return true;
+    if (e.phase != engine::ContactPhase::Began || !e.other) return true;
     auto self = weak.lock();
     if (!self) return true;
     auto& ship = g.scene.ship;

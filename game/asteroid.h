@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/channel_plan.h"
+#include "engine/display_types.h"
 
 namespace game {
 class Game;
@@ -22,7 +24,7 @@ struct AsteroidClass {
   const char* name;
   double size;           // the body's diameter
   int points;            // when shot
-  int channel;           // of its explosion sound
+  Cue explosion;         // its explosion sound
   const char* fragment;  // class of its two fragments, or nullptr
 };
 // The class of that name; any other text is a large rock.

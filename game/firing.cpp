@@ -1,13 +1,13 @@
 #include "game/firing.h"
 
+#include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/vector_math.h"
 
 namespace game {
-
-namespace {
-constexpr int kFireChannel = 5;
-}
 
 bool startFiring(Game& g, const engine::TouchEvent& event) {
   auto ship = g.scene.ship;
@@ -26,10 +26,8 @@ bool stopFiring(Game& g, const engine::TouchEvent&) {
   auto ship = g.scene.ship;
   if (!ship) return true;
   ship->firing = false;
-  if (ship->lastFire) {
-    g.eng().timer().cancel(ship->lastFire);
-    ship->lastFire = {};
-  }
+  ship->lastFire.cancel();
+  ship->lastFire = {};
   return true;
 }
 
@@ -52,9 +50,8 @@ void fireShot(Game& g) {
                                  .linearDamping = 0});
 
   // The ship's speed is added along the nose, whichever way the ship drifts.
-  double svx = 0, svy = 0;
-  if (auto* body = image.body()) body->getLinearVelocity(svx, svy);
-  double speed = kBulletSpeed + vectorLength(svx, svy);
+  Vec2 shipV = image.body() ? image.body()->velocity() : Vec2{};
+  double speed = kBulletSpeed + vectorLength(shipV.x, shipV.y);
   Vec2 v = scaleVector(angleToVector(image.rotation), speed);
   if (auto* body = bullet->body()) body->setLinearVelocity(v.x, v.y);
   bullet->toBack();
@@ -64,7 +61,7 @@ void fireShot(Game& g) {
     if (auto b = weakBullet.lock(); b && b->alive()) b->removeSelf();
   });
 
-  if (g.settings.soundEnabled) eng.audio().play(g.sounds.fire, kFireChannel);
+  playCue(g, Cue::Fire);
 
   ship->lastFire = eng.timer().after(kFireGuardMs, [&g] { fireShot(g); });
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/engine.h"
+#include "engine/touch_event.h"
 
 namespace game {
 class Game;

@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "game/build_settings.h"
+#include "game/game_look.h"
 
 namespace game {
 
@@ -14,7 +15,8 @@ GameSettings GameSettings::fromBuild() {
 }
 
 Game::Game(GameSettings s, engine::EngineOptions engineOptions)
-    : engine_(std::make_unique<engine::Engine>(std::move(engineOptions))), settings(std::move(s)) {}
+    : engine_(std::make_unique<engine::Engine>(withGameLook(std::move(engineOptions)))),
+      settings(std::move(s)) {}
 
 Game::~Game() = default;
 

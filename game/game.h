@@ -11,6 +11,7 @@
 #include "game/sound_catalogue.h"
 #include "game/spawn_state.h"
 #include "game/sprite_catalogue.h"
+#include "kit/table_store.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ struct GameSettings {
   bool showSplash = true;
   bool soundEnabled = true;
   int startingLives = 3;
-  std::string freeStoreId;  // Android package of this free edition
-  std::string fullStoreId;  // Android package of the full edition
+  std::string freeStoreId;                   // Android package of this free edition
+  std::string fullStoreId;                   // Android package of the full edition
   std::map<std::string, std::string> adIds;  // advert identifier table, keyed by platform
   std::string adServer;                      // house-advert server "host:port" or ""
   std::string dataDir;                       // folder of the saved record ("" = no saving)
@@ -41,12 +42,16 @@ class Game {
   void start();
 
   engine::Engine& eng() { return *engine_; }
+  // The screen that is up (the one opened last).
+  Screen currentScreen() const { return shell.current; }
 
  private:
   std::unique_ptr<engine::Engine> engine_;
 
  public:
   GameSettings settings;
+  // The saved record's folder, kept for the run so that a failing save is reported once.
+  kit::TableStore recordStore{settings.dataDir};
   Random rng;
   GameSprites gameSprites;
   Sounds sounds;

@@ -1,8 +1,9 @@
 #include "game/promotion.h"
 
+#include "engine/native_services.h"
 #include "game/game.h"
 #include "game/screen_common.h"
-#include "game/shell.h"
+#include "game/screen_flow.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void destroyAd(Game& g) {
   }
   removeAndForget(s.promoSplash);
   s.promoEffect.stopAndDestroy();
-  gameOverScreen(g);
+  moveOn(g, Screen::Promotion, Cause::PromotionOver);
 }
 
 }  // namespace game

@@ -1,11 +1,13 @@
 #include "game/rate_prompt.h"
 
+#include "engine/image_button.h"
+#include "engine/native_services.h"
 #include "game/game.h"
 
 namespace game {
 
 bool exitButtonEvent(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase == "began") showMyAlert(g);
+  if (event.phase == engine::ButtonPhase::Began) showMyAlert(g);
   return true;
 }
 

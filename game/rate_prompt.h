@@ -1,5 +1,7 @@
 #pragma once
-#include "engine/engine.h"
+#include "engine/image_button.h"
+#include "engine/native_alert.h"
+#include "engine/native_services.h"
 
 namespace game {
 class Game;

@@ -1,12 +1,17 @@
 #include "game/scene.h"
 
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/native_services.h"
+#include "engine/physics_world.h"
 #include "game/asteroid.h"
+#include "game/channel_plan.h"
 #include "game/content_frame.h"
 #include "game/firing.h"
 #include "game/game.h"
-#include "game/promotion.h"
 #include "game/scene_controls.h"
 #include "game/score.h"
+#include "game/screen_flow.h"
 #include "game/ship.h"
 #include "game/waves.h"
 
@@ -112,7 +117,7 @@ std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double w
 
   std::weak_ptr<WrapField> weakField = field;
   field->listener = rect->addCollisionListener([&g, weakField](const engine::CollisionEvent& e) {
-    if (e.phase != "ended" || !e.other) return true;
+    if (e.phase != engine::ContactPhase::Ended || !e.other) return true;
     engine::DisplayWeak weakOther = e.other->weak_from_this();
     // The position is read when the timer fires, not when the contact ended.
     g.eng().timer().after(kWrapDelayMs, [&g, weakField, weakOther] {
@@ -171,13 +176,11 @@ void destroyScene(Game& g) {
   auto& scene = g.scene;
   if (!scene.sceneGroup) return;
 
-  eng.runtime().removeEventListener(scene.horizSnapListener);
-  scene.horizSnapListener = 0;
-  eng.runtime().removeEnterFrame(scene.enterFrameListener);
-  scene.enterFrameListener = 0;
+  scene.horizSnapListener.reset();
+  scene.enterFrameListener.reset();
 
-  eng.audio().stop(7);
-  eng.audio().stop(6);
+  eng.audio().stop(channel::kEnergyBall);
+  eng.audio().stop(channel::kMeteor);
 
   scene.sceneGroup->removeSelf();
   scene.sceneGroup = nullptr;
@@ -186,7 +189,11 @@ void destroyScene(Game& g) {
   if (scene.wrapField) scene.wrapField->cleanup();
   scene.wrapField = nullptr;
 
-  if (scene.ship && scene.ship->image) scene.ship->image->removeSelf();
+  // The ship's tick stops with its scene, even while a last-life timer still holds the ship.
+  if (scene.ship) {
+    if (scene.ship->image) scene.ship->image->removeSelf();
+    scene.ship->mytimer.reset();
+  }
   scene.ship = nullptr;
 
   auto rocks = std::move(scene.asteroidSet);
@@ -194,7 +201,7 @@ void destroyScene(Game& g) {
   for (auto& rock : rocks)
     if (rock) rock->cleanup();
 
-  loadAd(g);
+  moveOn(g, Screen::Scene, Cause::LastLife);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/engine.h"
+#include "engine/display_object.h"
 
 namespace game {
 class Game;

@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/physics_world.h"
 #include "game/asteroid.h"
 #include "game/ship.h"
 #include "nlohmann/json.hpp"
@@ -20,12 +23,60 @@ namespace game {
 // Collision categories and masks: two bodies touch only when each one's mask holds the
 // other's category bit.
 namespace filters {
-inline constexpr engine::CollisionFilter wrapFilter{1, 62};
-inline constexpr engine::CollisionFilter shipFilter{2, 37};
-inline constexpr engine::CollisionFilter asteroidFilter{4, 35};
-inline constexpr engine::CollisionFilter meteorFilter{8, 33};
-inline constexpr engine::CollisionFilter energyBallFilter{16, 33};
-inline constexpr engine::CollisionFilter bulletFilter{32, 31};
+
+// One category bit per kind of body.
+enum Category : uint16_t {
+  kWrapBit = 1 << 0,
+  kShipBit = 1 << 1,
+  kRockBit = 1 << 2,  // the thrust flame has it too
+  kMeteorBit = 1 << 3,
+  kEnergyBallBit = 1 << 4,
+  kBulletBit = 1 << 5,
+};
+
+constexpr engine::CollisionFilter filterOf(uint16_t category, uint16_t mask) {
+  return {category, mask};
+}
+
+inline constexpr engine::CollisionFilter wrapFilter =
+    filterOf(kWrapBit, kShipBit | kRockBit | kMeteorBit | kEnergyBallBit | kBulletBit);
+// Ships and bullets meet, though nothing listens to that contact.
+inline constexpr engine::CollisionFilter shipFilter =
+    filterOf(kShipBit, kWrapBit | kRockBit | kBulletBit);
+inline constexpr engine::CollisionFilter asteroidFilter =
+    filterOf(kRockBit, kWrapBit | kShipBit | kBulletBit);
+inline constexpr engine::CollisionFilter meteorFilter = filterOf(kMeteorBit, kWrapBit | kBulletBit);
+inline constexpr engine::CollisionFilter energyBallFilter =
+    filterOf(kEnergyBallBit, kWrapBit | kBulletBit);
+inline constexpr engine::CollisionFilter bulletFilter =
+    filterOf(kBulletBit, kWrapBit | kShipBit | kRockBit | kMeteorBit | kEnergyBallBit);
+// The thrust flame has the rocks' category so that it meets only the wrap field and the ship.
+// Its mask also names the energy balls, whose own mask refuses it.
+inline constexpr engine::CollisionFilter thrustFilter =
+    filterOf(kRockBit, kWrapBit | kShipBit | kEnergyBallBit);
+
+// Whether two bodies with these filters touch: each one's mask admits the other.
+constexpr bool meet(engine::CollisionFilter a, engine::CollisionFilter b) {
+  return (a.maskBits & b.categoryBits) != 0 && (b.maskBits & a.categoryBits) != 0;
+}
+
+// The pairs that must meet, and the pairs that must not.
+static_assert(meet(wrapFilter, shipFilter) && meet(wrapFilter, asteroidFilter) &&
+              meet(wrapFilter, meteorFilter) && meet(wrapFilter, energyBallFilter) &&
+              meet(wrapFilter, bulletFilter) && meet(wrapFilter, thrustFilter));
+static_assert(meet(shipFilter, asteroidFilter) && meet(shipFilter, thrustFilter) &&
+              meet(shipFilter, bulletFilter));
+static_assert(meet(bulletFilter, asteroidFilter) && meet(bulletFilter, meteorFilter) &&
+              meet(bulletFilter, energyBallFilter));
+static_assert(!meet(wrapFilter, wrapFilter) && !meet(shipFilter, shipFilter) &&
+              !meet(asteroidFilter, asteroidFilter) && !meet(meteorFilter, meteorFilter) &&
+              !meet(energyBallFilter, energyBallFilter) && !meet(bulletFilter, bulletFilter) &&
+              !meet(thrustFilter, thrustFilter));
+static_assert(!meet(shipFilter, meteorFilter) && !meet(shipFilter, energyBallFilter));
+static_assert(!meet(asteroidFilter, meteorFilter) && !meet(asteroidFilter, energyBallFilter) &&
+              !meet(asteroidFilter, thrustFilter) && !meet(meteorFilter, energyBallFilter));
+static_assert(!meet(thrustFilter, bulletFilter) && !meet(thrustFilter, meteorFilter) &&
+              !meet(thrustFilter, energyBallFilter));
 }  // namespace filters
 
 // The wrap field: an invisible rectangle with a sensor body.
@@ -51,13 +102,13 @@ struct SceneState {
   std::shared_ptr<engine::Text> scoreLabel, highScoreLabel;
   nlohmann::json savedData;
   std::optional<double> currentScore, highScore;
-  engine::RuntimeEvents::ListenerId horizSnapListener = 0, enterFrameListener = 0;
+  engine::ScopedListener horizSnapListener, enterFrameListener;
   // The controls and backdrops of the scene's interface (they go with `sceneGroup`).
   std::shared_ptr<kit::SlideControl> slider;
   std::shared_ptr<kit::PushButton> thrustButton, fireButton;
   std::shared_ptr<engine::Image> starBackdrop, sceneBackdrop;
   // The screen shake under way: its current move, and where the stage rests when it ends.
-  engine::TransitionHandle shakeMove;
+  engine::ScopedTransition shakeMove;
   std::optional<std::pair<double, double>> shakeHome;
 };
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "engine/call_log.h"
+#include "engine/display_types.h"
 #include "game/game.h"
-#include "kit/table_store.h"
 
 namespace game {
 
@@ -26,21 +26,11 @@ std::string scoreText(double score) {
   return buf;
 }
 
-double labelNumber(const std::shared_ptr<engine::Text>& label) {
-  if (!label) return 0;
-  const std::string& text = label->text();
-  char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || !std::isfinite(v)) return 0;
-  return v;
-}
-
 }  // namespace
 
 void loadSavedRecord(Game& g) {
   auto& scene = g.scene;
-  kit::TableStore store(g.settings.dataDir);
-  auto loaded = store.load(kRecordFile);
+  auto loaded = g.recordStore.load(kRecordFile);
   // A record that cannot be read counts as missing; the table store has already kept an
   // unreadable file aside. A readable table whose high score is not a usable number keeps its
   // other keys and starts the high score again from 0.
@@ -66,8 +56,8 @@ void loadSavedRecord(Game& g) {
   scene.highScore = best;
 }
 
-std::pair<double, double> getScores(Game& g) {
-  return {labelNumber(g.scene.scoreLabel), labelNumber(g.scene.highScoreLabel)};
+std::pair<double, double> getScores(const Game& g) {
+  return {g.scene.currentScore.value_or(0), g.scene.highScore.value_or(0)};
 }
 
 void setScore(Game& g, double score) {
@@ -86,7 +76,7 @@ void setScore(Game& g, double score) {
     scene.savedData[kHighScoreKey] = high;
   auto& eng = g.eng();
   eng.calls().record(eng.now(), "save", {{"file", kRecordFile}, {"record", scene.savedData}});
-  kit::TableStore(g.settings.dataDir).save(kRecordFile, scene.savedData);
+  g.recordStore.save(kRecordFile, scene.savedData);
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/screen_common.h"
 
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
 #include "game/game.h"
 
 namespace game {
@@ -25,10 +28,6 @@ std::shared_ptr<engine::ImageButton> makeScreenButton(
                                      .id = button.id,
                                      .label = "",
                                      .onEvent = std::move(handler)});
-}
-
-void playCue(Game& g, const engine::AudioHandle& clip, int channel, int loops) {
-  if (g.settings.soundEnabled) g.eng().audio().play(clip, channel, loops);
 }
 
 }  // namespace game

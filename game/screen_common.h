@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/audio.h"
+#include "engine/audio_clip.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
 #include "game/content_frame.h"
 
 namespace game {
@@ -31,8 +34,5 @@ void removeAndForget(std::shared_ptr<T>& object) {
   if (object) object->removeSelf();
   object.reset();
 }
-
-// Plays a cue once (or with `loops`) when sound is enabled.
-void playCue(Game& g, const engine::AudioHandle& clip, int channel, int loops = 0);
 
 }  // namespace game

@@ -1,9 +1,12 @@
 #include "game/screen_countdown.h"
 
+#include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
 #include "game/game.h"
-#include "game/scene.h"
 #include "game/score.h"
 #include "game/screen_common.h"
+#include "game/screen_flow.h"
 #include "game/shell.h"
 
 namespace game {
@@ -19,10 +22,10 @@ void countdownPlay(Game& g, const std::weak_ptr<engine::Text>& text) {
   showNumber(text, "Play!");
   if (!g.settings.soundEnabled) return;
   auto& audio = g.eng().audio();
-  audio.play(g.sounds.countdownBeep, 16);
-  audio.stop(2);
-  audio.play(g.sounds.bgm2, 2, -1);
-  audio.pause(1);
+  playCue(g, Cue::CountdownBeep);
+  audio.stop(channel::kGameMusic);
+  playCue(g, Cue::GameMusic);
+  audio.pause(channel::kMenuMusic);
 }
 
 }  // namespace
@@ -34,7 +37,7 @@ void runGame(Game& g) {
   c = {};
 
   loadSavedRecord(g);
-  eng.audio().resume(1);
+  eng.audio().resume(channel::kMenuMusic);
 
   // The portrait backdrop turned on its side to cover the landscape area (570 x 380).
   c.background = placeImageRect(eng, stage, "images/background1.png", 380, 570, kCentreX, kCentreY);
@@ -48,11 +51,11 @@ void runGame(Game& g) {
   auto& timer = eng.timer();
   c.timers[0] = timer.after(kCountdownTwoMs, [&g, text] {
     showNumber(text, "2");
-    playCue(g, g.sounds.countdownBeep, 16);
+    playCue(g, Cue::CountdownBeep);
   });
   c.timers[1] = timer.after(kCountdownOneMs, [&g, text] {
     showNumber(text, "1");
-    playCue(g, g.sounds.countdownBeep, 16);
+    playCue(g, Cue::CountdownBeep);
   });
   c.timers[2] = timer.after(kCountdownPlayMs, [&g, text] { countdownPlay(g, text); });
   c.timers[3] = timer.after(kCountdownEndMs, [text] {
@@ -61,7 +64,7 @@ void runGame(Game& g) {
   c.timers[4] = timer.after(kCountdownEndMs, [&g, background] {
     if (auto b = background.lock()) b->removeSelf();
     g.shell.countdown = {};
-    displayGroup(g, g.eng().stage());
+    moveOn(g, Screen::Countdown, Cause::CountdownOver);
   });
 }
 

@@ -1,9 +1,14 @@
 #include "game/screen_game_over.h"
 
+#include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
 #include "game/advert_break.h"
 #include "game/game.h"
 #include "game/rate_prompt.h"
 #include "game/screen_common.h"
+#include "game/screen_flow.h"
 #include "game/shell.h"
 #include "game/spawns.h"
 
@@ -28,22 +33,18 @@ void blinkOnce(Game& g, std::weak_ptr<engine::Image> caption) {
           }});
 }
 
-// Everything the screen made, its timer and its fades, in the order they go.
+// Everything the screen made, in the order it goes; emptying its locals ends its timer and
+// its fades.
 void leaveGameOver(Game& g) {
   auto& s = g.shell.gameOver;
-  auto& transitions = g.eng().transition();
   removeAndForget(s.myButton5);
   removeAndForget(s.myButton6);
   removeAndForget(s.myButton7);
   removeAndForget(s.buttonGroup);
   removeAndForget(s.title);
   removeAndForget(s.badge);
-  g.eng().timer().cancel(s.blinkTimer);
-  transitions.cancel(s.titleFade);
   removeAndForget(s.background);
   removeAndForget(s.caption);
-  transitions.cancel(s.captionFade);
-  transitions.cancel(s.blinkFade);
   s.effect.stopAndDestroy();
   s = {};
 }
@@ -59,8 +60,8 @@ void gameOverScreen(Game& g) {
   s.background = eng.addNaturalImage(stage, "images/gameoverback.png", kCentreX, kCentreY);
 
   // Back to the menu music, whether or not sound is on (an empty channel ignores both).
-  eng.audio().pause(2);
-  eng.audio().resume(1);
+  eng.audio().pause(channel::kGameMusic);
+  eng.audio().resume(channel::kMenuMusic);
 
   s.title = placeImageRect(eng, stage, "images/namebrighter.png", 476, 134, kCentreX, 80);
   s.titleFade = eng.transition().from(s.title, {.values = {.alpha = 0}, .time = 3000});
@@ -85,21 +86,21 @@ void gameOverScreen(Game& g) {
 }
 
 bool playButtonEvent1(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase != "ended") return true;
-  playCue(g, g.sounds.countdownBeep, 16);
+  if (event.phase != engine::ButtonPhase::Ended) return true;
+  playCue(g, Cue::CountdownBeep);
   leaveGameOver(g);
   resetAsteroidSpawner(g);
-  showAdBreak(g);
+  moveOn(g, Screen::GameOver, Cause::Play);
   return true;
 }
 
 bool homeButtonEvent1(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase != "ended") return true;
-  playCue(g, g.sounds.buttonClick, 4);
+  if (event.phase != engine::ButtonPhase::Ended) return true;
+  playCue(g, Cue::ButtonClick);
   leaveGameOver(g);
   resetAsteroidSpawner(g);
   g.shell.returnToMenu = true;
-  showAdBreak(g);
+  moveOn(g, Screen::GameOver, Cause::Home);
   return true;
 }
 

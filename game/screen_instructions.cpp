@@ -1,7 +1,11 @@
 #include "game/screen_instructions.h"
 
+#include "game/channel_plan.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
 #include "game/game.h"
 #include "game/screen_common.h"
+#include "game/screen_flow.h"
 #include "game/shell.h"
 
 namespace game {
@@ -57,18 +61,18 @@ void instruction(Game& g) {
 }
 
 bool playButtonEvent(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase != "ended") return true;
-  playCue(g, g.sounds.countdownBeep, 16);
+  if (event.phase != engine::ButtonPhase::Ended) return true;
+  playCue(g, Cue::CountdownBeep);
   leaveInstructions(g);
-  runGame(g);
+  moveOn(g, Screen::Instructions, Cause::Play);
   return true;
 }
 
 bool homeButtonEvent(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase != "ended") return true;
-  playCue(g, g.sounds.buttonClick, 4);
+  if (event.phase != engine::ButtonPhase::Ended) return true;
+  playCue(g, Cue::ButtonClick);
   leaveInstructions(g);
-  mainMenu(g);
+  moveOn(g, Screen::Instructions, Cause::Home);
   return true;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/engine.h"
+#include "engine/image_button.h"
 
 namespace game {
 class Game;

@@ -1,7 +1,12 @@
 #include "game/screen_menu.h"
 
+#include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
 #include "game/game.h"
 #include "game/screen_common.h"
+#include "game/screen_flow.h"
 #include "game/shell.h"
 
 namespace game {
@@ -20,7 +25,7 @@ void mainMenu(Game& g) {
   m = {};
 
   // The menu music: refused (and so going on as it was) on every build after the first.
-  playCue(g, g.sounds.bgm, 1, -1);
+  playCue(g, Cue::MenuMusic);
 
   m.background = eng.addNaturalImage(stage, "images/background-free.png", kCentreX, kCentreY);
   m.title = placeImageRect(eng, stage, "images/namebrighter.png", 476, 134, kCentreX, 100);
@@ -39,13 +44,12 @@ void mainMenu(Game& g) {
 }
 
 bool origButtonEvent(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase != "ended") return true;
+  if (event.phase != engine::ButtonPhase::Ended) return true;
   auto& m = g.shell.menu;
-  playCue(g, g.sounds.buttonClick, 4);
+  playCue(g, Cue::ButtonClick);
 
   removeAndForget(m.background);
   removeAndForget(m.title);
-  g.eng().transition().cancel(m.titleFade);
   removeAndForget(m.badge);
   m.effect.stopAndDestroy();
   removeAndForget(m.myButton);
@@ -53,29 +57,28 @@ bool origButtonEvent(Game& g, const engine::ButtonEvent& event) {
   removeAndForget(m.buttonGroup);
   m = {};
 
-  instruction(g);
+  moveOn(g, Screen::Menu, Cause::Play);
   return true;
 }
 
 bool manageSoundEvents(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase == "began") return true;
+  if (event.phase == engine::ButtonPhase::Began) return true;
   auto& m = g.shell.menu;
   m.toggle = 1 - m.toggle;
   if (!g.settings.soundEnabled) return true;
 
   auto& audio = g.eng().audio();
+  playCue(g, Cue::ButtonClick);
   if (m.toggle == 1) {
-    audio.play(g.sounds.buttonClick, 4);
-    audio.setVolume(0.5, 2);
-    audio.setVolume(1, 1);
-    audio.resume(1);
-    audio.pause(2);
+    audio.setVolume(0.5, channel::kGameMusic);
+    audio.setVolume(1, channel::kMenuMusic);
+    audio.resume(channel::kMenuMusic);
+    audio.pause(channel::kGameMusic);
   } else {
-    audio.play(g.sounds.buttonClick, 4);
-    audio.pause(1);
-    audio.setVolume(0, 1);
-    audio.pause(2);
-    audio.setVolume(0, 2);
+    audio.pause(channel::kMenuMusic);
+    audio.setVolume(0, channel::kMenuMusic);
+    audio.pause(channel::kGameMusic);
+    audio.setVolume(0, channel::kGameMusic);
   }
   return true;
 }

@@ -1,8 +1,9 @@
 #include "game/screen_splash.h"
 
+#include "engine/display_types.h"
 #include "game/game.h"
 #include "game/screen_common.h"
-#include "game/shell.h"
+#include "game/screen_flow.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ void endSplash(Game& g) {
   removeAndForget(s.splash);
   removeAndForget(s.loader);
   s = {};
-  mainMenu(g);
+  moveOn(g, Screen::Splash, Cause::SplashOver);
 }
 
 }  // namespace game

@@ -2,8 +2,11 @@
 #include <array>
 #include <memory>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/image_button.h"
 #include "game/screen_backdrop.h"
+#include "game/screen_flow.h"
 
 namespace game {
 
@@ -11,13 +14,13 @@ namespace game {
 struct SplashLocals {
   std::shared_ptr<engine::Image> splash;
   std::shared_ptr<engine::Sprite> loader;
-  engine::TimerHandle endTimer;
+  engine::ScopedTimer endTimer;
 };
 
 // The main menu, with the music toggle's `toggle` field (0 or 1).
 struct MenuLocals {
   std::shared_ptr<engine::Image> background, title, badge;
-  engine::TransitionHandle titleFade;
+  engine::ScopedTransition titleFade;
   ScreenBackdrop effect;
   std::shared_ptr<engine::Group> buttonGroup;
   std::shared_ptr<engine::ImageButton> myButton, playButton;
@@ -36,14 +39,14 @@ struct InstructionLocals {
 struct CountdownLocals {
   std::shared_ptr<engine::Image> background;
   std::shared_ptr<engine::Text> text;
-  std::array<engine::TimerHandle, 5> timers;
+  std::array<engine::ScopedTimer, 5> timers;
 };
 
 // The game-over screen with its title fade, caption fade and the caption's endless blink.
 struct GameOverLocals {
   std::shared_ptr<engine::Image> background, title, badge, caption;
-  engine::TransitionHandle titleFade, captionFade, blinkFade;
-  engine::TimerHandle blinkTimer;
+  engine::ScopedTransition titleFade, captionFade, blinkFade;
+  engine::ScopedTimer blinkTimer;
   ScreenBackdrop effect;
   std::shared_ptr<engine::Group> buttonGroup;
   std::shared_ptr<engine::ImageButton> myButton5, myButton6, myButton7;
@@ -51,8 +54,10 @@ struct GameOverLocals {
 
 // What the screens outside a running game hold: the flag `returnToMenu` and the objects,
 // fades and timers of the screen that is up (each screen's locals). A screen's locals are
-// filled while it is up and emptied when it is left.
+// filled while it is up and emptied when it is left; emptying them cancels every fade and
+// timer the screen started, so a screen's teardown lists only the objects it removes.
 struct ShellState {
+  Screen current = Screen::None;  // the screen opened last
   bool returnToMenu = false;
   SplashLocals splash;
   MenuLocals menu;

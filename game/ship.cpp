@@ -1,17 +1,13 @@
 #include "game/ship.h"
 
+#include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/vector_math.h"
 
 namespace game {
-
-namespace {
-
-// The flame has the rocks' category so that it meets only the wrap field and the ship.
-constexpr engine::CollisionFilter thrustFilter{4, 19};
-constexpr int kThrustChannel = 9;
-
-}  // namespace
 
 std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size) {
   auto& eng = g.eng();
@@ -45,7 +41,7 @@ std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size) {
                                 .friction = 0,
                                 .bounce = 0,
                                 .isSensor = true,
-                                .filter = thrustFilter});
+                                .filter = filters::thrustFilter});
   ship->thrust = flame;
 
   // The weld is made with the ship upright so the flame's offset lies along its tail.
@@ -80,20 +76,20 @@ void shipTick(Game& g, Ship& ship) {
   keepFlameWithShip(ship);
 
   if (ship.thrustMagnitude != 0) {
-    if (g.settings.soundEnabled) audio.play(g.sounds.thrust, kThrustChannel);
+    playCue(g, Cue::Thrust);
     Vec2 force = scaleVector(angleToVector(image.rotation), ship.thrustMagnitude);
     if (flame) flame->isVisible = true;
     // Applied at the centre of the round body, so the push gives no spin.
     if (auto* body = image.body()) body->applyForce(force.x, force.y, image.x, image.y);
   } else {
     if (flame) flame->isVisible = false;
-    audio.stop(kThrustChannel);
+    audio.stop(channel::kThrust);
   }
 
   // A hidden ship keeps turning and being pushed, but shows no flame and makes no sound.
   if (!image.isVisible) {
     if (flame) flame->isVisible = false;
-    audio.stop(kThrustChannel);
+    audio.stop(channel::kThrust);
   }
 }
 
@@ -112,9 +108,8 @@ void keepFlameWithShip(Ship& ship) {
   auto* shipBody = image.body();
   auto* flameBody = flame.body();
   if (!shipBody || !flameBody) return;
-  double vx = 0, vy = 0;
-  shipBody->getLinearVelocity(vx, vy);
-  flameBody->setLinearVelocity(vx, vy);
+  Vec2 v = shipBody->velocity();
+  flameBody->setLinearVelocity(v.x, v.y);
   if (flameBody->isActive() != shipBody->isActive()) flameBody->setActive(shipBody->isActive());
 }
 

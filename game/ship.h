@@ -2,7 +2,9 @@
 #include <memory>
 #include <optional>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/physics_world.h"
 
 namespace game {
 class Game;
@@ -15,9 +17,12 @@ struct Ship {
   std::shared_ptr<engine::Sprite> thrust;
   std::shared_ptr<engine::Joint> thrustJoint;
   double tailOffset = 0;        // from the ship's centre back to the flame's, along the tail
-  engine::TimerHandle mytimer;  // the repeating 16 ms tick
+  engine::ScopedTimer mytimer;  // the repeating 16 ms tick, which stops with the ship
   // Firing state.
   std::optional<bool> firing;
+  // The next shot of the latest fire chain. Not owned: a second finger on the held fire
+  // button starts a second chain beside the first, and a chain ends itself once the ship
+  // stops firing or is gone.
   engine::TimerHandle lastFire;
   std::optional<double> lastFireTime;
 

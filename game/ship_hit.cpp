@@ -1,5 +1,9 @@
 #include "game/ship_hit.h"
 
+#include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/native_services.h"
+#include "engine/physics_world.h"
 #include "game/content_frame.h"
 #include "game/firing.h"
 #include "game/game.h"
@@ -12,7 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr int kShipExChannel = 10;
 constexpr double kExplosionScale = 1.5;
 constexpr double kResetDelayMs = 33;     // the hidden ship is moved to the centre then
 constexpr double kTeardownDelayMs = 1;   // after the last life
@@ -73,12 +76,7 @@ void loseLastLife(Game& g, const std::shared_ptr<Ship>& ship, double stageX, dou
     auto s = weak.lock();
     if (s && g.scene.ship == s) destroyScene(g);
   });
-  eng.timer().after(kStopTickDelayMs, [&g, ship] {
-    if (ship->mytimer) {
-      g.eng().timer().cancel(ship->mytimer);
-      ship->mytimer = {};
-    }
-  });
+  eng.timer().after(kStopTickDelayMs, [ship] { ship->mytimer.reset(); });
 }
 
 }  // namespace
@@ -87,7 +85,7 @@ void shipHit(Game& g, double stageX, double stageY) {
   auto ship = g.scene.ship;
   if (!ship || !ship->alive() || !g.scene.livesCounter) return;
   showExplosion(g, *ship->image);
-  if (g.settings.soundEnabled) g.eng().audio().play(g.sounds.shipEx, kShipExChannel);
+  playCue(g, Cue::ShipExplosion);
   int lives = g.scene.livesCounter->get();
   if (lives > 1)
     loseLife(g, ship, lives, stageX, stageY);
@@ -101,7 +99,7 @@ void shakeScreen(Game& g, double stageX, double stageY) {
   // A shake that starts while another is under way takes over from it and brings the stage
   // back to where it rested before the first one, never to a point in the middle of a shake.
   if (!scene.shakeHome) scene.shakeHome = std::make_pair(stageX, stageY);
-  eng.transition().cancel(scene.shakeMove);
+  scene.shakeMove.reset();
 
   double x1 = g.rng.range(5, 10);
   double y1 = g.rng.range(5, 10);
@@ -117,7 +115,7 @@ void shakeScreen(Game& g, double stageX, double stageY) {
                 // Back at once.
                 auto home = g.scene.shakeHome.value_or(std::make_pair(0.0, 0.0));
                 g.scene.shakeHome.reset();
-                g.scene.shakeMove = {};
+                g.scene.shakeMove.reset();
                 auto& stage = g.eng().stage();
                 stage.x = home.first;
                 stage.y = home.second;

@@ -1,5 +1,8 @@
 #include "game/sound_catalogue.h"
 
+#include "game/channel_plan.h"
+#include "engine/audio.h"
+
 namespace game {
 
 void Sounds::load(engine::Audio& audio) {
@@ -10,7 +13,7 @@ void Sounds::load(engine::Audio& audio) {
   fire = audio.loadSound("sound/fire.wav");
   meteorSound = audio.loadSound("sound/meteor.wav");
   energyballMove = audio.loadSound("sound/energyball4.wav");
-  audio.setVolume(0.3, 7);
+  audio.setVolume(cuePlan(Cue::EnergyBallHum).volume, channelOf(Cue::EnergyBallHum));
   thrust = audio.loadSound("sound/thrust.wav");
   shipEx = audio.loadSound("sound/shipEx2.wav");
   asteroidEx = audio.loadSound("sound/asteroidEx3.wav");

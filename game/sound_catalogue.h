@@ -9,8 +9,8 @@ struct Sounds {
       thrust, shipEx, asteroidEx, metballEx;
 
   // Loads all eleven in their fixed order: the two music tracks as streams, the cues whole.
-  // The energy ball's hum channel (7) is turned down to 0.3 on the way. A file that cannot be
-  // read leaves its handle empty, and every play of it is then refused (silence).
+  // The energy ball's hum channel is turned down to its planned volume on the way. A file that
+  // cannot be read leaves its handle empty, and every play of it is then refused (silence).
   void load(engine::Audio& audio);
 };
 

@@ -41,7 +41,7 @@ void asteroidSpawnerTick(Game& g) { tick(g, g.spawn.asteroidTicks, kAsteroidWave
 
 void startSpawnTimers(Game& g) {
   // Started once for the whole run; a second call must not double the ticks.
-  if (g.spawn.meteorTimer.pending()) return;
+  if (g.spawn.meteorTimer->pending()) return;
   auto& timers = g.eng().timer();
   g.spawn.meteorTimer = timers.every(
       1000, [&g] { spawnMeteors(g); }, 0);

@@ -1,5 +1,8 @@
 #include "game/sprite_catalogue.h"
 
+#include "engine/display_types.h"
+#include "engine/engine.h"
+
 namespace game {
 
 namespace {

@@ -3,7 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/display_types.h"
+#include "engine/sprite_sheet.h"
 
 namespace game {
 

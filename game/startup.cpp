@@ -1,4 +1,8 @@
+#include "engine/audio.h"
+#include "engine/native_services.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
+#include "game/screen_flow.h"
 #include "game/screen_splash.h"
 #include "game/spawns.h"
 
@@ -9,7 +13,7 @@ namespace game {
 // has run to its end, so the menu always opens after every step here.
 void Game::start() {
   gameSprites.createSpriteStuff();
-  showStartupSplash(*this);
+  openScreen(*this, Screen::Splash);
 
   auto& eng = *engine_;
   eng.native().setStatusBarHidden(true);

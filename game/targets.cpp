@@ -4,6 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "game/channel_plan.h"
+#include "engine/audio.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/scene_state.h"
 #include "game/score.h"
@@ -17,16 +21,15 @@ struct TargetKind {
   const char* spriteKey;
   const char* myName;
   engine::CollisionFilter filter;
-  int channel;  // its own crossing sound
+  Cue crossing;  // its own crossing sound, on a channel of its own
   const char* explosionKey;
   double points;
 };
 
-const TargetKind kMeteor{"meteors", "meteor", filters::meteorFilter, 6, "explosion", 500};
-const TargetKind kEnergyBall{"energyBall", "energyBall", filters::energyBallFilter, 7,
-                             "energyEx",   1000};
-
-constexpr int kExplosionChannel = 15;
+const TargetKind kMeteor{"meteors",           "meteor",    filters::meteorFilter,
+                         Cue::MeteorCrossing, "explosion", 500};
+const TargetKind kEnergyBall{"energyBall",       "energyBall", filters::energyBallFilter,
+                             Cue::EnergyBallHum, "energyEx",   1000};
 
 // The one handler a target carries; it holds its own id so that it can take itself off.
 struct TargetHandler {
@@ -59,22 +62,23 @@ void explode(Game& g, const TargetKind& kind, double x, double y) {
 
 bool onTargetCollision(Game& g, const std::shared_ptr<TargetHandler>& h,
                        const engine::CollisionEvent& e) {
-  if (e.phase != "began" || !e.other || e.other->tag("myName") != "aBullet") return true;
+  if (e.phase != engine::ContactPhase::Began || !e.other || e.other->tag("myName") != "aBullet")
+    return true;
   auto target = h->target.lock();
   if (!target || !target->alive()) return true;
   auto& eng = g.eng();
   const TargetKind& kind = *h->kind;
 
   target->isVisible = false;
-  eng.audio().stop(kind.channel);
+  eng.audio().stop(channelOf(kind.crossing));
   // Only the first bullet counts; a second one in the same instant passes through.
   target->removeListener(h->id);
-  if (g.settings.soundEnabled) eng.audio().play(g.sounds.metballEx, kExplosionChannel);
+  playCue(g, Cue::TargetExplosion);
   explode(g, kind, target->x, target->y);
 
   // Bodies are never removed inside the contact callback.
   std::weak_ptr<engine::Sprite> weak = target;
-  int channel = kind.channel;
+  int channel = channelOf(kind.crossing);
   eng.timer().after(1, [&g, weak, channel] {
     auto t = weak.lock();
     if (!t || !t->alive()) return;
@@ -88,14 +92,13 @@ bool onTargetCollision(Game& g, const std::shared_ptr<TargetHandler>& h,
 
 // Makes the target's sprite and body at a random point, then puts it on its crossing line.
 std::shared_ptr<engine::Sprite> makeTarget(Game& g, const TargetKind& kind,
-                                           const engine::BodyOptions& body,
-                                           const engine::AudioHandle& sound, int loops) {
+                                           const engine::BodyOptions& body) {
   auto& eng = g.eng();
   g.rng.seed(eng.wallClockSeconds());
   auto sprite = g.gameSprites.make(eng, eng.stage(), kind.spriteKey);
   if (!sprite) return nullptr;
   sprite->play();
-  if (g.settings.soundEnabled) eng.audio().play(sound, kind.channel, loops, 2000);
+  playCue(g, kind.crossing);
   sprite->x = g.rng.range(50, 430);
   sprite->y = g.rng.range(50, 230);
   sprite->scale(0.75, 0.75);
@@ -126,7 +129,7 @@ void installHandler(Game& g, const TargetKind& kind, const std::shared_ptr<engin
 void spawnMeteor(Game& g) {
   engine::BodyOptions body;
   body.shape = {-48.4, 6.8, -48.4, -8.3, -25.1, -1};  // meteorShape
-  auto meteor = makeTarget(g, kMeteor, body, g.sounds.meteorSound, 0);
+  auto meteor = makeTarget(g, kMeteor, body);
   if (!meteor) return;
   // From 680 units to the right of its line's start back to x -100.
   std::weak_ptr<engine::Sprite> weak = meteor;
@@ -141,7 +144,7 @@ void spawnMeteor(Game& g) {
 void spawnEnergyBall(Game& g) {
   engine::BodyOptions body;
   body.radius = 10;
-  auto ball = makeTarget(g, kEnergyBall, body, g.sounds.energyballMove, -1);
+  auto ball = makeTarget(g, kEnergyBall, body);
   if (!ball) return;
   std::weak_ptr<engine::Sprite> weak = ball;
   g.eng().transition().to(ball, {.values = {.x = ball->x + 680},
@@ -150,7 +153,7 @@ void spawnEnergyBall(Game& g) {
                                    auto b = weak.lock();
                                    if (!b || !b->alive()) return;
                                    b->removeSelf();
-                                   g.eng().audio().stop(kEnergyBall.channel);
+                                   g.eng().audio().stop(channelOf(kEnergyBall.crossing));
                                  }});
   installHandler(g, kEnergyBall, ball);
 }

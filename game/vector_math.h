@@ -1,11 +1,10 @@
 #pragma once
+#include "engine/geometry.h"
 
 namespace game {
 
 // A 2D vector in content units (y grows downwards).
-struct Vec2 {
-  double x = 0, y = 0;
-};
+using Vec2 = engine::Vec2;
 
 // The unit vector of an angle in degrees, clockwise on the screen: (0, -1) for 0 (up),
 // (1, 0) for 90 (right).

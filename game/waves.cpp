@@ -1,13 +1,13 @@
 #include "game/waves.h"
 
+#include "engine/physics_world.h"
 #include "game/asteroid.h"
+#include "game/content_frame.h"
 #include "game/game.h"
 
 namespace game {
 
 namespace {
-
-constexpr double kCentreY = engine::Letterbox::kContentHeight / 2;
 
 // The rocks of a wave, in the order they are made: rocks 1 and 2 come from the left x,
 // rocks 3 and 4 from the right x, each from above or below the screen, heading towards it.

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/engine.h"
+#include "engine/runtime_events.h"
 
 namespace game {
 class Game;

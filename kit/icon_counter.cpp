@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 
 namespace kit {

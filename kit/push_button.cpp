@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 
 namespace kit {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 
 namespace kit {

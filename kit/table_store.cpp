@@ -1,6 +1,8 @@
 #include "kit/table_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,9 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+
+#include "engine/json_reader.h"
+#include "engine/printable_text.h"
 
 namespace kit {
 namespace {
@@ -26,6 +31,15 @@ std::string errnoText(int err) { return std::strerror(err); }
 bool isPlainFileName(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos &&
          name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+// "<record>.tmp-" and the six letters or digits that mkostemp put in.
+bool isTempOf(std::string_view name, const std::string& fileName) {
+  const std::string prefix = fileName + ".tmp-";
+  if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
+  for (char c : name.substr(prefix.size()))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
 }
 
 bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
@@ -137,28 +151,56 @@ std::string TableStore::pathOf(const std::string& fileName) const { return folde
 
 bool TableStore::save(const std::string& fileName, const nlohmann::json& table) {
   if (folder_.empty()) return false;
+  // A name or a table the store refuses is the caller's mistake: said every time.
   if (!isPlainFileName(fileName)) {
-    complain("refused to save under '" + fileName + "': not a plain file name");
+    complain("refused to save under '" + engine::printableText(fileName) +
+             "': not a plain file name");
     return false;
   }
   if (!table.is_object()) {
     complain("refused to save " + fileName + ": the table is not an object");
     return false;
   }
+  std::string problem;
+  if (saveOnce(fileName, table, problem)) {
+    failureSaid_ = false;
+    return true;
+  }
+  // A folder that stays read-only or full would otherwise cost a line at every score change.
+  if (!failureSaid_.exchange(true)) complain(problem);
+  return false;
+}
+
+bool TableStore::saveOnce(const std::string& fileName, const nlohmann::json& table,
+                          std::string& problem) {
   std::string text;
   try {
     text = table.dump();
   } catch (const nlohmann::json::exception& e) {
-    complain("cannot save " + fileName + ": " + e.what());
+    problem = "cannot save " + fileName + ": " + engine::printableText(e.what());
     return false;
   }
   text += '\n';
 
+  removeStaleTemps(fileName);
   const std::string target = pathOf(fileName);
-  std::string temp = target + ".tmp-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  int fd = -1;
+  // The lock tells loads and saves running now that this temporary file is in use. One that a
+  // sweep of stale files removed before the lock was taken is given up for a new one.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    temp = target + ".tmp-XXXXXX";
+    fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) break;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_nlink > 0) break;
+    ::close(fd);
+    fd = -1;
+  }
   if (fd < 0) {
-    complain("cannot save " + fileName + ": " + errnoText(errno));
+    problem = "cannot save " + fileName + ": " + errnoText(errno) + "; the previous record is kept";
     return false;
   }
   const char* step = nullptr;
@@ -166,36 +208,52 @@ bool TableStore::save(const std::string& fileName, const nlohmann::json& table) 
     step = "write";
   } else if (::fsync(fd) != 0) {
     step = "flush";
+  } else if (::rename(temp.c_str(), target.c_str()) != 0) {
+    step = "replace";
   }
   int err = errno;
-  if (::close(fd) != 0 && step == nullptr) {
-    step = "close";
-    err = errno;
-  }
-  if (step == nullptr && ::rename(temp.c_str(), target.c_str()) != 0) {
-    step = "replace";
-    err = errno;
-  }
+  if (step != nullptr) ::unlink(temp.c_str());
+  ::close(fd);  // the data is on disk already; closing also lets go of the lock
   if (step != nullptr) {
-    ::unlink(temp.c_str());
-    complain("cannot save " + fileName + " (" + step + "): " + errnoText(err) +
-             "; the previous record is kept");
+    problem = "cannot save " + fileName + " (" + step + "): " + errnoText(err) +
+              "; the previous record is kept";
     return false;
   }
   if (!syncFolder(folder_)) {
     // The new record is in place but may not survive a power cut.
-    complain("saved " + fileName + " but could not flush its folder: " + errnoText(errno));
+    problem = "saved " + fileName + " but could not flush its folder: " + errnoText(errno);
     return false;
   }
   return true;
 }
 
+void TableStore::removeStaleTemps(const std::string& fileName) const {
+  DIR* dir = ::opendir(folder_.c_str());
+  if (dir == nullptr) return;
+  const int folderFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isTempOf(entry->d_name, fileName)) continue;
+    int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Only a plain file that no running save holds, and still the one under that name.
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+      ::unlinkat(folderFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
 std::optional<nlohmann::json> TableStore::load(const std::string& fileName) {
   if (folder_.empty()) return std::nullopt;
   if (!isPlainFileName(fileName)) {
-    complain("refused to load '" + fileName + "': not a plain file name");
+    complain("refused to load '" + engine::printableText(fileName) + "': not a plain file name");
     return std::nullopt;
   }
+  removeStaleTemps(fileName);
   std::string text;
   int err = 0;
   switch (readWhole(pathOf(fileName), text, err)) {
@@ -207,11 +265,12 @@ std::optional<nlohmann::json> TableStore::load(const std::string& fileName) {
     case ReadStatus::Ok:
       break;
   }
-  nlohmann::json table = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (table.is_discarded()) {
-    moveAside(fileName, "is not valid JSON");
+  engine::JsonRead read = engine::readJson(text, {.maxDepth = kMaxDepth});
+  if (!read.value) {
+    moveAside(fileName, "is damaged (" + read.error + ")");
     return std::nullopt;
   }
+  nlohmann::json table = std::move(*read.value);
   if (!table.is_object()) {
     moveAside(fileName, "does not hold a table");
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -12,11 +13,24 @@ namespace kit {
 // target, which is flushed to disk and then renamed over the old file, and the folder is flushed
 // too. A crash, a kill or a full disk at any moment leaves either the old record or the new one.
 //
-// A load of a file that cannot be read or parsed moves the file aside (it is kept beside the
-// original under "<name>.damaged-<n>", never overwriting an earlier one), says so in one line on
-// standard error and gives nothing, so the caller starts afresh and nothing is destroyed.
+// A load of a file that cannot be read or parsed, or that is nested deeper than kMaxDepth,
+// moves the file aside (it is kept beside the original under "<name>.damaged-<n>", never
+// overwriting an earlier one), says so in one line on standard error and gives nothing, so the
+// caller starts afresh and nothing is destroyed.
+//
+// Loads and saves remove the temporary files that saves cut short by a kill left behind
+// ("<name>.tmp-XXXXXX" beside the record, nothing else). A save holds a lock on its temporary
+// file until the rename, so a file that another save (of this process or another) is still
+// writing is never taken for a stale one.
+//
+// Keep one store per folder for the whole run: a failing save says so once, and again only
+// after a save has worked in between. save() and load() may be called from different threads
+// (one save at a time per file name).
 class TableStore {
  public:
+  // Objects and arrays inside one another that a record may hold; the game's own is one level.
+  static constexpr int kMaxDepth = 16;
+
   // An empty folder disables saving and loading: save gives false, load gives nothing.
   explicit TableStore(std::string folder);
 
@@ -30,9 +44,10 @@ class TableStore {
   static std::optional<std::string> defaultFolder(const std::string& org, const std::string& app,
                                                   const char* xdgDataHome, const char* home);
 
-  // Replaces the record atomically. False (with one line on standard error) when the table is not
-  // an object, the name is not a plain file name, or anything fails; the old record is then kept
-  // whole.
+  // Replaces the record atomically. False when the table is not an object, the name is not a
+  // plain file name, or anything fails; the old record is then kept whole. The first failure
+  // after a working save (or since the store was made) says why in one line on standard error;
+  // the failures after it are quiet until a save works again.
   bool save(const std::string& fileName, const nlohmann::json& table);
 
   // The table saved under the name; nothing when there is no such file or it is damaged.
@@ -43,8 +58,11 @@ class TableStore {
  private:
   std::string pathOf(const std::string& fileName) const;
   void moveAside(const std::string& fileName, const std::string& reason);
+  void removeStaleTemps(const std::string& fileName) const;
+  bool saveOnce(const std::string& fileName, const nlohmann::json& table, std::string& problem);
 
   std::string folder_;
+  std::atomic<bool> failureSaid_{false};
 };
 
 }  // namespace kit

@@ -8,6 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev libcairo2-dev libcpp-httplib-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream file
+  clang-14 libclang-rt-14-dev
   # The browser build (scripts/web.sh): its compiler, its libraries' Debian sources unpacked
   # and configured, and the headless browser with its DevTools client for the test.
   emscripten dpkg-dev autotools-dev chromium python3-websockets

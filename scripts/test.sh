@@ -14,3 +14,5 @@ for preset in default sanitize; do
 done
 echo "== install check"
 bash packaging/check_install.sh build
+# The fuzz targets, for a short fixed time each, after everything else has passed.
+bash scripts/fuzz.sh

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the web version links against (SDL2, SDL2_image, SDL2_ttf, FreeType,
-# Box2D, zlib, libpng, libsndfile, mpg123, lame) as static WebAssembly libraries, from Debian's
-# own source packages, into a cache outside the tree. Prints the install prefix on its last line.
+# Box2D, zlib, libpng, libsndfile, mpg123, lame, and libcurl for its address parser only) as
+# static WebAssembly libraries, from Debian's own source packages, into a cache outside the tree.
+# Prints the install prefix on its last line.
 #
 # The cache folder is named by a key made of the emcc version, this script and the Debian
 # version of every source package, so a new compiler, a changed recipe or a Debian update
@@ -9,11 +10,13 @@
 # the system already uses), handed to apt with -o: the system's own sources stay as they are.
 #
 #   QUARROX_WEB_CACHE   cache root (default ${XDG_CACHE_HOME:-$HOME/.cache}/quarrox-web)
-#   QUARROX_WEB_JOBS    parallel jobs for each library build (default: number of cores)
+#   QUARROX_WEB_JOBS    parallel jobs in all (default: number of cores), shared by the three
+#                       library chains that build side by side
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cache_root="${QUARROX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarrox-web}"
-jobs="${QUARROX_WEB_JOBS:-$(nproc)}"
+total_jobs="${QUARROX_WEB_JOBS:-$(nproc)}"
+jobs=$(((total_jobs + 2) / 3))
 
 fail() {
   echo "web deps: $*" >&2
@@ -38,6 +41,7 @@ PACKAGES=(
   "libsndfile libsndfile1-dev"
   "mpg123 libmpg123-dev"
   "lame libmp3lame-dev"
+  "curl libcurl4-openssl-dev"
 )
 
 # The source version of each binary package as the system's apt index knows it (one local look,
@@ -192,6 +196,15 @@ build_sdl2_ttf() {
     -DSDL2TTF_HARFBUZZ=OFF "-DFREETYPE_INCLUDE_DIRS=$prefix/include/freetype2" \
     "-DFREETYPE_LIBRARY=$prefix/lib/libfreetype.a"
 }
+# Only its address parser is used (web addresses are checked by the same rule as on the
+# desktop); the browser makes the requests, so no protocol but HTTP, no TLS and no resolver.
+build_curl() {
+  cmake_build curl "$(src_dir curl)" -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DHTTP_ONLY=ON \
+    -DCURL_ENABLE_SSL=OFF -DCURL_ZLIB=OFF -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF \
+    -DCURL_USE_LIBSSH2=OFF -DENABLE_THREADED_RESOLVER=OFF -DENABLE_UNIX_SOCKETS=OFF \
+    -DENABLE_MANUAL=OFF -DPICKY_COMPILER=OFF -DCURL_DISABLE_COOKIES=ON -DCURL_DISABLE_ALTSVC=ON \
+    -DCURL_DISABLE_HSTS=ON -DCURL_DISABLE_NETRC=ON -DCURL_DISABLE_PROXY=ON -DCURL_DISABLE_DOH=ON
+}
 build_mpg123() {
   autotools_build "$(src_dir mpg123)" --disable-components --enable-libmpg123 --with-cpu=generic_fpu \
     --disable-modules
@@ -223,7 +236,7 @@ chain() {
 # Three independent chains side by side; SDL2's configure alone takes about as long as the rest.
 chain sdl2 &
 sdl=$!
-chain zlib libpng freetype box2d &
+chain zlib libpng freetype box2d curl &
 png=$!
 chain mpg123 lame libsndfile &
 snd=$!

@@ -82,14 +82,14 @@ quarroxWatchPixelRatio();
 
 // What the game reports of itself, for the page and for tests.
 var quarroxFrames = { count: 0, busyMs: 0 };
-Module["quarroxFrameDone"] = function (busyMs) {
+Module["onFrameDone"] = function (busyMs) {
   quarroxFrames.count++;
   quarroxFrames.busyMs += busyMs;
 };
 
 // The loop has stopped because the player chose to leave: the game is ended for good, its
 // record written, and the page shows its closing screen.
-Module["quarroxEnded"] = function () {
+Module["onAppEnded"] = function () {
   var app = Module["quarroxApp"];
   Module["quarroxApp"] = 0;
   setTimeout(function () {

@@ -9,7 +9,8 @@
 #include <utility>
 
 #include "ads/ad_protocol.h"
-#include "ads/advert_image.h"
+#include "engine/png_decode.h"
+#include "engine/printable_text.h"
 
 namespace ads {
 namespace {
@@ -166,7 +167,7 @@ void AdFetcher::answered(Exchange& exchange, emscripten_fetch_t* fetch, bool ok)
   std::string landedOn;
   if (ok && !cameFromServer) {
     char* url = quarroxAnswerUrl(fetch->id);
-    landedOn = std::string(url).substr(0, 200);
+    landedOn = engine::printableText(url);
     std::free(url);
   }
   std::string body(fetch->data != nullptr ? fetch->data : "",
@@ -213,10 +214,10 @@ void AdFetcher::answered(Exchange& exchange, emscripten_fetch_t* fetch, bool ok)
     begin(exchange, "http://" + server_ + exchange.offer.imagePath);
     return;
   }
-  PngDecode decoded = decodeAdvertImage(reinterpret_cast<const unsigned char*>(body.data()),
-                                        body.size(), limits_.maxImageSide);
+  engine::PngDecode decoded = engine::decodeCheckedPng(
+      reinterpret_cast<const unsigned char*>(body.data()), body.size(), limits_.maxImageSide);
   if (!decoded.image) {
-    fail(exchange, decoded.error);
+    fail(exchange, "the image " + decoded.error);
     return;
   }
   AdResult result;
@@ -230,7 +231,9 @@ void AdFetcher::answered(Exchange& exchange, emscripten_fetch_t* fetch, bool ok)
 }
 
 void AdFetcher::fail(Exchange& exchange, const std::string& reason) {
-  writeLine("adverts: request " + std::to_string(exchange.id) + " failed: " + reason);
+  // The reason may quote the server: kept to one line.
+  writeLine("adverts: request " + std::to_string(exchange.id) +
+            " failed: " + engine::printableText(reason, 512));
   AdResult result;
   result.requestId = exchange.id;
   result.outcome = AdOutcome::Failed;

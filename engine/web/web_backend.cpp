@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/sdl_frame.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 namespace {
@@ -23,7 +24,7 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
 WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
     : host_(host), epochSeconds_(static_cast<int64_t>(std::time(nullptr))) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "quarrox: cannot start video: %s\n", SDL_GetError());
+    std::fprintf(stderr, "%s: cannot start video: %s\n", options.appName.c_str(), SDL_GetError());
     return;
   }
   video_ = true;
@@ -35,11 +36,12 @@ WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
   renderer_ = attachWindowRenderer(host_, window_, 1, 1);
   SDL_RendererInfo info;
   if (!renderer_) {
-    std::fprintf(stderr, "quarrox: cannot draw in this page: %s\n", SDL_GetError());
+    std::fprintf(stderr, "%s: cannot draw in this page: %s\n", options.appName.c_str(),
+                 SDL_GetError());
   } else if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     const Letterbox& out = host_.letterbox();
-    std::printf("quarrox: drawing with %s, %d x %d pixels\n", info.name, out.outputWidth,
-                out.outputHeight);
+    std::printf("%s: drawing with %s, %d x %d pixels\n", options.appName.c_str(), info.name,
+                out.outputWidth, out.outputHeight);
   }
   emscripten_set_visibilitychange_callback(this, EM_FALSE, &onVisibilityChange);
 }
@@ -74,12 +76,12 @@ void WebBackend::frameCallback(void* self) {
     backend->running_ = false;
     emscripten_cancel_main_loop();
     // The page takes it from here: it may end the game and show its closing screen.
-    EM_ASM(if (Module["quarroxEnded"]) Module["quarroxEnded"]());
+    EM_ASM(if (Module["onAppEnded"]) Module["onAppEnded"]());
     return;
   }
   EM_ASM(
       {
-        if (Module["quarroxFrameDone"]) Module["quarroxFrameDone"]($0);
+        if (Module["onFrameDone"]) Module["onFrameDone"]($0);
       },
       emscripten_get_now() - start);
 }

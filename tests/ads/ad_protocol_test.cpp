@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ad_test_support.h"
-#include "ads/png_header.h"
+#include "engine/png_header.h"
 
 namespace {
 
@@ -52,44 +52,17 @@ TEST(AdProtocol, ImagePathMustStayOnTheServer) {
   for (const std::string& path : bad) EXPECT_FALSE(ads::isServerRelativePath(path)) << path;
 }
 
-TEST(AdProtocol, ClickAddressMustBeHttpsWithAHost) {
-  const std::vector<std::string> good = {
-      "https://play.google.com/store/apps/details?id=com.quarroxgames.quarrox",
-      "HTTPS://Example.COM",
-      "https://example.com:8443/path#x",
-      "https://[2001:db8::1]/x",
-      "https://a.b/" + std::string(2048 - 12, 'x'),  // exactly at the cap
-  };
-  for (const std::string& url : good) EXPECT_TRUE(ads::isAcceptableClickUrl(url)) << url;
-  const std::vector<std::string> bad = {
-      "",
-      "http://example.com/",                         // not https
-      "javascript:alert(1)",                         //
-      "file:///etc/passwd",                          //
-      "https://",                                    // no host
-      "https:///path",                               //
-      "https://:443/",                               //
-      "https//example.com",                          //
-      "https://user@example.com/",                   // user information
-      "https://exa mple.com/",                       // space
-      "https://example.com/\n",                      // control character
-      "https://example.com/\xc3\xa9",                // not ASCII
-      "https://example.com:0/",                      // bad port
-      "https://example.com:99999/",                  //
-      "https://ex..ample.com/",                      //
-      "https://example.com/<script>",                //
-      "https://[zz::1]/",                            //
-      "https://a.b/" + std::string(2048 - 11, 'x'),  // one over the cap
-  };
-  for (const std::string& url : bad) EXPECT_FALSE(ads::isAcceptableClickUrl(url)) << url;
-}
-
 TEST(AdProtocol, OfferIsParsedAndChecked) {
   ads::OfferParse ok = ads::parseOffer(
       R"({"image": "/v1/img/house.png", "click": "https://example.com/full", "extra": 1})");
   ASSERT_TRUE(ok.offer.has_value()) << ok.error;
   EXPECT_EQ(ok.offer->imagePath, "/v1/img/house.png");
   EXPECT_EQ(ok.offer->clickUrl, "https://example.com/full");
+  // The address is kept in the form the opener takes.
+  ads::OfferParse upper =
+      ads::parseOffer(R"({"image": "/v1/img/house.png", "click": "HTTPS://example.com"})");
+  ASSERT_TRUE(upper.offer.has_value()) << upper.error;
+  EXPECT_EQ(upper.offer->clickUrl, "https://example.com/");
 
   struct Case {
     const char* body;
@@ -105,6 +78,9 @@ TEST(AdProtocol, OfferIsParsedAndChecked) {
       {R"({"image": "/v1/img/a.png", "click": null})", "\"click\""},
       {R"({"image": "//evil.example/a.png", "click": "https://example.com"})", "image"},
       {R"({"image": "/v1/img/a.png", "click": "http://example.com"})", "click-through"},
+      {R"({"image": "/v1/img/a.png", "click": "https://[:41]:8443/"})", "click-through"},
+      {R"({"image": "/v1/img/a.png", "click": "https://example.com", "x": [[[[[[[[[[]]]]]]]]]]})",
+       "nested deeper"},
   };
   for (const Case& c : cases) {
     ads::OfferParse parsed = ads::parseOffer(c.body);
@@ -118,17 +94,17 @@ TEST(AdProtocol, PngSizeComesFromTheHeader) {
   const unsigned char png[] = {0x89, 'P', 'N',  'G',  '\r', '\n', 0x1A, '\n', 0,    0,
                                0,    13,  'I',  'H',  'D',  'R',  0,    0,    0x01, 0x2C,
                                0,    0,   0x08, 0x01, 8,    6,    0,    0,    0};
-  std::optional<ads::PngSize> size = ads::readPngSize(png, sizeof png);
+  std::optional<engine::PngSize> size = engine::readPngSize(png, sizeof png);
   ASSERT_TRUE(size.has_value());
   EXPECT_EQ(size->width, 300u);
   EXPECT_EQ(size->height, 2049u);
 
-  EXPECT_FALSE(ads::readPngSize(png, 23).has_value());  // cut inside the header
+  EXPECT_FALSE(engine::readPngSize(png, 23).has_value());  // cut inside the header
   unsigned char broken[sizeof png];
   auto damaged = [&](std::size_t at, unsigned char value) {
     std::copy(std::begin(png), std::end(png), broken);
     broken[at] = value;
-    return ads::readPngSize(broken, sizeof broken).has_value();
+    return engine::readPngSize(broken, sizeof broken).has_value();
   };
   EXPECT_FALSE(damaged(1, 'Q'));   // signature
   EXPECT_FALSE(damaged(11, 12));   // IHDR length
@@ -136,7 +112,7 @@ TEST(AdProtocol, PngSizeComesFromTheHeader) {
   unsigned char zeroWidth[sizeof png];
   std::copy(std::begin(png), std::end(png), zeroWidth);
   zeroWidth[18] = zeroWidth[19] = 0;
-  EXPECT_FALSE(ads::readPngSize(zeroWidth, sizeof zeroWidth).has_value());
+  EXPECT_FALSE(engine::readPngSize(zeroWidth, sizeof zeroWidth).has_value());
   EXPECT_FALSE(damaged(20, 0x80));  // height above 2^31 - 1
 }
 
@@ -144,15 +120,15 @@ TEST(AdProtocol, PngDamageIsFoundWithoutDecoding) {
   const std::string png = adtest::makePng(5, 4);
   ASSERT_FALSE(png.empty());
   const auto* bytes = reinterpret_cast<const unsigned char*>(png.data());
-  EXPECT_EQ(ads::findPngDamage(bytes, png.size()), std::nullopt);
+  EXPECT_EQ(engine::findPngDamage(bytes, png.size()), std::nullopt);
   for (std::size_t cut = 0; cut < png.size(); ++cut) {
-    EXPECT_TRUE(ads::findPngDamage(bytes, cut).has_value()) << "cut at " << cut;
+    EXPECT_TRUE(engine::findPngDamage(bytes, cut).has_value()) << "cut at " << cut;
   }
   for (std::size_t at = 8; at < png.size(); ++at) {
     std::string damaged = png;
     damaged[at] ^= 0x01;
     const auto* p = reinterpret_cast<const unsigned char*>(damaged.data());
-    EXPECT_TRUE(ads::findPngDamage(p, damaged.size()).has_value()) << "byte " << at;
+    EXPECT_TRUE(engine::findPngDamage(p, damaged.size()).has_value()) << "byte " << at;
   }
 }
 

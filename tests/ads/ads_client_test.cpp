@@ -11,7 +11,11 @@
 
 #include "ad_test_support.h"
 #include "ads/advert_view.h"
+#include "engine/call_log.h"
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "support/engine_driving.h"
+#include "tests/support/engine_options.h"
 
 namespace {
 
@@ -84,14 +88,10 @@ class AdsClientTest : public ::testing::Test {
       std::this_thread::sleep_for(milliseconds(1));
     }
   }
-  void tap(double x, double y) {
-    eng_.touch(engine::TouchPhase::Began, 1, x, y);
-    eng_.advance(30);
-    eng_.touch(engine::TouchPhase::Ended, 1, x, y);
-  }
+  void tap(double x, double y) { test_support::tap(eng_, x, y, 1, 30); }
   size_t calls(const std::string& name) { return eng_.calls().named(name).size(); }
 
-  engine::Engine eng_{engine::EngineOptions{.headless = true}};
+  engine::Engine eng_{test_support::contentOptions()};
   adtest::TestServer server_;
   std::string png_;
   std::atomic<int> offers_{0}, images_{0};

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/native_services.h"
+
 namespace {
 
 TEST(ReplayClock, InputDueAtATimeComesBeforeTheTimersDueThen) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/printable_text.h"
 #include "replay_test_support.h"
 
 using app::parseScriptText;
@@ -72,7 +73,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"{\"until\": 10, \"screenshots\": [{\"t\": 1}]}",
                   "s.json: screenshots[0].file: missing"},
         BadScript{"{\"until\": 10, \"screenshots\": [{\"t\": 1, \"file\": \"\"}]}",
-                  "s.json: screenshots[0].file: must be a file name"}));
+                  "s.json: screenshots[0].file: must be a file name"},
+        // Numbers past what a double holds, in any field, and past what a count holds.
+        BadScript{"{\"until\": 1e999}", "s.json: a number out of range at line 1, column 11"},
+        BadScript{"{\"until\": 10,\n \"input\": [{\"t\": -1e400, \"alert\": 0}]}",
+                  "s.json: a number out of range at line 2, column 18"},
+        BadScript{"{\"until\": 10, \"clock\": 18446744073709551615}",
+                  "s.json: clock: is too large"},
+        // Keys are quoted on one line, escaped and cut.
+        BadScript{"{\"u\\ntil\": 11}", "s.json: u\\ntil: unknown field"},
+        BadScript{"{\"until\": 10, \"x\\u001b[2J\\rquarrox: fine\": 1}",
+                  "s.json: x\\x1b[2J\\rquarrox: fine: unknown field"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"alert\": 0, \"\\u00e9\\u0085\": 1}]}",
+                  "s.json: input[0].\u00e9\\xc2\\x85: unknown field"},
+        BadScript{"[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]",
+                  "s.json: nested deeper than 16 levels"}));
+
+TEST(ReplayScript, ALongUnknownKeyIsCut) {
+  auto r = parseScriptText("{\"until\": 10, \"" + std::string(5000, 'k') + "\": 1}", "s.json");
+  EXPECT_FALSE(r.script);
+  EXPECT_EQ(r.error,
+            "s.json: " + std::string(engine::kQuotedTextBytes, 'k') + "...: unknown field");
+}
 
 TEST(ReplayScript, ReadsEveryFieldAndTakesTheDefaults) {
   auto r = parseScriptText(R"({

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 
 namespace {

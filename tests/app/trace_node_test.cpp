@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/trace_snapshot.h"
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/physics_world.h"
+#include "game/game_look.h"
 
 using app::traceNumber;
 
@@ -20,7 +23,7 @@ TEST(TraceNumbers, RoundToThreeDecimalsAndWholeValuesAsIntegers) {
 }
 
 TEST(TraceNodes, CarryTheirKindPlaceFilesTextsTagsBodiesAndChildren) {
-  engine::Engine eng({.assetsDir = QUARROX_TEST_ASSETS});
+  engine::Engine eng(game::withGameLook({.assetsDir = QUARROX_TEST_ASSETS}));
   auto group = eng.addGroup(eng.stage());
   group->x = 10.25;
   auto rock = eng.addImage(*group, "images/asteroidgrey.png", 60, 61);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/audio.h"
 #include "tests/engine/audio_test_files.h"
 
 namespace engine {

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/audio.h"
 #include "tests/engine/audio_test_files.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/audio_mixer.h"
 #include "engine/audio_stream_reader.h"
 #include "tests/engine/audio_test_files.h"

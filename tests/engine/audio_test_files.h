@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace engine::testing {
 
@@ -19,19 +20,11 @@ using SampleFn = std::function<float(int64_t frame, int channel)>;
 
 class AudioFiles {
  public:
-  AudioFiles() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quarrox-audio-XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir_ = pattern;
-  }
-  ~AudioFiles() {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
+  AudioFiles() = default;
   AudioFiles(const AudioFiles&) = delete;
   AudioFiles& operator=(const AudioFiles&) = delete;
 
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string path(const std::string& name) const { return folder_.file(name); }
 
   // Float WAV keeps sample values exact, so tests can compare them bit for bit.
   std::string wav(const std::string& name, int rate, int channels, int64_t frames,
@@ -62,7 +55,7 @@ class AudioFiles {
     return file;
   }
 
-  std::filesystem::path dir_;
+  test_support::TempFolder folder_{"quarrox-audio"};
 };
 
 }  // namespace engine::testing

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/texture_cache.h"
 
 using engine::Engine;
 
@@ -56,15 +58,14 @@ TEST(Letterbox, MappingAndHiResChoice) {
                         {1280, 640, 2, 160, 0, true}, {800, 600, 800.0 / 480, 0, 33.333, false},
                         {864, 576, 1.8, 0, 0, true},  {863, 576, 863.0 / 480, 0, 0.333, false}};
   for (const auto& c : cases) {
-    auto lb = engine::Letterbox::fit(c.w, c.h);
+    auto lb = engine::Letterbox::fit(c.w, c.h, 480, 320);
     EXPECT_NEAR(lb.scale, c.scale, 1e-9) << c.w << "x" << c.h;
     EXPECT_NEAR(lb.offsetX, c.ox, 1e-3) << c.w << "x" << c.h;
     EXPECT_NEAR(lb.offsetY, c.oy, 1e-3) << c.w << "x" << c.h;
     EXPECT_EQ(lb.useHiRes(), c.hiRes) << c.w << "x" << c.h;
-    double cx, cy;
-    lb.toContent(lb.offsetX + 240 * lb.scale, lb.offsetY + 160 * lb.scale, cx, cy);
-    EXPECT_NEAR(cx, 240, 1e-9);
-    EXPECT_NEAR(cy, 160, 1e-9);
+    engine::Vec2 centre = lb.toContent(lb.offsetX + 240 * lb.scale, lb.offsetY + 160 * lb.scale);
+    EXPECT_NEAR(centre.x, 240, 1e-9);
+    EXPECT_NEAR(centre.y, 160, 1e-9);
   }
   EXPECT_EQ(engine::TextureCache::hiResName("images/ship.png"), "images/ship@2x.png");
 }

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "support/temp_folder.h"
+#include "tests/support/engine_options.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +28,13 @@ void writeSolidPng(const fs::path& path, int w, int h, Uint32 rgb) {
 }  // namespace
 
 TEST(HeadlessRender, ScreenshotHoldsTheSceneAtItsPixels) {
-  fs::path dir = fs::temp_directory_path() / "quarrox_render_test";
+  test_support::TempFolder folder("quarrox_render_test");
+  const fs::path& dir = folder.path();
   fs::create_directories(dir / "images");
   writeSolidPng(dir / "images/box.png", 20, 20, 0xFF0000);
   writeSolidPng(dir / "images/box@2x.png", 40, 40, 0x00FF00);
 
-  engine::Engine eng({.headless = true, .assetsDir = dir.string()});
+  engine::Engine eng(test_support::contentOptions(dir.string()));
   auto rect = eng.addRect(eng.stage(), 100, 100, 40, 20);
   rect->fillColor = {0, 0, 255, 255};
   auto natural = eng.addNaturalImage(eng.stage(), "images/box.png", 300, 100);
@@ -61,5 +65,4 @@ TEST(HeadlessRender, ScreenshotHoldsTheSceneAtItsPixels) {
   EXPECT_EQ(pixelAt(s, 600, 400), 0x00FF00u);
   EXPECT_EQ(pixelAt(s, 600, 200), 0xFF0000u);
   SDL_FreeSurface(s);
-  fs::remove_all(dir);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 
 using engine::Engine;
@@ -88,10 +89,10 @@ TEST(Frames, SixtyPerSecondOnTheMicrosecondGrid) {
 TEST(RuntimeEvents, ListenerRemovedDuringDispatchIsNotCalled) {
   engine::RuntimeEvents rt;
   int first = 0, second = 0;
-  engine::RuntimeEvents::ListenerId b = 0;
+  engine::ListenerHandle b;
   rt.addEventListener("myEvent", [&](const engine::RuntimeEvent&) {
     first++;
-    rt.removeEventListener(b);
+    b.cancel();
   });
   b = rt.addEventListener("myEvent", [&](const engine::RuntimeEvent&) { second++; });
   rt.dispatchEvent({"myEvent", {}, {}});

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/image_button.h"
 
 using engine::Engine;
 using engine::TouchEvent;
@@ -72,17 +74,18 @@ TEST(Touch, HiddenObjectsAndRotatedBoundsAreHitTestedProperly) {
 TEST(ImageButton, BeganOnPressEndedOnlyOnReleaseInside) {
   Engine eng;
   std::vector<std::string> got;
-  auto b = eng.addImageButton(eng.stage(), {.left = 185,
-                                            .top = 210,
-                                            .width = 100,
-                                            .height = 100,
-                                            .upImage = "a.png",
-                                            .downImage = "b.png",
-                                            .id = "button_1",
-                                            .onEvent = [&](const engine::ButtonEvent& e) {
-                                              got.push_back(e.phase + ":" + e.target->id());
-                                              return true;
-                                            }});
+  auto b = eng.addImageButton(eng.stage(),
+                              {.left = 185,
+                               .top = 210,
+                               .width = 100,
+                               .height = 100,
+                               .upImage = "a.png",
+                               .downImage = "b.png",
+                               .id = "button_1",
+                               .onEvent = [&](const engine::ButtonEvent& e) {
+                                 got.push_back(std::string(e.phaseName()) + ":" + e.target->id());
+                                 return true;
+                               }});
   eng.touch(TouchPhase::Began, 1, 235, 260);
   EXPECT_TRUE(b->pressed());
   eng.touch(TouchPhase::Moved, 1, 400, 260);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 
 using engine::Engine;

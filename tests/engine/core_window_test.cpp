@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/native_services.h"
+#include "tests/support/engine_options.h"
 
 using engine::Engine;
 using engine::TouchEvent;
@@ -26,7 +29,7 @@ class WindowLoopTest : public ::testing::Test {
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   }
   static engine::EngineOptions windowed(int w, int h) {
-    engine::EngineOptions o;
+    engine::EngineOptions o = test_support::contentOptions();
     o.headless = false;
     o.windowWidth = w;
     o.windowHeight = h;

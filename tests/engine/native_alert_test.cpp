@@ -5,14 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/call_log.h"
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "support/engine_driving.h"
+#include "engine/native_services.h"
+#include "tests/support/engine_options.h"
 
 namespace engine {
 namespace {
 
 class NativeAlertTest : public ::testing::Test {
  protected:
-  NativeAlertTest() : eng(EngineOptions{.headless = true, .assetsDir = QUARROX_TEST_ASSETS}) {}
+  NativeAlertTest() : eng(test_support::contentOptions(QUARROX_TEST_ASSETS)) {}
 
   void show(const std::string& title, std::vector<std::string> buttons = {"OK", "Cancel", "Exit"}) {
     eng.native().showAlert(title, "Quarrox Lite", buttons, [this, title](const AlertEvent& e) {
@@ -20,13 +25,15 @@ class NativeAlertTest : public ::testing::Test {
     });
   }
   void centre(int index, double& x, double& y) {
-    ASSERT_TRUE(eng.native().alertButtonCentre(index, x, y));
+    auto c = eng.native().alertButtonCentre(index);
+    ASSERT_TRUE(c.has_value());
+    x = c->x;
+    y = c->y;
   }
   void tap(int index, int64_t id = 1) {
     double x, y;
     centre(index, x, y);
-    eng.touch(TouchPhase::Began, id, x, y);
-    eng.touch(TouchPhase::Ended, id, x, y);
+    test_support::tap(eng, x, y, id, 0);
   }
 
   struct Answer {
@@ -167,8 +174,7 @@ TEST_F(NativeAlertTest, ListenerMayOpenTheNextAlert) {
 
 TEST_F(NativeAlertTest, AlertWithoutButtonsStillOffersOne) {
   show("bare", {});
-  double x, y;
-  EXPECT_TRUE(eng.native().alertButtonCentre(1, x, y));
+  EXPECT_TRUE(eng.native().alertButtonCentre(1).has_value());
   tap(1);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].event.index, 1);

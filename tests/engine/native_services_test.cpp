@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/call_log.h"
 #include "engine/engine.h"
 #include "engine/native_checks.h"
+#include "tests/support/engine_options.h"
 
 namespace engine {
 namespace {
@@ -38,32 +40,9 @@ TEST(NativeChecks, AndroidPackageNames) {
   for (const Case& c : cases) EXPECT_EQ(isAndroidPackageName(c.id), c.ok) << '"' << c.id << '"';
 }
 
-TEST(NativeChecks, UrlsTheOpenerMayGet) {
-  struct Case {
-    std::string url;
-    bool ok;
-  };
-  const Case cases[] = {
-      {"https://play.google.com/store/apps/details?id=com.a.b", true},
-      {"https://example.org", true},
-      {"http://example.org", false},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"https://", false},
-      {"https:///path", false},
-      {"HTTPS//example.org", false},
-      {"https://exa mple.org", false},
-      {"https://example.org/\x01", false},
-      {"https://example.org/\x7f", false},
-      {"https://example.org/" + std::string(kMaxUrlLength - 20, 'a'), true},
-      {"https://example.org/" + std::string(kMaxUrlLength - 19, 'a'), false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(isSafeHttpsUrl(c.url), c.ok) << c.url.substr(0, 60);
-}
-
 class NativeServicesTest : public ::testing::Test {
  protected:
-  Engine eng{EngineOptions{.headless = true}};
+  Engine eng{test_support::contentOptions()};
   NativeServices& native = eng.native();
 };
 
@@ -102,11 +81,16 @@ TEST_F(NativeServicesTest, StoreListWithoutAServableStoreOpensNothing) {
 TEST_F(NativeServicesTest, OpenUrlRecordsAndRefusesAnythingButHttps) {
   EXPECT_TRUE(native.openUrl("https://example.org/x"));
   EXPECT_FALSE(native.openUrl("file:///etc/passwd"));
+  // What the advert reader accepts, the opener opens.
+  EXPECT_TRUE(native.openUrl("HTTPS://example.org/x"));
+  EXPECT_FALSE(native.openUrl("https://[:41]:8443/"));
   auto calls = eng.calls().named("openUrl");
-  ASSERT_EQ(calls.size(), 2u);
+  ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].args["url"], "https://example.org/x");
   EXPECT_EQ(calls[0].args["opened"], true);
   EXPECT_EQ(calls[1].args["opened"], false);
+  EXPECT_EQ(calls[2].args["opened"], true);
+  EXPECT_EQ(calls[3].args["opened"], false);
 }
 
 TEST_F(NativeServicesTest, EveryRequestIsRecordedInOrderWithItsArguments) {
@@ -128,7 +112,7 @@ TEST_F(NativeServicesTest, EveryRequestIsRecordedInOrderWithItsArguments) {
   for (auto& c : eng.calls().all()) names.push_back(c.call);
   EXPECT_EQ(names, (std::vector<std::string>{"statusBar", "idleTimer", "multitouch", "multitouch",
                                              "vibrate", "alert", "storePage", "exit"}));
-  auto& all = eng.calls().all();
+  const auto all = eng.calls().all();
   EXPECT_EQ(all[0].args["hidden"], true);
   EXPECT_EQ(all[1].args["enabled"], false);
   EXPECT_EQ(all[2].args["enabled"], false);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/physics_world.h"
 
 namespace engine {
 namespace {
@@ -47,7 +49,7 @@ class PhysicsContactTest : public ::testing::Test {
       EXPECT_TRUE(e.target->alive()) << "event delivered to a removed object";
       EXPECT_EQ(e.targetRef.get(), e.target);
       EXPECT_EQ(e.otherRef.get(), e.other);
-      log.push_back(self->tag("myName") + " " + e.phase + " " + e.other->tag("myName"));
+      log.push_back(self->tag("myName") + " " + e.phaseName() + " " + e.other->tag("myName"));
       return true;
     });
   }
@@ -106,7 +108,7 @@ TEST(PhysicsFilterTest, OnlyThePairsOfTheCollisionTableTouch) {
         o.filter = {k.category, k.mask};
         EXPECT_TRUE(engine.physics().addBody(r, o));
         r->addCollisionListener([&](const CollisionEvent& e) {
-          if (e.phase == "began") began++;
+          if (e.phase == engine::ContactPhase::Began) began++;
           return true;
         });
       };
@@ -161,7 +163,7 @@ TEST_F(PhysicsContactTest, RemovalInsideAListenerIsSafe) {
   auto b2 = make("b2", 255, 160, circle(2, true));
   // The rock, on its first bullet, removes that bullet and then itself.
   rock->addCollisionListener([&](const CollisionEvent& e) {
-    if (e.phase == "began" && e.other->tag("myName")[0] == 'b') {
+    if (e.phase == engine::ContactPhase::Began && e.other->tag("myName")[0] == 'b') {
       e.other->removeSelf();
       e.target->removeSelf();
     }
@@ -275,7 +277,7 @@ TEST_F(PhysicsContactTest, ContactsAreDeliveredAfterEngineFrames) {
   rock->body()->setLinearVelocity(60, 0);
   double beganAt = -1;
   ship->addCollisionListener([&](const CollisionEvent& e) {
-    if (e.phase == "began") beganAt = engine.now();
+    if (e.phase == engine::ContactPhase::Began) beganAt = engine.now();
     return true;
   });
   engine.advance(3000);

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/physics_world.h"
 
 namespace engine {
 namespace {
@@ -37,7 +39,7 @@ class PhysicsMotionTest : public ::testing::Test {
     auto n = std::make_shared<int>(0);
     counters.push_back(n);
     o->addCollisionListener([n](const CollisionEvent& e) {
-      if (e.phase == "began") ++*n;
+      if (e.phase == engine::ContactPhase::Began) ++*n;
       return true;
     });
     return n.get();
@@ -59,8 +61,7 @@ TEST_F(PhysicsMotionTest, VelocityIsInContentUnitsPerSecond) {
   steps(60);
   EXPECT_NEAR(rock->x, 130, 1e-3);
   EXPECT_NEAR(rock->y, 55, 1e-3);
-  double vx, vy;
-  rock->body()->getLinearVelocity(vx, vy);
+  auto [vx, vy] = rock->body()->velocity();
   EXPECT_NEAR(vx, 30, 1e-4);
   EXPECT_NEAR(vy, -45, 1e-4);
 }
@@ -76,8 +77,7 @@ TEST_F(PhysicsMotionTest, PositionSetByTheGameMovesTheBodyAndKeepsItsVelocity) {
   steps(1);
   EXPECT_NEAR(rock->x, 400.5, 1e-3);
   EXPECT_NEAR(rock->y, 50, 1e-3);
-  double vx, vy;
-  rock->body()->getLinearVelocity(vx, vy);
+  auto [vx, vy] = rock->body()->velocity();
   EXPECT_NEAR(vx, 30, 1e-4);
   EXPECT_NEAR(vy, 0, 1e-4);
   steps(1);
@@ -128,7 +128,7 @@ TEST_F(PhysicsMotionTest, RotationTurnsTheBodyClockwise) {
     ASSERT_TRUE(e.physics().addBody(probe, circle(2, true)));
     int began = 0;
     probe->addCollisionListener([&](const CollisionEvent& ev) {
-      began += ev.phase == "began";
+      began += ev.phase == engine::ContactPhase::Began;
       return true;
     });
     e.physics().step();
@@ -211,8 +211,7 @@ TEST_F(PhysicsMotionTest, ForceAlongADirectionAcceleratesAtFOverM) {
       ship->body()->applyForce(9 * dx, 9 * dy, ship->x, ship->y);
       physics().step();
     }
-    double vx, vy;
-    ship->body()->getLinearVelocity(vx, vy);
+    auto [vx, vy] = ship->body()->velocity();
     const double speed = 9 / mass * 30;  // after one second
     EXPECT_NEAR(vx, speed * dx, speed * 1e-4) << angle;
     EXPECT_NEAR(vy, speed * dy, speed * 1e-4) << angle;
@@ -237,8 +236,7 @@ TEST_F(PhysicsMotionTest, LinearDampingSlowsTheBody) {
   auto ship = make(240, 160, o);
   ship->body()->setLinearVelocity(100, 0);
   steps(60);
-  double vx, vy;
-  ship->body()->getLinearVelocity(vx, vy);
+  auto [vx, vy] = ship->body()->velocity();
   // Box2D's damping: v *= 1 / (1 + h c) per step.
   EXPECT_NEAR(vx, 100 * std::pow(1 / (1 + 0.5 / 60), 60), 1e-2);
 }
@@ -250,8 +248,7 @@ TEST_F(PhysicsMotionTest, GravityPullsDownTheScreen) {
   still.type = BodyType::Static;
   auto post = make(100, 100, still);
   steps(60);
-  double vx, vy;
-  rock->body()->getLinearVelocity(vx, vy);
+  auto [vx, vy] = rock->body()->velocity();
   EXPECT_NEAR(vy, 9.8 * 30, 1e-2);
   EXPECT_GT(rock->y, 100);
   EXPECT_EQ(post->y, 100);

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <set>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 #include "fx/effects.h"
+#include "tests/support/engine_options.h"
 
 namespace fx {
 namespace {
@@ -17,7 +19,7 @@ class AuroraTest : public ::testing::Test {
   const std::vector<Particle>& particles() { return aurora->layer()->particles(); }
   void frames(int n) { eng.advance(n * kFrameMs); }
 
-  engine::Engine eng{engine::EngineOptions{.headless = true}};
+  engine::Engine eng{test_support::contentOptions()};
   std::unique_ptr<EffectGroup> effect;
   Emitter* aurora;
 };
@@ -174,7 +176,7 @@ TEST_F(AuroraTest, LayerRemovedWithTheScreenEndsTheEmitterQuietly) {
 
 TEST(Aurora, SameSeedSameStreaks) {
   auto run = [](uint64_t seed) {
-    engine::Engine eng{engine::EngineOptions{.headless = true}};
+    engine::Engine eng{test_support::contentOptions()};
     auto effect = makeEffect(eng, {"aurora"}, seed);
     effect->start("aurora");
     eng.advance(500);
@@ -188,7 +190,7 @@ TEST(Aurora, SameSeedSameStreaks) {
 }
 
 TEST(Aurora, UnknownPresetIsLeftOut) {
-  engine::Engine eng{engine::EngineOptions{.headless = true}};
+  engine::Engine eng{test_support::contentOptions()};
   auto effect = makeEffect(eng, {"nebula", "aurora"}, 1);
   EXPECT_EQ(effect->size(), 1u);
   EXPECT_NE(effect->emitter("aurora"), nullptr);

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "support/temp_folder.h"
+#include "tests/support/engine_options.h"
 
 namespace fx {
 namespace {
@@ -19,21 +21,14 @@ namespace fs = std::filesystem;
 class ParticleLayerTest : public ::testing::Test {
  protected:
   ParticleLayerTest() {
-    dir = fs::temp_directory_path() /
-          ("quarrox_fx_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "fx/textures");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
     IMG_SavePNG(s, (dir / "fx/textures/texture-5.png").c_str());
     SDL_FreeSurface(s);
-    eng = std::make_unique<engine::Engine>(
-        engine::EngineOptions{.headless = true, .assetsDir = dir.string()});
+    eng = std::make_unique<engine::Engine>(test_support::contentOptions(dir.string()));
   }
-  ~ParticleLayerTest() override {
-    eng.reset();
-    fs::remove_all(dir);
-  }
+  ~ParticleLayerTest() override { eng.reset(); }
   // Blue channel of a pixel of a fresh frame.
   int blueAt(int x, int y) {
     std::string png = (dir / "frame.png").string();
@@ -46,7 +41,8 @@ class ParticleLayerTest : public ::testing::Test {
     return static_cast<int>(v & 255);
   }
 
-  fs::path dir;
+  test_support::TempFolder folder{"quarrox_fx"};
+  const fs::path& dir = folder.path();
   std::unique_ptr<engine::Engine> eng;
 };
 

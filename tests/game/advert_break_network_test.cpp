@@ -6,6 +6,7 @@
 
 #include "../ads/ad_test_support.h"
 #include "ads/advert_view.h"
+#include "engine/call_log.h"
 #include "game/advert_break.h"
 #include "hazards_fixture.h"
 

@@ -2,6 +2,8 @@
 // server (the build's default): its timing, its blink and where it leads.
 #include <cmath>
 
+#include "engine/call_log.h"
+#include "engine/image_button.h"
 #include "game/advert_break.h"
 #include "hazards_fixture.h"
 

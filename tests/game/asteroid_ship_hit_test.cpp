@@ -1,4 +1,6 @@
 // A rock meets the ship: a life lost, the shake, the respawn test, and the last life.
+#include "engine/call_log.h"
+#include "engine/physics_world.h"
 #include "game/firing.h"
 #include "game/ship_hit.h"
 #include "scene_fixture.h"
@@ -10,9 +12,7 @@ class ShipHitTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    buildScene();
-    parkRocks();
-    nextFrame();
+    buildQuietScene();
   }
   // Drops a still rock onto the ship; the hit comes with the next frame.
   std::shared_ptr<Asteroid> hitShip(double dx = 0) {
@@ -60,8 +60,7 @@ TEST_F(ShipHitTest, AHitCostsALifeAndHidesTheShipUntilTheCentreIsClear) {
   EXPECT_DOUBLE_EQ(shipImage().y, 160);
   EXPECT_DOUBLE_EQ(shipImage().rotation, 0);
   EXPECT_FALSE(shipImage().body()->isActive());
-  double vx, vy;
-  shipImage().body()->getLinearVelocity(vx, vy);
+  auto [vx, vy] = shipImage().body()->velocity();
   EXPECT_EQ(vx, 0);
   EXPECT_EQ(vy, 0);
 
@@ -165,7 +164,7 @@ TEST_F(ShipHitTest, TheLastLifeTearsTheSceneDown) {
   auto heldShip = scene().ship;
   auto image = scene().ship->image;
   auto group = scene().sceneGroup;
-  auto refill = scene().enterFrameListener;
+  auto refill = scene().enterFrameListener.get();
   auto rock = hitShip();
   EXPECT_EQ(lives(), 0);
   EXPECT_FALSE(image->isVisible);
@@ -180,8 +179,8 @@ TEST_F(ShipHitTest, TheLastLifeTearsTheSceneDown) {
   EXPECT_FALSE(rock->sprite->alive());
   EXPECT_TRUE(scene().asteroidSet.empty());
   EXPECT_EQ(eng().runtime().listenerCount("myHorizSnapEvent"), 0u);
-  EXPECT_FALSE(eng().runtime().removeEnterFrame(refill));  // already gone
-  EXPECT_TRUE(heldShip->mytimer.pending());  // the tick is cancelled 10 ms after the hit
+  EXPECT_FALSE(refill.cancel());               // already gone
+  EXPECT_FALSE(heldShip->mytimer->pending());  // the teardown has ended the tick
   advance(9);
   EXPECT_FALSE(heldShip->mytimer);
   // No respawn check follows, and the labels keep their last texts.
@@ -197,7 +196,7 @@ TEST_F(ShipHitTest, TwoRocksOnTheLastLifeEndTheGameOnce) {
   nextFrame();
   EXPECT_EQ(lives(), 0);
   EXPECT_EQ(eng().calls().named("vibrate").size(), 2u);
-  size_t mark = eng().calls().all().size();
+  size_t mark = eng().calls().size();
   advance(20);
   EXPECT_FALSE(scene().sceneGroup);
   EXPECT_EQ(countCalls("stop", 7, mark), 1u);  // one teardown
@@ -227,17 +226,17 @@ TEST_F(ShipHitTest, ARockShotAsTheLastLifeIsLostLeavesNoFragmentsBehindTheScene)
 }
 
 TEST_F(ShipHitTest, TeardownStopsTheTargetsChannelsButNotTheMusic) {
-  size_t mark = eng().calls().all().size();
+  size_t mark = eng().calls().size();
   destroyScene(*game);
   std::vector<int> stops;
-  auto& all = eng().calls().all();
+  const auto all = eng().calls().all();
   for (size_t i = mark; i < all.size(); ++i)
     if (all[i].call == "stop") stops.push_back(all[i].args["channel"]);
   EXPECT_EQ(stops, (std::vector<int>{7, 6}));
   // A second teardown with no scene does nothing.
-  size_t after = eng().calls().all().size();
+  size_t after = eng().calls().size();
   destroyScene(*game);
-  EXPECT_EQ(eng().calls().all().size(), after);
+  EXPECT_EQ(eng().calls().size(), after);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // Rocks: their bodies, a bullet hit with points, sound and fragments, and a rock hit twice.
+#include <cmath>
+
+#include "engine/physics_world.h"
 #include "game/vector_math.h"
 #include "scene_fixture.h"
 
@@ -9,9 +12,7 @@ class AsteroidShotTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    buildScene();
-    parkRocks();
-    nextFrame();
+    buildQuietScene();
   }
   bool inSet(const std::shared_ptr<Asteroid>& rock) {
     for (auto& r : scene().asteroidSet)
@@ -74,9 +75,8 @@ TEST_F(AsteroidShotTest, ALargeRockShotScoresAndSplitsIntoTwoMediumRocks) {
     EXPECT_EQ(f->myType, "medium");
     EXPECT_DOUBLE_EQ(f->sprite->x, hitX);
     EXPECT_DOUBLE_EQ(f->sprite->y, hitY);
-    double vx, vy;
-    f->sprite->body()->getLinearVelocity(vx, vy);
-    EXPECT_NEAR(vectorLength(vx, vy), 46.0977, 1e-3);  // the parent's speed
+    auto [vx, vy] = f->sprite->body()->velocity();
+    EXPECT_NEAR(vectorLength(vx, vy), std::hypot(30, -35), 1e-3);  // the parent's speed
   }
 }
 
@@ -187,8 +187,7 @@ TEST_F(AsteroidShotTest, RocksPassThroughEachOtherAndKeepTheirCourse) {
   auto a = addRock(200, 60, 60, 0);
   auto b = addRock(260, 60, -60, 0);
   for (int i = 0; i < 30; ++i) nextFrame();
-  double vx, vy;
-  a->sprite->body()->getLinearVelocity(vx, vy);
+  auto [vx, vy] = a->sprite->body()->velocity();
   EXPECT_NEAR(vx, 60, 1e-3);
   EXPECT_NEAR(vy, 0, 1e-3);
   EXPECT_GT(a->sprite->x, b->sprite->x);

@@ -1,4 +1,5 @@
 // Firing: the 600 ms guard, the auto-fire chain, bullet bodies, velocities and lifetime.
+#include "engine/physics_world.h"
 #include "game/firing.h"
 #include "scene_fixture.h"
 
@@ -155,8 +156,7 @@ TEST_F(FiringTest, ABulletLeavesFromTheShipAlongItsNose) {
     EXPECT_DOUBLE_EQ(bullet.x, shipImage().x);
     EXPECT_DOUBLE_EQ(bullet.y, shipImage().y);
     EXPECT_DOUBLE_EQ(bullet.rotation, c.rotation);
-    double vx, vy;
-    bullet.body()->getLinearVelocity(vx, vy);
+    auto [vx, vy] = bullet.body()->velocity();
     EXPECT_NEAR(vx, c.wantVx, 1e-3);
     EXPECT_NEAR(vy, c.wantVy, 1e-3);
     EXPECT_TRUE(bullet.body()->isSensor());

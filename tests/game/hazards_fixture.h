@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/call_log.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/scene.h"
 #include "game/scene_state.h"
 #include "game/score.h"
 #include "shell_fixture.h"
+#include "support/bullet_probe.h"
 
 namespace hazards_test {
 
@@ -27,6 +31,21 @@ class HazardsTest : public shell_test::ShellTest {
     tap(g().shell.instructions.myButton3);
     eng().advance(3500);
     ASSERT_TRUE(g().scene.sceneGroup) << "no scene after the countdown";
+  }
+
+  // Start-up without the splash, into a game whose ship rocks pass through.
+  void startShieldedGame() {
+    startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
+    enterGame();
+    shieldShip();
+  }
+  // Start-up without the splash, with store identifiers of the tests' own.
+  void startAtMenuWithStores() {
+    startAtMenu([](game::GameSettings& s) {
+      s.showSplash = false;
+      s.fullStoreId = "com.example.quarroxfull";
+      s.freeStoreId = "com.example.quarroxfree";
+    });
   }
 
   // Switches the ship's body off: rocks pass through it, so no life is lost however long the
@@ -52,20 +71,12 @@ class HazardsTest : public shell_test::ShellTest {
     return out;
   }
 
-  // A bullet-like probe: the bullets' tag and filter, no velocity and no lifetime.
+  // A bullet-like probe on the stage.
   std::shared_ptr<engine::Rect> addBullet(double x, double y) {
-    auto b = eng().addRect(eng().stage(), x, y, 4, 4);
-    b->setTag("myName", "aBullet");
-    eng().physics().addBody(b,
-                            {.radius = 2, .isSensor = true, .filter = game::filters::bulletFilter});
-    return b;
+    return test_support::addBullet(eng(), eng().stage(), x, y);
   }
 
-  // Runs up to and including the next frame.
-  void nextFrame() {
-    engine::Micros k = eng().nowUs() / engine::Engine::kFrameUs + 1;
-    eng().runUntil(k * engine::Engine::kFrameUs);
-  }
+  void nextFrame() { test_support::nextFrame(eng()); }
   // Runs to the absolute time t (ms since start).
   void runTo(double t) { eng().runUntil(static_cast<engine::Micros>(t * 1000)); }
 
@@ -76,14 +87,9 @@ class HazardsTest : public shell_test::ShellTest {
       if (c.args.value("channel", -1) == channel) out.push_back(c.t);
     return out;
   }
-  size_t countCallsOn(const std::string& call, int channel, size_t from = 0) {
-    size_t n = 0;
-    auto& all = eng().calls().all();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].call == call && all[i].args.value("channel", -1) == channel) ++n;
-    return n;
+  size_t stopsOf(int channel, size_t from = 0) {
+    return test_support::countCalls(eng(), "stop", channel, from);
   }
-  size_t stopsOf(int channel, size_t from = 0) { return countCallsOn("stop", channel, from); }
 
   double score() { return game::getScores(g()).first; }
 };

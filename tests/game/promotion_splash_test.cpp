@@ -1,4 +1,5 @@
 // The full-edition promotion after a lost game.
+#include "engine/call_log.h"
 #include "game/promotion.h"
 #include "hazards_fixture.h"
 
@@ -9,11 +10,7 @@ class PromotionTest : public HazardsTest {
  protected:
   void SetUp() override {
     HazardsTest::SetUp();
-    startAtMenu([](game::GameSettings& s) {
-      s.showSplash = false;
-      s.fullStoreId = "com.example.quarroxfull";
-      s.freeStoreId = "com.example.quarroxfree";
-    });
+    startAtMenuWithStores();
     enterGame();
     game::destroyScene(g());  // its last step is loadAd
     start_ = eng().now();

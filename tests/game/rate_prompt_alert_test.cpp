@@ -1,4 +1,6 @@
 // The game-over screen's exit button and its rate-and-exit alert.
+#include "engine/call_log.h"
+#include "engine/native_services.h"
 #include "game/rate_prompt.h"
 #include "hazards_fixture.h"
 
@@ -9,11 +11,7 @@ class RatePromptTest : public HazardsTest {
  protected:
   void SetUp() override {
     HazardsTest::SetUp();
-    startAtMenu([](game::GameSettings& s) {
-      s.showSplash = false;
-      s.fullStoreId = "com.example.quarroxfull";
-      s.freeStoreId = "com.example.quarroxfree";
-    });
+    startAtMenuWithStores();
     game::gameOverScreen(g());
     eng().advance(100);
   }
@@ -39,9 +37,9 @@ TEST_F(RatePromptTest, AlertOpensOnTouchDownWithItsTexts) {
 }
 
 TEST_F(RatePromptTest, OnlyTheBeganPhaseOpensIt) {
-  game::exitButtonEvent(g(), {.phase = "ended"});
+  game::exitButtonEvent(g(), {.phase = engine::ButtonPhase::Ended});
   EXPECT_FALSE(eng().native().alertOpen());
-  game::exitButtonEvent(g(), {.phase = "began"});
+  game::exitButtonEvent(g(), {.phase = engine::ButtonPhase::Began});
   EXPECT_TRUE(eng().native().alertOpen());
 }
 

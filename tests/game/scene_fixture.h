@@ -1,12 +1,14 @@
 #pragma once
 // A game scene built headless on the simulated clock, with a fresh data folder per test.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/asteroid.h"
 #include "game/game.h"
 #include "game/scene.h"
@@ -14,27 +16,20 @@
 #include "game/score.h"
 #include "game/ship.h"
 #include "kit/icon_counter.h"
+#include "support/bullet_probe.h"
+#include "support/engine_driving.h"
+#include "support/temp_folder.h"
 
 namespace game::test {
-
-inline std::filesystem::path freshDataDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quarrox-scene-XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  if (!made) throw std::runtime_error("cannot make a temporary folder");
-  return made;
-}
 
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir = freshDataDir();
+    ASSERT_TRUE(dataFolder.made()) << "cannot make a temporary folder";
+    dataDir = dataFolder.path();
     game = makeGame();
   }
-  void TearDown() override {
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-  }
+  void TearDown() override { game.reset(); }
 
   GameSettings settings() const {
     GameSettings s;
@@ -44,7 +39,8 @@ class SceneTest : public ::testing::Test {
   }
   std::unique_ptr<Game> makeGame() const {
     return std::make_unique<Game>(
-        settings(), engine::EngineOptions{.headless = true, .assetsDir = QUARROX_TEST_ASSETS});
+        settings(), engine::EngineOptions{
+                        .headless = true, .assetsDir = QUARROX_TEST_ASSETS, .recordCalls = true});
   }
 
   // What start-up loads (sprites, sounds, the physics world), then what `runGame` does before
@@ -56,6 +52,13 @@ class SceneTest : public ::testing::Test {
     if (!g.eng().physics().started()) g.eng().physics().start();
     loadSavedRecord(g);
     displayGroup(g, g.eng().stage());
+  }
+
+  // The scene with its opening rocks parked out of the way, after its first frame.
+  void buildQuietScene() {
+    buildScene();
+    parkRocks();
+    nextFrame();
   }
 
   engine::Engine& eng() { return game->eng(); }
@@ -85,33 +88,19 @@ class SceneTest : public ::testing::Test {
     return rock;
   }
 
-  // A bullet-like probe at (x, y): the bullets' tag and filter, no velocity, no lifetime.
-  std::shared_ptr<engine::Image> addBullet(double x, double y) {
-    auto b = eng().addNaturalImage(*scene().content, "images/shot.png", x, y);
-    b->setTag("myName", "aBullet");
-    eng().physics().addBody(b, {.radius = 2,
-                                .density = 1,
-                                .friction = 0,
-                                .isSensor = true,
-                                .filter = filters::bulletFilter});
-    return b;
+  // A bullet-like probe at (x, y) in the content layer.
+  std::shared_ptr<engine::Rect> addBullet(double x, double y) {
+    return test_support::addBullet(eng(), *scene().content, x, y);
   }
 
-  // Runs up to and including the next frame (physics step and contact delivery).
-  void nextFrame() {
-    engine::Micros k = eng().nowUs() / engine::Engine::kFrameUs + 1;
-    eng().runUntil(k * engine::Engine::kFrameUs);
-  }
+  void nextFrame() { test_support::nextFrame(eng()); }
   void advance(double ms) { eng().advance(ms); }
 
   size_t countCalls(const std::string& call, int channel, size_t from = 0) {
-    size_t n = 0;
-    auto& all = eng().calls().all();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].call == call && all[i].args.value("channel", -1) == channel) ++n;
-    return n;
+    return test_support::countCalls(eng(), call, channel, from);
   }
 
+  test_support::TempFolder dataFolder{"quarrox-scene"};
   std::filesystem::path dataDir;
   std::unique_ptr<Game> game;
 };

@@ -9,10 +9,7 @@ namespace {
 
 class ScenePlayTest : public SceneTest {
  protected:
-  void tap(double x, double y) {
-    eng().touch(engine::TouchPhase::Began, 9, x, y);
-    eng().touch(engine::TouchPhase::Ended, 9, x, y);
-  }
+  void tap(double x, double y) { test_support::tap(eng(), x, y, 9, 0); }
   // From launch to a running scene: the menu's and the instructions' play buttons, then the
   // 3500 ms countdown.
   void playFromLaunch() {

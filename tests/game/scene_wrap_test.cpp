@@ -1,4 +1,6 @@
 // The scene's layers and the wrap field's rule at its edges.
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "kit/push_button.h"
 #include "scene_fixture.h"
 
@@ -9,14 +11,12 @@ class SceneWrapTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    buildScene();
-    parkRocks();
-    nextFrame();
+    buildQuietScene();
   }
 
   // Puts a probe inside the field, lets its contact begin, moves it out so the contact ends,
   // and places it at (x, y) before the deferred move runs.
-  std::shared_ptr<engine::Image> endContactAt(double x, double y) {
+  std::shared_ptr<engine::Rect> endContactAt(double x, double y) {
     auto probe = addBullet(100, 100);
     nextFrame();
     probe->x = 800;
@@ -73,16 +73,14 @@ TEST_F(SceneWrapTest, OpeningRocksAndGravity) {
   ASSERT_EQ(fresh.scene.asteroidSet.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     auto& s = *fresh.scene.asteroidSet[i]->sprite;
-    double vx, vy;
-    s.body()->getLinearVelocity(vx, vy);
+    auto [vx, vy] = s.body()->velocity();
     EXPECT_DOUBLE_EQ(s.x, expected[i][0]);
     EXPECT_DOUBLE_EQ(s.y, expected[i][1]);
     EXPECT_NEAR(vx, expected[i][2], 1e-4);
     EXPECT_NEAR(vy, expected[i][3], 1e-4);
     EXPECT_EQ(fresh.scene.asteroidSet[i]->myType, "large");
   }
-  double gx = 1, gy = 1;
-  fresh.eng().physics().getGravity(gx, gy);
+  auto [gx, gy] = fresh.eng().physics().gravity();
   EXPECT_EQ(gx, 0);
   EXPECT_EQ(gy, 0);
   EXPECT_EQ(fresh.scene.livesCounter->get(), 3);
@@ -132,8 +130,7 @@ TEST_F(SceneWrapTest, AnObjectRemovedBeforeTheMoveIsLeftAlone) {
 
 TEST_F(SceneWrapTest, ARockDriftsOutOnTheRightAndComesBackOnTheLeft) {
   auto rock = addRock(470, 50, 300, 0);
-  double vx0, vy0;
-  rock->sprite->body()->getLinearVelocity(vx0, vy0);
+  auto [vx0, vy0] = rock->sprite->body()->velocity();
   bool wrapped = false;
   for (int i = 0; i < 60 && !wrapped; ++i) {
     nextFrame();
@@ -145,8 +142,7 @@ TEST_F(SceneWrapTest, ARockDriftsOutOnTheRightAndComesBackOnTheLeft) {
   // is unchanged.
   EXPECT_NEAR(rock->sprite->x, -10, 6);
   EXPECT_NEAR(rock->sprite->y, 50, 1e-3);
-  double vx, vy;
-  rock->sprite->body()->getLinearVelocity(vx, vy);
+  auto [vx, vy] = rock->sprite->body()->velocity();
   EXPECT_NEAR(vx, vx0, 1e-3);
   EXPECT_NEAR(vy, vy0, 1e-3);
 }

@@ -1,6 +1,9 @@
 // The score, the high score and the saved record across games and restarts of the app.
+#include <algorithm>
 #include <fstream>
 
+#include "engine/call_log.h"
+#include "engine/physics_world.h"
 #include "kit/table_store.h"
 #include "scene_fixture.h"
 
@@ -114,7 +117,8 @@ TEST_F(ScoreRecordTest, WithoutADataFolderTheGameRunsOnInMemory) {
   auto settingsNoDir = settings();
   settingsNoDir.dataDir = "";
   game = std::make_unique<Game>(
-      settingsNoDir, engine::EngineOptions{.headless = true, .assetsDir = QUARROX_TEST_ASSETS});
+      settingsNoDir, engine::EngineOptions{
+                         .headless = true, .assetsDir = QUARROX_TEST_ASSETS, .recordCalls = true});
   buildScene();
   addPoints(50);
   EXPECT_EQ(getScores(*game), (std::pair<double, double>{50, 50}));
@@ -144,7 +148,8 @@ TEST_F(ScoreRecordTest, ABestThatCouldNotBeSavedStaysForTheNextGameOfTheRun) {
     auto s = settings();
     if (c.noFolder) s.dataDir = "";
     game = std::make_unique<Game>(
-        s, engine::EngineOptions{.headless = true, .assetsDir = QUARROX_TEST_ASSETS});
+        s, engine::EngineOptions{
+               .headless = true, .assetsDir = QUARROX_TEST_ASSETS, .recordCalls = true});
     buildScene();
     addPoints(300);
     if (!c.noFolder) std::filesystem::remove_all(dataDir);
@@ -156,6 +161,29 @@ TEST_F(ScoreRecordTest, ABestThatCouldNotBeSavedStaysForTheNextGameOfTheRun) {
     EXPECT_EQ(scene().scoreLabel->text(), "0");
     std::filesystem::create_directories(dataDir);
   }
+}
+
+TEST_F(ScoreRecordTest, SavesThatKeepFailingAreReportedOncePerRun) {
+  buildScene();
+  // The record's name is taken by a folder: every save from now on fails.
+  std::filesystem::remove(dataDir / "savedData.txt");
+  std::filesystem::create_directory(dataDir / "savedData.txt");
+  auto linesFrom = [&](int gains) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < gains; ++i) addPoints(20);
+    std::string said = testing::internal::GetCapturedStderr();
+    return std::count(said.begin(), said.end(), '\n');
+  };
+  EXPECT_EQ(linesFrom(19), 1);
+  // The folder works again: the next gain is saved, quietly.
+  std::filesystem::remove(dataDir / "savedData.txt");
+  EXPECT_EQ(linesFrom(1), 0);
+  EXPECT_EQ(fileRecord()["lastHighScore"], 400);
+  // A new failure after a save that worked is said again, once.
+  std::filesystem::remove(dataDir / "savedData.txt");
+  std::filesystem::create_directory(dataDir / "savedData.txt");
+  EXPECT_EQ(linesFrom(3), 1);
+  EXPECT_EQ(game->scene.highScore, 460);
 }
 
 TEST_F(ScoreRecordTest, ShootingALargeRockFromZeroShowsTwentyInBothLabels) {

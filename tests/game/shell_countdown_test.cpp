@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -14,20 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/image_button.h"
 #include "game/game.h"
 #include "game/scene.h"
 #include "game/shell.h"
+#include "support/engine_driving.h"
+#include "support/temp_folder.h"
 
 namespace shell_test {
 
 namespace fs = std::filesystem;
-
-inline fs::path makeTempDir(const char* prefix) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
 
 // The length of each test sound, in seconds.
 struct TestSound {
@@ -47,14 +46,10 @@ class TestAssets {
     static TestAssets assets;
     return assets.dir_;
   }
-  ~TestAssets() {
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
-  }
 
  private:
   TestAssets() {
-    fs::path root = makeTempDir("quarrox-shell-assets");
+    const fs::path& root = folder_.path();
     dir_ = root.string();
     std::error_code ec;
     for (auto& entry : fs::directory_iterator(QUARROX_TEST_ASSETS, ec))
@@ -80,6 +75,7 @@ class TestAssets {
     sf_close(out);
   }
 
+  test_support::TempFolder folder_{"quarrox-shell-assets"};
   std::string dir_;
 };
 
@@ -94,20 +90,16 @@ inline std::string describe(const engine::DisplayObject& o) {
 
 class ShellTest : public ::testing::Test {
  protected:
-  void SetUp() override { dataDir_ = makeTempDir("quarrox-shell-data"); }
-  void TearDown() override {
-    game_.reset();
-    std::error_code ignored;
-    if (!dataDir_.empty()) fs::remove_all(dataDir_, ignored);
-  }
+  void TearDown() override { game_.reset(); }
 
   // Builds the game (not started) with the given setting changes.
   game::Game& make(std::function<void(game::GameSettings&)> tweak = {}) {
     game::GameSettings settings;
-    settings.dataDir = dataDir_.string();
+    settings.dataDir = dataFolder_.string();
     if (tweak) tweak(settings);
     game_ = std::make_unique<game::Game>(
-        settings, engine::EngineOptions{.headless = true, .assetsDir = TestAssets::dir()});
+        settings, engine::EngineOptions{
+                      .headless = true, .assetsDir = TestAssets::dir(), .recordCalls = true});
     return *game_;
   }
   // Builds, starts and lets the splash end: the main menu is up.
@@ -122,11 +114,7 @@ class ShellTest : public ::testing::Test {
   engine::Engine& eng() { return game_->eng(); }
 
   // A finger down and up at one point, 50 ms apart.
-  void tap(double x, double y, int64_t id = 1) {
-    eng().touch(engine::TouchPhase::Began, id, x, y);
-    eng().advance(50);
-    eng().touch(engine::TouchPhase::Ended, id, x, y);
-  }
+  void tap(double x, double y, int64_t id = 1) { test_support::tap(eng(), x, y, id); }
   // A tap on the centre of a button.
   void tap(const std::shared_ptr<engine::ImageButton>& b) {
     ASSERT_TRUE(b && b->alive());
@@ -158,7 +146,7 @@ class ShellTest : public ::testing::Test {
   // plays carry the file and whether the channel took them.
   std::vector<std::string> soundCalls(size_t from = 0) {
     std::vector<std::string> out;
-    auto& all = eng().calls().all();
+    const auto all = eng().calls().all();
     for (size_t i = from; i < all.size(); ++i) {
       const auto& c = all[i];
       if (c.call == "play")
@@ -173,7 +161,7 @@ class ShellTest : public ::testing::Test {
     }
     return out;
   }
-  size_t callMark() { return eng().calls().all().size(); }
+  size_t callMark() { return eng().calls().size(); }
 
   static std::string formatVolume(double v) {
     char buf[16];
@@ -209,7 +197,7 @@ class ShellTest : public ::testing::Test {
   }
 
  private:
-  fs::path dataDir_;
+  test_support::TempFolder dataFolder_{"quarrox-shell-data"};
   std::unique_ptr<game::Game> game_;
 };
 

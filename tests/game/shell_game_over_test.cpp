@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
+#include "engine/image_button.h"
+#include "engine/native_services.h"
 #include "game/screen_game_over.h"
 #include "shell_fixture.h"
 
@@ -75,10 +78,17 @@ TEST_F(GameOverTest, TitleCaptionAndBlinkFadeOnTime) {
   };
   // Fades move on frames (every 16.7 ms), so a value may trail its moment by up to one.
   const Alphas table[] = {
-      {0, 0, 0},          {250, 1.0 / 12, 0.5}, {500, 1.0 / 6, 1},
-      {999, 1.0 / 3, 1},  {1000, 1.0 / 3, 0},  // the blink: from fully transparent again
-      {1150, 0.383, 0.5}, {1300, 0.433, 0},     {1450, 0.483, 0.5},
-      {1600, 0.533, 0},   {3000, 1, 2.0 / 3},   {9100, 1, 0},  // 27 whole blinks after the first
+      {0, 0, 0},
+      {250, 1.0 / 12, 0.5},
+      {500, 1.0 / 6, 1},
+      {999, 1.0 / 3, 1},
+      {1000, 1.0 / 3, 0},  // the blink: from fully transparent again
+      {1150, 1150.0 / 3000, 0.5},
+      {1300, 1300.0 / 3000, 0},
+      {1450, 1450.0 / 3000, 0.5},
+      {1600, 1600.0 / 3000, 0},
+      {3000, 1, 2.0 / 3},
+      {9100, 1, 0},  // 27 whole blinks after the first
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.at);
@@ -110,12 +120,12 @@ TEST_F(ShellTest, LeavingTheGameOverScreenCancelsItsTimerAndFades) {
     auto s = &game.shell.gameOver;
     auto title = s->title;
     auto caption = s->caption;
-    auto blinkTimer = s->blinkTimer;
-    auto titleFade = s->titleFade;
+    auto blinkTimer = s->blinkTimer.get();
+    auto titleFade = s->titleFade.get();
     EXPECT_EQ(blinkTimer.pending(), !c.blinkStarted);
     EXPECT_EQ(titleFade.running(), c.titleFadeRunning);
     EXPECT_EQ(static_cast<bool>(s->blinkFade), c.blinkStarted);
-    auto blinkFade = s->blinkFade;
+    auto blinkFade = s->blinkFade.get();
 
     size_t mark = callMark();
     tap(c.home ? s->myButton6 : s->myButton5);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/display_types.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/image_button.h"
 #include "game/screen_menu.h"
 #include "shell_fixture.h"
 
@@ -120,9 +123,8 @@ TEST_F(ShellTest, MusicToggleFlipsBetweenItsTwoActions) {
 TEST_F(ShellTest, MusicToggleActionsInOrder) {
   auto& game = startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
   auto& m = game.shell.menu;
-  engine::ButtonEvent began{"began", m.playButton.get(), {}};
-  engine::ButtonEvent ended{"ended", m.playButton.get(), {}};
-  engine::ButtonEvent moved{"moved", m.playButton.get(), {}};
+  engine::ButtonEvent began{engine::ButtonPhase::Began, m.playButton.get(), {}};
+  engine::ButtonEvent ended{engine::ButtonPhase::Ended, m.playButton.get(), {}};
 
   size_t mark = callMark();
   EXPECT_TRUE(game::manageSoundEvents(game, began));
@@ -134,7 +136,7 @@ TEST_F(ShellTest, MusicToggleActionsInOrder) {
                                                         "volume 1 1", "resume 1", "pause 2"}));
   eng().advance(300);
   mark = callMark();
-  EXPECT_TRUE(game::manageSoundEvents(game, moved));  // any phase but "began" flips
+  EXPECT_TRUE(game::manageSoundEvents(game, ended));  // every release flips
   EXPECT_EQ(m.toggle, 0);
   EXPECT_EQ(soundCalls(mark), (std::vector<std::string>{"play 4 sound/button.mp3", "pause 1",
                                                         "volume 1 0", "pause 2", "volume 2 0"}));

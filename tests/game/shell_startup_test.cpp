@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/display_types.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

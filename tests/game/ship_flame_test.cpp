@@ -2,6 +2,8 @@
 // while the ship's body is switched off.
 #include <cmath>
 
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/ship_hit.h"
 #include "game/vector_math.h"
 #include "scene_fixture.h"

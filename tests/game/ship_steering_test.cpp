@@ -1,4 +1,7 @@
 // The ship's body and flame, the steering rule through the slider, and the 16 ms tick.
+#include <cmath>
+
+#include "engine/physics_world.h"
 #include "game/vector_math.h"
 #include "kit/slide_control.h"
 #include "scene_fixture.h"
@@ -41,7 +44,7 @@ TEST_F(ShipSteeringTest, ShipAndFlameAreBuiltAsTheShipNeedsThem) {
   EXPECT_LT(at(&shipImage()), at(s.thrust.get()));
   EXPECT_EQ(s.rotateRate, 0);
   EXPECT_EQ(s.thrustMagnitude, 0);
-  EXPECT_TRUE(s.mytimer.pending());
+  EXPECT_TRUE(s.mytimer->pending());
   EXPECT_FALSE(s.firing.has_value());
   EXPECT_FALSE(s.lastFireTime.has_value());
 }
@@ -132,7 +135,7 @@ TEST_F(ShipSteeringTest, GeometryHelpers) {
   EXPECT_DOUBLE_EQ(s.x, 7.5);
   EXPECT_DOUBLE_EQ(s.y, -10);
   EXPECT_DOUBLE_EQ(vectorLength(3, -4), 5);
-  EXPECT_NEAR(vectorLength(30, -35), 46.0977, 1e-4);
+  EXPECT_DOUBLE_EQ(vectorLength(30, -35), std::sqrt(30.0 * 30.0 + 35.0 * 35.0));
   // Edges and corners are inside; a hair beyond is not.
   EXPECT_TRUE(pointInRect(165, 85, 165, 85, 150, 150));
   EXPECT_TRUE(pointInRect(315, 235, 165, 85, 150, 150));

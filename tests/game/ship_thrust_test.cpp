@@ -1,4 +1,7 @@
 // Thrust: the button, the force along the nose, the flame and channel 9.
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/physics_world.h"
 #include "kit/push_button.h"
 #include "scene_fixture.h"
 
@@ -17,8 +20,7 @@ class ShipThrustTest : public SceneTest {
     eng().touch(engine::TouchPhase::Ended, id, x, y);
   }
   double speed() {
-    double vx, vy;
-    shipImage().body()->getLinearVelocity(vx, vy);
+    auto [vx, vy] = shipImage().body()->velocity();
     return std::hypot(vx, vy);
   }
 };
@@ -32,8 +34,7 @@ TEST_F(ShipThrustTest, HoldingThrustPushesAlongTheNoseWithFlameAndSound) {
   EXPECT_EQ(eng().audio().state(9), engine::ChannelState::Playing);
   EXPECT_EQ(eng().audio().file(9), "sound/thrust.wav");
   advance(300);
-  double vx, vy;
-  shipImage().body()->getLinearVelocity(vx, vy);
+  auto [vx, vy] = shipImage().body()->velocity();
   EXPECT_GT(vx, 20);         // pushed to the right
   EXPECT_NEAR(vy, 0, 0.05);  // and nowhere else
   EXPECT_GT(shipImage().x, 240);
@@ -64,7 +65,7 @@ TEST_F(ShipThrustTest, TheFlameStaysWeldedBehindTheTail) {
 TEST_F(ShipThrustTest, AHiddenShipIsPushedButShowsNoFlameAndStaysSilent) {
   shipImage().isVisible = false;
   pressThrust();
-  size_t mark = eng().calls().all().size();
+  size_t mark = eng().calls().size();
   for (int i = 0; i < 10; ++i) {
     advance(16);
     EXPECT_FALSE(ship().thrust->isVisible);

@@ -10,11 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/call_log.h"
+#include "engine/display_types.h"
+#include "engine/image_button.h"
+#include "engine/physics_world.h"
 #include "game/asteroid.h"
 #include "game/scene.h"
 #include "game/scene_state.h"
 #include "game/targets.h"
 #include "shell_fixture.h"
+#include "support/bullet_probe.h"
+#include "support/engine_driving.h"
+#include "support/temp_folder.h"
 
 namespace sound_cues_test {
 namespace {
@@ -44,29 +52,23 @@ const char* const kLoadOrder[] = {"bgm1.wav",    "bgm2.wav",        "beep.wav", 
 
 class SoundCuesTest : public ::testing::Test {
  protected:
-  void SetUp() override { dataDir_ = shell_test::makeTempDir("quarrox-cues-data"); }
-  void TearDown() override {
-    game_.reset();
-    std::error_code ignored;
-    fs::remove_all(dataDir_, ignored);
-    if (!bareAssets_.empty()) fs::remove_all(bareAssets_, ignored);
-  }
+  void TearDown() override { game_.reset(); }
 
   void make(bool soundEnabled, const std::string& assetsDir = shell_test::TestAssets::dir()) {
     game::GameSettings settings;
     settings.showSplash = false;
     settings.soundEnabled = soundEnabled;
-    settings.dataDir = dataDir_.string();
+    settings.dataDir = dataFolder_.string();
     game_ = std::make_unique<game::Game>(
-        settings, engine::EngineOptions{.headless = true, .assetsDir = assetsDir});
+        settings,
+        engine::EngineOptions{.headless = true, .assetsDir = assetsDir, .recordCalls = true});
   }
   // The test assets without their "sound" folder.
   std::string assetsWithoutSounds() {
-    bareAssets_ = shell_test::makeTempDir("quarrox-cues-nosound");
     std::error_code ec;
     for (auto& entry : fs::directory_iterator(shell_test::TestAssets::dir(), ec))
       if (entry.path().filename() != "sound")
-        fs::create_symlink(entry.path(), bareAssets_ / entry.path().filename(), ec);
+        fs::create_symlink(entry.path(), bareAssets_.path() / entry.path().filename(), ec);
     return bareAssets_.string();
   }
 
@@ -76,26 +78,14 @@ class SoundCuesTest : public ::testing::Test {
 
   void tap(const std::shared_ptr<engine::ImageButton>& b) {
     ASSERT_TRUE(b && b->alive());
-    eng().touch(engine::TouchPhase::Began, 1, b->x, b->y);
-    eng().advance(50);
-    eng().touch(engine::TouchPhase::Ended, 1, b->x, b->y);
+    test_support::tap(eng(), b->x, b->y);
     eng().advance(50);
   }
-  void hold(double x, double y, int64_t id, double ms) {
-    eng().touch(engine::TouchPhase::Began, id, x, y);
-    eng().advance(ms);
-    eng().touch(engine::TouchPhase::Ended, id, x, y);
-  }
-  void nextFrame() {
-    engine::Micros k = eng().nowUs() / engine::Engine::kFrameUs + 1;
-    eng().runUntil(k * engine::Engine::kFrameUs);
-  }
+  void hold(double x, double y, int64_t id, double ms) { test_support::tap(eng(), x, y, id, ms); }
+  void nextFrame() { test_support::nextFrame(eng()); }
   // A still probe with the bullets' tag and filter: whatever it lies on is shot.
   void shootAt(double x, double y) {
-    auto b = eng().addRect(eng().stage(), x, y, 4, 4);
-    b->setTag("myName", "aBullet");
-    eng().physics().addBody(b,
-                            {.radius = 2, .isSensor = true, .filter = game::filters::bulletFilter});
+    auto b = test_support::addBullet(eng(), eng().stage(), x, y);
     nextFrame();
     eng().advance(20);
     if (b->alive()) b->removeSelf();
@@ -178,7 +168,8 @@ class SoundCuesTest : public ::testing::Test {
   }
 
  private:
-  fs::path dataDir_, bareAssets_;
+  test_support::TempFolder dataFolder_{"quarrox-cues-data"};
+  test_support::TempFolder bareAssets_{"quarrox-cues-nosound"};
   std::unique_ptr<game::Game> game_;
 };
 

@@ -1,4 +1,5 @@
 // The per-frame refill check and the waves' rocks.
+#include "engine/physics_world.h"
 #include "game/random.h"
 #include "game/waves.h"
 #include "hazards_fixture.h"
@@ -10,9 +11,7 @@ class SpawnRefillTest : public HazardsTest {
  protected:
   void SetUp() override {
     HazardsTest::SetUp();
-    startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
-    enterGame();
-    shieldShip();
+    startShieldedGame();
   }
   std::vector<std::shared_ptr<game::Asteroid>>& rocks() { return g().scene.asteroidSet; }
   void dropOneRock() {
@@ -22,7 +21,8 @@ class SpawnRefillTest : public HazardsTest {
   // A contact between a bullet and the rock, delivered now (between two frames).
   void shootNow(game::Asteroid& rock) {
     auto bullet = addBullet(-300, -300);
-    engine::CollisionEvent e{"began", rock.sprite.get(), bullet.get(), rock.sprite, bullet};
+    engine::CollisionEvent e{engine::ContactPhase::Began, rock.sprite.get(), bullet.get(),
+                             rock.sprite, bullet};
     rock.sprite->dispatchCollision(e);
   }
 };
@@ -87,8 +87,7 @@ TEST_F(SpawnRefillTest, WavesDrawTheirXFromTheReseededGeneratorAndFollowTheRockT
     EXPECT_EQ(rock.myType, "large");
     EXPECT_DOUBLE_EQ(rock.sprite->x, row.x) << "rock " << index;
     EXPECT_DOUBLE_EQ(rock.sprite->y, row.y) << "rock " << index;
-    double vx = 0, vy = 0;
-    rock.sprite->body()->getLinearVelocity(vx, vy);
+    auto [vx, vy] = rock.sprite->body()->velocity();
     EXPECT_NEAR(vx, row.vx, 1e-3);
     EXPECT_NEAR(vy, row.vy, 1e-3);
   };

@@ -1,6 +1,9 @@
 // Meteors and energy balls that no bullet meets: their making, crossing, sound and removal.
 #include <cmath>
 
+#include "engine/call_log.h"
+#include "engine/display_types.h"
+#include "engine/physics_world.h"
 #include "game/random.h"
 #include "game/targets.h"
 #include "hazards_fixture.h"

@@ -1,4 +1,6 @@
 // Meteors and energy balls met by bullets: the handler's steps, points and channels.
+#include "engine/audio.h"
+#include "engine/display_types.h"
 #include "game/targets.h"
 #include "hazards_fixture.h"
 
@@ -24,9 +26,7 @@ class TargetHitTest : public HazardsTest, public ::testing::WithParamInterface<K
  protected:
   void SetUp() override {
     HazardsTest::SetUp();
-    startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
-    enterGame();
-    shieldShip();
+    startShieldedGame();
     game::spawnMeteor(g());
     game::spawnEnergyBall(g());
     eng().advance(1000);  // both crossing, both sounds playing
@@ -66,13 +66,13 @@ TEST_P(TargetHitTest, FirstBulletDestroysTheTargetAndASecondOnePassesThrough) {
 
   // A third bullet before the removal finds no handler any more.
   auto third = addBullet(-300, -300);
-  t->dispatchCollision({"began", t.get(), third.get(), t, third});
+  t->dispatchCollision({engine::ContactPhase::Began, t.get(), third.get(), t, third});
   EXPECT_DOUBLE_EQ(score(), before + k.points);
 
   eng().advance(1);
   EXPECT_FALSE(t->alive());
   EXPECT_EQ(stopsOf(k.channel, mark), 2u);  // at the hit and after the removal
-  EXPECT_EQ(countCallsOn("play", 15, mark), 1u);
+  EXPECT_EQ(test_support::countCalls(eng(), "play", 15, mark), 1u);
   // The bullets fly on.
   EXPECT_TRUE(first->alive());
   EXPECT_TRUE(second->alive());
@@ -90,15 +90,15 @@ TEST_P(TargetHitTest, ContactsThatAreNotABulletBeginningDoNothing) {
   auto bullet = addBullet(-300, -300);
   auto field = g().scene.wrapField->rect;
   auto rock = g().scene.asteroidSet.front()->sprite;
-  t->dispatchCollision({"ended", t.get(), bullet.get(), t, bullet});
-  t->dispatchCollision({"began", t.get(), field.get(), t, field});
-  t->dispatchCollision({"ended", t.get(), field.get(), t, field});
-  t->dispatchCollision({"began", t.get(), rock.get(), t, rock});
+  t->dispatchCollision({engine::ContactPhase::Ended, t.get(), bullet.get(), t, bullet});
+  t->dispatchCollision({engine::ContactPhase::Began, t.get(), field.get(), t, field});
+  t->dispatchCollision({engine::ContactPhase::Ended, t.get(), field.get(), t, field});
+  t->dispatchCollision({engine::ContactPhase::Began, t.get(), rock.get(), t, rock});
   EXPECT_TRUE(t->isVisible);
   EXPECT_EQ(channel(k.channel), engine::ChannelState::Playing);
   EXPECT_DOUBLE_EQ(score(), before);
   // The handler is still in place for a real hit.
-  t->dispatchCollision({"began", t.get(), bullet.get(), t, bullet});
+  t->dispatchCollision({engine::ContactPhase::Began, t.get(), bullet.get(), t, bullet});
   EXPECT_FALSE(t->isVisible);
   EXPECT_DOUBLE_EQ(score(), before + k.points);
 }

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "tests/support/engine_options.h"
 
 namespace kit {
 namespace {
 
 TEST(IconCounter, RowOfEightCentredOnItsPoint) {
-  engine::Engine eng{engine::EngineOptions{.headless = true}};
+  engine::Engine eng{test_support::contentOptions()};
   auto lives = newIconCounter(eng, eng.stage(), {.x = 90, .y = 20, .value = 3});
   ASSERT_EQ(lives->iconImages().size(), 8u);
   for (size_t i = 0; i < 8; ++i) {
@@ -25,7 +26,7 @@ TEST(IconCounter, RowOfEightCentredOnItsPoint) {
 }
 
 TEST(IconCounter, SetClampsAndShowsTheLeftmostIcons) {
-  engine::Engine eng{engine::EngineOptions{.headless = true}};
+  engine::Engine eng{test_support::contentOptions()};
   auto lives = newIconCounter(eng, eng.stage(), {.x = 90, .y = 20});
   struct Case {
     int set, get;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/support/engine_options.h"
 
 namespace kit {
 namespace {
@@ -36,7 +37,7 @@ class PushButtonTest : public ::testing::Test {
              }});
   }
 
-  engine::Engine eng{engine::EngineOptions{.headless = true}};
+  engine::Engine eng{test_support::contentOptions()};
   std::vector<std::string> log;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "kit/push_button.h"
+#include "tests/support/engine_options.h"
 
 namespace kit {
 namespace {
@@ -24,7 +25,7 @@ class SlideControlTest : public ::testing::Test {
   }
   const RuntimeEvent& last() { return events.back(); }
 
-  engine::Engine eng{engine::EngineOptions{.headless = true}};
+  engine::Engine eng{test_support::contentOptions()};
   std::shared_ptr<engine::Group> layer;
   std::shared_ptr<SlideControl> slider;
   std::vector<RuntimeEvent> events;

@@ -1,9 +1,11 @@
 #include "kit/table_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -55,14 +59,10 @@ nlohmann::json record(int score, std::size_t padding = 0) {
 
 class TableStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "table_store_test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { ASSERT_TRUE(folder_.made()); }
 
-  fs::path root_;
+  test_support::TempFolder folder_{"table_store_test"};
+  const fs::path& root_ = folder_.path();
 };
 
 TEST_F(TableStoreTest, SavedTableComesBackInALaterRun) {
@@ -103,6 +103,10 @@ TEST_F(TableStoreTest, DamagedFileIsMovedAsideAndKept) {
       {"not JSON", std::string("\xff\xfe\x00garbage", 10)},
       {"JSON but not a table", "[1, 2, 3]"},
       {"a bare number", "1500"},
+      // Copying or writing a value this deep would run out of stack at every start.
+      {"nested too deep",
+       "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + ", \"lastHighScore\":3}"},
+      {"a number out of range", "{\"lastHighScore\": 1e999}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -207,6 +211,71 @@ TEST_F(TableStoreTest, NamesThatLeaveTheFolderAreRefused) {
   EXPECT_TRUE(namesIn(root_ / "data").empty());
 }
 
+// Saves that keep failing (here the record's name is taken by a folder) say so once, and again
+// only after a save has worked in between.
+TEST_F(TableStoreTest, RepeatedSaveFailuresAreSaidOnce) {
+  kit::TableStore store(root_.string());
+  auto linesFrom = [&](int saves, bool expectSaved) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < saves; ++i) EXPECT_EQ(store.save(kName, record(i)), expectSaved);
+    return lineCount(testing::internal::GetCapturedStderr());
+  };
+  fs::create_directory(root_ / kName);
+  EXPECT_EQ(linesFrom(19, false), 1);
+  fs::remove(root_ / kName);
+  EXPECT_EQ(linesFrom(2, true), 0);
+  fs::remove(root_ / kName);
+  fs::create_directory(root_ / kName);
+  EXPECT_EQ(linesFrom(5, false), 1);
+  // A refused table is the caller's mistake and is said every time.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.save(kName, nlohmann::json::array()));
+  EXPECT_FALSE(store.save(kName, nlohmann::json::array()));
+  EXPECT_EQ(lineCount(testing::internal::GetCapturedStderr()), 2);
+}
+
+// Loads and saves clear the temporary files that killed saves left beside the record, and only
+// those: not another record's, not other names, not links, and not one that a running save holds.
+TEST_F(TableStoreTest, StaleTemporaryFilesOfTheRecordAreCleared) {
+  const std::vector<std::string> kept = {
+      "other.txt.tmp-Ab12Cd",  // another record's
+      kName + ".tmp-Ab12C",    // not the pattern: five letters
+      kName + ".tmp-Ab12Cd7",  //   seven
+      kName + ".tmp-Ab-2Cd",   //   a sign
+      kName + ".tmp-Held01",   // held by a save in progress
+      kName + ".tmp-Link01",   // a link
+      kName + ".damaged-1",    // a damaged record kept aside
+      "notes.txt",
+  };
+  for (bool bySave : {false, true}) {
+    SCOPED_TRACE(bySave ? "save" : "load");
+    fs::remove_all(root_);
+    fs::create_directory(root_);
+    writeFile(root_ / kName, record(5).dump());
+    for (const std::string& name : {kName + ".tmp-Ab12Cd", kName + ".tmp-zzzzzz"})
+      writeFile(root_ / name, std::string(1000, 'x'));
+    for (const std::string& name : kept)
+      if (name.find("Link") == std::string::npos) writeFile(root_ / name, "keep");
+    fs::create_symlink(root_ / "notes.txt", root_ / (kName + ".tmp-Link01"));
+    int held = ::open((root_ / (kName + ".tmp-Held01")).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    kit::TableStore store(root_.string());
+    if (bySave)
+      ASSERT_TRUE(store.save(kName, record(6)));
+    else
+      ASSERT_EQ(store.load(kName), record(5));
+    ::close(held);
+
+    std::vector<std::string> expected = kept;
+    expected.push_back(kName);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(root_), expected);
+    EXPECT_EQ(readFile(root_ / "notes.txt"), "keep");
+  }
+}
+
 // Reads what has happened in a folder, to kill a saving process at chosen steps of its save.
 class FolderWatch {
  public:
@@ -257,6 +326,7 @@ TEST_F(TableStoreTest, KilledSaverLeavesARecordThatParses) {
   ASSERT_TRUE(watch.ok());
 
   std::mt19937 rng(12345);
+  int cutShort = 0;  // temporary files of saves that a kill cut short
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE(round);
     watch.drain();
@@ -291,16 +361,15 @@ TEST_F(TableStoreTest, KilledSaverLeavesARecordThatParses) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ::close(saving[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
+    for (const std::string& name : namesIn(root_))
+      if (name.find(".tmp-") != std::string::npos) ++cutShort;
 
     std::optional<nlohmann::json> loaded = store.load(kName);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_TRUE((*loaded)["lastHighScore"].is_number_integer());
     EXPECT_EQ((*loaded)["pad"].get<std::string>().size(), kPadding);
-  }
-  int cutShort = 0;  // temporary files of saves that a kill cut short
-  for (const std::string& name : namesIn(root_)) {
-    EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
-    if (name.find(".tmp-") != std::string::npos) ++cutShort;
+    // The load cleared what the killed save left.
+    EXPECT_EQ(namesIn(root_), std::vector<std::string>{kName});
   }
   EXPECT_GT(cutShort, 0) << "no kill landed inside a save: the test proved nothing";
 }

@@ -372,6 +372,10 @@ async def run_checks(page, url, out, report, server):
     audio_before = await page.eval("quarrox.audioState()")
 
     snap = await into_game(page, out, shots=True)
+    # The browser resumes the audio context a moment after the gesture that allows it.
+    with contextlib.suppress(Failure):
+        await page.wait_for("audio to run", lambda: page.eval("quarrox.audioState() === 'running'"),
+                            timeout=10)
     report["audio"] = {"beforeTouch": audio_before, "afterTouch": await page.eval("quarrox.audioState()")}
     if report["audio"]["afterTouch"] != "running":
         raise Failure(f"audio is {report['audio']['afterTouch']} after the first touches")
@@ -392,14 +396,18 @@ async def run_checks(page, url, out, report, server):
     await page.finger_down(1, slider[0] + 40, slider[1])
     await page.finger_down(2, *thrust)
     await page.finger_down(3, *fire)
-    await asyncio.sleep(1.2)
-    ship = (await page.snapshot())["game"]["ship"]
+
+    async def steered():
+        s = (await page.snapshot())["game"]["ship"]
+        held = s and s["firing"] and s["thrustMagnitude"] > 0 and s["rotateRate"] != 0
+        moved = s and s["rotation"] != before["rotation"] and (s["vx"] != 0 or s["vy"] != 0)
+        return s if held and moved else None
+    try:
+        ship = await page.wait_for("three held fingers to turn, thrust and fire the ship", steered,
+                                   timeout=20)
+    finally:
+        report["steering"] = {"before": before, "held": (await page.snapshot())["game"]["ship"]}
     await page.screenshot(os.path.join(out, "game.png"))
-    report["steering"] = {"before": before, "held": ship}
-    if not ship or not ship["firing"] or ship["thrustMagnitude"] <= 0 or ship["rotateRate"] == 0:
-        raise Failure(f"three held fingers did not turn, thrust and fire the ship: {ship}")
-    if ship["rotation"] == before["rotation"] or (ship["vx"] == 0 and ship["vy"] == 0):
-        raise Failure(f"the ship neither turned nor moved: {before} -> {ship}")
     await page.finger_up(2)  # stop thrusting, keep turning and firing
     await page.wait_for("a rock to be shot (score above 0)",
                         lambda: score_above_zero(page), timeout=40)
@@ -412,7 +420,11 @@ async def run_checks(page, url, out, report, server):
         Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
         document.dispatchEvent(new Event('visibilitychange')); })()""")
     a = await page.snapshot()
+    # At least a second, and at least ten browser frames, for the game to show it runs on.
+    frames_at_hide = (await page.eval("quarrox.frames()"))["count"]
     await asyncio.sleep(1)
+    await page.wait_for("ten frames of the hidden page", lambda: page.eval(
+        f"quarrox.frames().count >= {frames_at_hide + 10}"))
     b = await page.snapshot()
     await page.eval("""(() => { delete document.hidden; delete document.visibilityState;
         document.dispatchEvent(new Event('visibilitychange')); })()""")
@@ -447,7 +459,9 @@ async def run_checks(page, url, out, report, server):
 
     # Portrait: the game asks for the phone to be turned.
     await set_phone(page, VIEW_H, VIEW_W, PLAY_DPR, landscape=False)
-    await asyncio.sleep(0.5)
+    hint_shown = "getComputedStyle(document.getElementById('rotate')).display === 'flex'"
+    with contextlib.suppress(Failure):
+        await page.wait_for("the turn-your-phone hint", lambda: page.eval(hint_shown), timeout=10)
     hint = await page.eval("getComputedStyle(document.getElementById('rotate')).display")
     await page.screenshot(os.path.join(out, "portrait.png"))
     await set_phone(page, VIEW_W, VIEW_H, PLAY_DPR, landscape=True)
@@ -456,7 +470,8 @@ async def run_checks(page, url, out, report, server):
         raise Failure("no turn-your-phone hint in portrait")
 
     # To the end of a game, the exit prompt, Exit: the page's closing screen, and back again.
-    await asyncio.sleep(0.5)
+    await page.wait_for("the canvas to be landscape again", lambda: page.eval(
+        f"document.getElementById('canvas').width === {VIEW_W * PLAY_DPR}"))
     snap = await into_game(page, out, shots=False)
     await page.finger_down(2, *find(snap, name="thrustButton"))
     await page.finger_down(1, find(snap, name="slider")[0] + 40, find(snap, name="slider")[1])
@@ -466,6 +481,7 @@ async def run_checks(page, url, out, report, server):
         await page.finger_up(finger)
     await asyncio.sleep(1)
     await page.screenshot(os.path.join(out, "game_over.png"))
+    over = find(await page.snapshot(), file="images/exit-buttons.png") or over  # where it settled
     await page.tap(*over)
     exit_button = await page.wait_for("the exit prompt", lambda: page.eval("quarrox.alertButton(3)"))
     await asyncio.sleep(0.4)

@@ -5,7 +5,8 @@
 #include <sstream>
 
 #include "ads/ad_protocol.h"
-#include "ads/png_header.h"
+#include "engine/png_header.h"
+#include "engine/safe_url.h"
 
 namespace adserver {
 namespace {
@@ -64,9 +65,9 @@ std::optional<AdvertCatalogue> AdvertCatalogue::load(const std::string& folder,
       error = where + "\"" + advert.imageName + "\" is not a plain .png file name";
       return std::nullopt;
     }
-    if (!ads::isAcceptableClickUrl(advert.clickUrl)) {
+    if (!engine::safeHttpsUrl(advert.clickUrl)) {
       error = where + "the click address must be https with a host, at most " +
-              std::to_string(ads::kMaxClickUrlLength) + " characters";
+              std::to_string(engine::kMaxUrlLength) + " characters";
       return std::nullopt;
     }
     std::optional<std::string> png = readFile(folder + "/" + advert.imageName);
@@ -75,8 +76,8 @@ std::optional<AdvertCatalogue> AdvertCatalogue::load(const std::string& folder,
       return std::nullopt;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(png->data());
-    std::optional<ads::PngSize> size = ads::readPngSize(bytes, png->size());
-    if (!size || ads::findPngDamage(bytes, png->size())) {
+    std::optional<engine::PngSize> size = engine::readPngSize(bytes, png->size());
+    if (!size || engine::findPngDamage(bytes, png->size())) {
       error = where + advert.imageName + " is not a whole PNG file";
       return std::nullopt;
     }

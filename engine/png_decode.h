@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ads {
+namespace engine {
 
 struct DecodedPng {
   int width = 0;
@@ -25,4 +25,10 @@ struct PngDecode {
 // header claims.
 PngDecode decodePng(const unsigned char* data, std::size_t size);
 
-}  // namespace ads
+// Everything a PNG from outside goes through before it is shown: the header, a side of at most
+// `maxSide` pixels (checked before anything is allocated), every chunk whole with its checksum
+// right, then the decode. `error` completes "the image ...": "is not a PNG", "is 9000 x 10
+// pixels, over 2048 x 2048", "is damaged (checksum wrong in chunk 2)", "does not decode (...)".
+PngDecode decodeCheckedPng(const unsigned char* data, std::size_t size, std::uint32_t maxSide);
+
+}  // namespace engine

@@ -1,8 +1,8 @@
-#include "ads/png_header.h"
+#include "engine/png_header.h"
 
 #include <cstring>
 
-namespace ads {
+namespace engine {
 namespace {
 
 struct CrcTable {
@@ -67,4 +67,4 @@ std::optional<std::string> findPngDamage(const unsigned char* data, std::size_t 
   }
 }
 
-}  // namespace ads
+}  // namespace engine

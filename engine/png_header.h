@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace ads {
+namespace engine {
 
 struct PngSize {
   std::uint32_t width = 0;
@@ -21,4 +21,4 @@ std::optional<PngSize> readPngSize(const unsigned char* data, std::size_t size);
 // is wrong. The decoder would otherwise print its own complaints about a damaged file.
 std::optional<std::string> findPngDamage(const unsigned char* data, std::size_t size);
 
-}  // namespace ads
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "game/game_look.h"
+
+#include "game/content_frame.h"
+
+namespace game {
+
+engine::EngineOptions withGameLook(engine::EngineOptions o) {
+  if (o.contentWidth <= 0 || o.contentHeight <= 0) {
+    o.contentWidth = kContentWidth;
+    o.contentHeight = kContentHeight;
+  }
+  if (o.fonts.empty()) {
+    const char* regular = "fonts/Orbitron-Regular.ttf";
+    const char* bold = "fonts/Orbitron-Bold.ttf";
+    o.fonts = {{"space age", bold}, {"ui-regular", regular}, {"ui-bold", bold}, {"", regular}};
+  }
+  if (o.windowTitle.empty()) o.windowTitle = "The Quarrox Lite";
+  if (o.appName.empty()) o.appName = "quarrox";
+  return o;
+}
+
+}  // namespace game

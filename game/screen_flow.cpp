@@ -1,0 +1,71 @@
+#include "game/screen_flow.h"
+
+#include <cstdio>
+
+#include "game/advert_break.h"
+#include "game/game.h"
+#include "game/promotion.h"
+#include "game/scene.h"
+#include "game/screen_splash.h"
+#include "game/shell.h"
+
+namespace game {
+
+namespace {
+
+void openScene(Game& g) { displayGroup(g, g.eng().stage()); }
+
+// What builds each screen.
+struct Opener {
+  Screen screen;
+  void (*open)(Game&);
+  const char* name;
+};
+constexpr Opener kOpeners[] = {
+    {Screen::None, nullptr, "no screen"},
+    {Screen::Splash, &showStartupSplash, "the splash"},
+    {Screen::Menu, &mainMenu, "the main menu"},
+    {Screen::Instructions, &instruction, "the instructions"},
+    {Screen::Countdown, &runGame, "the countdown"},
+    {Screen::Scene, &openScene, "the game scene"},
+    {Screen::Promotion, &loadAd, "the promotion"},
+    {Screen::GameOver, &gameOverScreen, "the game-over screen"},
+    {Screen::AdBreak, &showAdBreak, "the advert break"},
+};
+
+constexpr bool openersInScreenOrder() {
+  for (size_t i = 0; i < std::size(kOpeners); ++i)
+    if (static_cast<size_t>(kOpeners[i].screen) != i) return false;
+  return true;
+}
+static_assert(openersInScreenOrder(), "one opener per screen, in the order of the screens");
+
+constexpr bool everyScreenIsReached() {
+  for (Screen s : kScreens) {
+    bool reached = s == Screen::Splash;  // opened by the start-up
+    for (const auto& step : kScreenFlow) reached = reached || step.to == s;
+    if (!reached) return false;
+  }
+  return true;
+}
+static_assert(everyScreenIsReached(), "every screen is reached by a step of the flow");
+
+}  // namespace
+
+const char* screenName(Screen screen) { return kOpeners[static_cast<size_t>(screen)].name; }
+
+void openScreen(Game& g, Screen screen) {
+  g.shell.current = screen;
+  if (auto open = kOpeners[static_cast<size_t>(screen)].open) open(g);
+}
+
+void moveOn(Game& g, Screen from, Cause cause) {
+  Screen to = nextScreen(from, cause);
+  if (to == Screen::None) {
+    std::fprintf(stderr, "quarrox: %s has no way on from here\n", screenName(from));
+    return;
+  }
+  openScreen(g, to);
+}
+
+}  // namespace game

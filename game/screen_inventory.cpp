@@ -1,0 +1,52 @@
+#include "game/screen_inventory.h"
+
+namespace game {
+
+namespace {
+constexpr ScreenSet kSplash = screenBit(Screen::Splash);
+constexpr ScreenSet kMenu = screenBit(Screen::Menu);
+constexpr ScreenSet kInstructions = screenBit(Screen::Instructions);
+constexpr ScreenSet kCountdown = screenBit(Screen::Countdown);
+constexpr ScreenSet kScene = screenBit(Screen::Scene);
+constexpr ScreenSet kPromotion = screenBit(Screen::Promotion);
+constexpr ScreenSet kGameOver = screenBit(Screen::GameOver);
+constexpr ScreenSet kAdBreak = screenBit(Screen::AdBreak);
+
+constexpr ScreenImage kImages[] = {
+    {"images/splash.png", kSplash, true},
+    {"images/background-free.png", kMenu, true},
+    {"images/music-up.png", kMenu, false},
+    {"images/music-down.png", kMenu, false},
+    {"images/instruction-3d-dimmed2.png", kInstructions, true},
+    {"images/interface/starBack_380_570.png", kScene, true},
+    {"images/interface/background1.png", kScene, true},
+    {"images/interface/buttonA.png", kScene, false},
+    {"images/interface/buttonAOver.png", kScene, false},
+    {"images/interface/buttonB.png", kScene, false},
+    {"images/interface/buttonBOver.png", kScene, false},
+    {"images/buy-splash.png", kPromotion, true},
+    {"images/gameoverback.png", kGameOver, true},
+    {"images/gameover.png", kGameOver, false},
+    {"images/exit-buttons.png", kGameOver, false},
+    {"images/exit-button-down.png", kGameOver, false},
+    {"images/background1.png", kCountdown | kAdBreak, true},
+    {"images/namebrighter.png", kMenu | kGameOver, false},
+    {"images/lite.png", kMenu | kGameOver, false},
+    {"images/button-up.png", kMenu | kInstructions | kGameOver, false},
+    {"images/button-down.png", kMenu | kInstructions | kGameOver, false},
+    {"images/home-button.png", kInstructions | kGameOver, false},
+    {"images/home-button-down.png", kInstructions | kGameOver, false},
+};
+}  // namespace
+
+std::span<const ScreenImage> screenImages() { return kImages; }
+
+ScreenSet screensOfText(const std::string& text) {
+  if (text == "3" || text == "2" || text == "1" || text == "Play!") return kCountdown;
+  if (text == "PLEASE WAIT !") return kAdBreak;
+  return 0;
+}
+
+ScreenSet screensWithBackdropEffect() { return kMenu | kPromotion | kGameOver; }
+
+}  // namespace game
