@@ -14,8 +14,10 @@ namespace {
 constexpr const char* kRecordFile = "savedData.txt";
 constexpr const char* kHighScoreKey = "lastHighScore";
 
-// A score as plain decimal digits: no leading zeros, no separators, no fraction for whole
-// numbers.
+}
+
+}  // namespace
+
 std::string scoreText(double score) {
   char buf[64];
   if (std::isfinite(score) && score == std::floor(score))
@@ -24,8 +26,6 @@ std::string scoreText(double score) {
     std::snprintf(buf, sizeof buf, "%.15g", score);
   return buf;
 }
-
-}  // namespace
 
 void loadSavedRecord(Game& g) {
   auto& scene = g.scene;
