@@ -14,8 +14,6 @@ namespace {
 constexpr const char* kRecordFile = "savedData.txt";
 constexpr const char* kHighScoreKey = "lastHighScore";
 
-}
-
 }  // namespace
 
 std::string scoreText(double score) {
