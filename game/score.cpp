@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kRecordFile = "savedData.txt";
 constexpr const char* kHighScoreKey = "lastHighScore";
 
-// A score as plain decimal digits: no leading zeros, no separators, no fraction for whole
-// numbers.
+}  // namespace
+
 std::string scoreText(double score) {
   char buf[64];
   if (std::isfinite(score) && score == std::floor(score))
@@ -25,8 +25,6 @@ std::string scoreText(double score) {
     std::snprintf(buf, sizeof buf, "%.15g", score);
   return buf;
 }
-
-}  // namespace
 
 void loadSavedRecord(Game& g) {
   auto& scene = g.scene;
