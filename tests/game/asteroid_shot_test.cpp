@@ -129,8 +129,8 @@ TEST_F(AsteroidShotTest, FragmentsBornOutsideGoAcrossTheEdgeTheyHeadAwayFrom) {
       auto fragments = since(before - 1);
       ASSERT_EQ(fragments.size(), 2u);
       for (auto& f : fragments) {
-        double vx, vy;
-        f->sprite->body()->getLinearVelocity(vx, vy);
+        engine::Vec2 v = f->sprite->body()->velocity();
+        double vx = v.x, vy = v.y;
         // Across the edge: how long until it comes in, and until it would have left the
         // field's span on the other axis (the field is (-10, 490) x (-10, 330), the fragment's
         // radius 17.5).
