@@ -14,7 +14,9 @@ GameSettings GameSettings::fromBuild() {
 }
 
 Game::Game(GameSettings s, engine::EngineOptions engineOptions)
-    : engine_(std::make_unique<engine::Engine>(std::move(engineOptions))), settings(std::move(s)) {}
+    : engine_(std::make_unique<engine::Engine>(std::move(engineOptions))),
+      records_(std::make_unique<kit::RecordWriter>(s.dataDir)),
+      settings(std::move(s)) {}
 
 Game::~Game() = default;
 

@@ -11,6 +11,7 @@
 #include "game/sound_catalogue.h"
 #include "game/spawn_state.h"
 #include "game/sprite_catalogue.h"
+#include "kit/record_writer.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ struct GameSettings {
   bool showSplash = true;
   bool soundEnabled = true;
   int startingLives = 3;
-  std::string freeStoreId;  // Android package of this free edition
-  std::string fullStoreId;  // Android package of the full edition
+  std::string freeStoreId;                   // Android package of this free edition
+  std::string fullStoreId;                   // Android package of the full edition
   std::map<std::string, std::string> adIds;  // advert identifier table, keyed by platform
   std::string adServer;                      // house-advert server "host:port" or ""
   std::string dataDir;                       // folder of the saved record ("" = no saving)
@@ -41,9 +42,12 @@ class Game {
   void start();
 
   engine::Engine& eng() { return *engine_; }
+  // Writes the saved record off the event thread; the game's folder is fixed at start.
+  kit::RecordWriter& records() { return *records_; }
 
  private:
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<kit::RecordWriter> records_;
 
  public:
   GameSettings settings;

@@ -39,6 +39,8 @@ double labelNumber(const std::shared_ptr<engine::Text>& label) {
 
 void loadSavedRecord(Game& g) {
   auto& scene = g.scene;
+  // A save still on its way to the disk is part of what was last saved.
+  g.records().flush();
   kit::TableStore store(g.settings.dataDir);
   auto loaded = store.load(kRecordFile);
   // A record that cannot be read counts as missing; the table store has already kept an
@@ -86,7 +88,7 @@ void setScore(Game& g, double score) {
     scene.savedData[kHighScoreKey] = high;
   auto& eng = g.eng();
   eng.calls().record(eng.now(), "save", {{"file", kRecordFile}, {"record", scene.savedData}});
-  kit::TableStore(g.settings.dataDir).save(kRecordFile, scene.savedData);
+  g.records().save(kRecordFile, scene.savedData);
 }
 
 }  // namespace game
