@@ -63,3 +63,49 @@ TEST(HeadlessRender, ScreenshotHoldsTheSceneAtItsPixels) {
   SDL_FreeSurface(s);
   fs::remove_all(dir);
 }
+
+// Images are kept in the output's own format; those without a see-through pixel are copied
+// without blending, yet still fade when drawn see-through.
+TEST(HeadlessRender, OpaqueImagesAreCopiedAndStillFade) {
+  fs::path dir = fs::temp_directory_path() / "quarrox_render_opaque_test";
+  fs::create_directories(dir / "images");
+  writeSolidPng(dir / "images/solid.png", 20, 20, 0x808080);
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 128, 128, 128, 255));
+    SDL_Rect hole{0, 0, 1, 1};
+    SDL_FillRect(s, &hole, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    IMG_SavePNG(s, (dir / "images/holed.png").string().c_str());
+    SDL_FreeSurface(s);
+  }
+  engine::Engine eng({.headless = true, .assetsDir = dir.string()});
+  const engine::TextureInfo* solid = eng.textures().get("images/solid.png", false);
+  const engine::TextureInfo* holed = eng.textures().get("images/holed.png", false);
+  ASSERT_TRUE(solid && solid->texture && holed && holed->texture);
+  EXPECT_TRUE(solid->opaque);
+  EXPECT_FALSE(holed->opaque);
+  Uint32 solidFormat = 0, holedFormat = 0;
+  SDL_QueryTexture(solid->texture, &solidFormat, nullptr, nullptr, nullptr);
+  SDL_QueryTexture(holed->texture, &holedFormat, nullptr, nullptr, nullptr);
+  EXPECT_EQ(solidFormat, SDL_PIXELFORMAT_XRGB8888) << SDL_GetPixelFormatName(solidFormat);
+  EXPECT_EQ(holedFormat, SDL_PIXELFORMAT_ARGB8888) << SDL_GetPixelFormatName(holedFormat);
+
+  auto back = eng.addRect(eng.stage(), 240, 160, 480, 320);
+  back->fillColor = {0, 0, 200, 255};
+  auto full = eng.addNaturalImage(eng.stage(), "images/solid.png", 100, 100);
+  auto faded = eng.addNaturalImage(eng.stage(), "images/solid.png", 200, 100);
+  faded->alpha = 0.5;
+  auto holedImage = eng.addNaturalImage(eng.stage(), "images/holed.png", 300, 100);
+  fs::path shot = dir / "shot.png";
+  ASSERT_TRUE(eng.saveScreenshot(shot.string()));
+  SDL_Surface* s = IMG_Load(shot.string().c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(pixelAt(s, 100, 100), 0x808080u);
+  Uint32 mixed = pixelAt(s, 200, 100);
+  EXPECT_NEAR(static_cast<int>(mixed & 0xFF), (128 + 200) / 2, 2) << std::hex << mixed;
+  EXPECT_NEAR(static_cast<int>(mixed >> 16), 64, 2) << std::hex << mixed;
+  EXPECT_EQ(pixelAt(s, 290, 90), 0x0000C8u) << "the see-through corner shows what is under it";
+  EXPECT_EQ(pixelAt(s, 300, 100), 0x808080u);
+  SDL_FreeSurface(s);
+  fs::remove_all(dir);
+}
