@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/frame_stats.h"
 #include "engine/render_context.h"
 
 namespace engine {
@@ -148,6 +149,11 @@ void Engine::render() {
 
 bool Engine::saveScreenshot(const std::string& pngPath) {
   return backend_->saveScreenshot(pngPath);
+}
+
+std::string Engine::statsLine() const {
+  const FrameStats* stats = backend_->frameStats();
+  return stats ? stats->line() : "";
 }
 
 }  // namespace engine
