@@ -22,6 +22,7 @@ void RenderContext::drawTexture(SDL_Texture* tex, const int* src, double left, d
                                 double h, const Transform& world, double alpha, Color tint,
                                 BlendMode blend, bool opaque) {
   if (!tex || alpha <= 0) return;
+  drewAnything_ = true;
   Transform t = device() * world;
   double sx = t.scaleX(), sy = t.scaleY();
   double cx, cy;
@@ -96,11 +97,13 @@ void RenderContext::drawAdditiveReduced(int divisor,
   SDL_SetTextureAlphaMod(target, 255);
   SDL_SetTextureColorMod(target, 255, 255, 255);
   SDL_RenderCopyF(renderer_, target, &src, &dst);
+  drewAnything_ = true;
 }
 
 void RenderContext::fillRect(double left, double top, double w, double h, const Transform& world,
                              Color c, double alpha, BlendMode blend) {
   if (alpha <= 0) return;
+  drewAnything_ = true;
   Transform t = device() * world;
   SDL_Color col{c.r, c.g, c.b, toByte(alpha * c.a)};
   double px[4] = {left, left + w, left + w, left};

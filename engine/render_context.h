@@ -45,6 +45,10 @@ class RenderContext {
   // detail is coarser than the pixels they cover.
   void drawAdditiveReduced(int divisor, const std::function<void(RenderContext&)>& draw);
 
+  // Whether anything has been drawn through this context since the output was cleared.
+  bool drewAnything() const { return drewAnything_; }
+  void markDrawn() { drewAnything_ = true; }
+
  private:
   // The device-pixel box of what was drawn since tracking began (empty when nothing was).
   struct Box {
@@ -58,6 +62,7 @@ class RenderContext {
   FontCache& fonts_;
   Letterbox letterbox_;
   Box* drawn_ = nullptr;  // set while drawing into a reduced target
+  bool drewAnything_ = false;
 };
 
 }  // namespace engine
