@@ -152,7 +152,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& run : runs) {
       std::string name = run.benchmark_name();
       auto slash = name.find('/');
-      times_[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
+      times_[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedCPUTime();
     }
   }
   void Finalize() override {
@@ -189,6 +189,8 @@ bool writePictures() {
   return true;
 }
 
+// The ratios are of processor time, which a busy shared machine disturbs far less than the
+// wall clock.
 int main(int argc, char** argv) {
   if (writePictures()) return 0;
   benchmark::Initialize(&argc, argv);

@@ -289,7 +289,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& run : runs) {
       std::string name = run.benchmark_name();
       std::string args = name.substr(name.find('/') + 1);
-      (name.rfind("BM_Engine", 0) == 0 ? engine_ : bare_)[args] = run.GetAdjustedRealTime();
+      (name.rfind("BM_Engine", 0) == 0 ? engine_ : bare_)[args] = run.GetAdjustedCPUTime();
     }
   }
   void Finalize() override {
@@ -304,6 +304,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> engine_, bare_;
 };
 
+// The ratios are of processor time, which a busy shared machine disturbs far less than the
+// wall clock.
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

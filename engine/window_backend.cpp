@@ -38,15 +38,24 @@ bool softwareGl(SDL_Renderer* renderer) {
 
 SDL_Renderer* makeRenderer(SDL_Window* window) {
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  SDL_Renderer* r =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (r && !(asked && *asked) && softwareGl(r)) {
-    // Measured on one core at 960 x 640: llvmpipe needs several cores for 60 frames a
-    // second where the software renderer needs a fraction of one.
-    SDL_DestroyRenderer(r);
-    r = nullptr;
+  bool softwareAsked = asked && SDL_strcasecmp(asked, "software") == 0;
+  SDL_Renderer* r = nullptr;
+  if (!softwareAsked) {
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (r && !(asked && *asked) && softwareGl(r)) {
+      // Measured on one core at 960 x 640: llvmpipe needs several cores for 60 frames a
+      // second where the software renderer needs a fraction of one.
+      SDL_DestroyRenderer(r);
+      r = nullptr;
+    }
   }
-  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    // The software renderer's frames go to the window as they are (shared memory on X11);
+    // SDL would otherwise hand each one to a GL texture, and so to llvmpipe again.
+    if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
   return r;
 }
 
