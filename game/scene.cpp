@@ -8,6 +8,7 @@
 #include "engine/display_types.h"
 #include "engine/native_services.h"
 #include "engine/physics_world.h"
+#include "engine/cached_group.h"
 #include "game/asteroid.h"
 #include "game/channel_plan.h"
 #include "game/content_frame.h"
@@ -116,7 +117,8 @@ void createLayers(Game& g, engine::Group& parent) {
   auto& scene = g.scene;
   scene.sceneGroup = eng.addGroup(parent);
   scene.sceneGroup->setTag("myName", "sceneGroup");
-  scene.background = eng.addGroup(*scene.sceneGroup);
+  // The backdrop stays put for the whole game: drawn once, then copied.
+  scene.background = eng.create<engine::CachedGroup>(*scene.sceneGroup);
   scene.background->setTag("myName", "background");
   scene.content = eng.addGroup(*scene.sceneGroup);
   scene.content->setTag("myName", "content");

@@ -28,6 +28,8 @@ std::string scoreText(double score) {
 
 void loadSavedRecord(Game& g) {
   auto& scene = g.scene;
+  // A save still on its way to the disk is part of what was last saved.
+  g.records().flush();
   auto loaded = g.recordStore.load(kRecordFile);
   // A record that cannot be read counts as missing; the table store has already kept an
   // unreadable file aside. A readable table whose high score is not a usable number keeps its
@@ -74,7 +76,7 @@ void setScore(Game& g, double score) {
     scene.savedData[kHighScoreKey] = high;
   auto& eng = g.eng();
   eng.calls().record(eng.now(), "save", {{"file", kRecordFile}, {"record", scene.savedData}});
-  g.recordStore.save(kRecordFile, scene.savedData);
+  g.records().save(kRecordFile, scene.savedData);
 }
 
 }  // namespace game
