@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/texture_cache.h"
 #include "fx/effects.h"
 #include "game/game_look.h"
 

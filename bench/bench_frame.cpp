@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/font_cache.h"
+#include "engine/texture_cache.h"
 #include "fx/particle_layer.h"
 #include "game/asteroid.h"
 #include "game/game.h"

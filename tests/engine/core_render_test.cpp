@@ -84,7 +84,7 @@ TEST(HeadlessRender, OpaqueImagesAreCopiedAndStillFade) {
     IMG_SavePNG(s, (dir / "images/holed.png").string().c_str());
     SDL_FreeSurface(s);
   }
-  engine::Engine eng({.headless = true, .assetsDir = dir.string()});
+  engine::Engine eng(test_support::contentOptions(dir.string()));
   const engine::TextureInfo* solid = eng.textures().get("images/solid.png", false);
   const engine::TextureInfo* holed = eng.textures().get("images/holed.png", false);
   ASSERT_TRUE(solid && solid->texture && holed && holed->texture);

@@ -173,6 +173,7 @@ TEST_F(ScoreRecordTest, SavesThatKeepFailingAreReportedOncePerRun) {
   auto linesFrom = [&](int gains) {
     testing::internal::CaptureStderr();
     for (int i = 0; i < gains; ++i) addPoints(20);
+    game->records().flush();
     std::string said = testing::internal::GetCapturedStderr();
     return std::count(said.begin(), said.end(), '\n');
   };
