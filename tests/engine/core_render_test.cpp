@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/display_types.h"
-#include "engine/texture_cache.h"
 #include "engine/cached_group.h"
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/texture_cache.h"
 #include "support/temp_folder.h"
 #include "tests/support/engine_options.h"
 
@@ -149,8 +149,8 @@ TEST(HeadlessRender, ACachedGroupCopiesTheSamePictureUntilSomethingChanges) {
     glass->xScale = 3;
     return glass;
   };
-  engine::Engine plainEng({.headless = true, .assetsDir = dir.string()});
-  engine::Engine cachedEng({.headless = true, .assetsDir = dir.string()});
+  engine::Engine plainEng(test_support::contentOptions(dir.string()));
+  engine::Engine cachedEng(test_support::contentOptions(dir.string()));
   for (auto* e : {&plainEng, &cachedEng}) e->setOutputSize(960, 640);
   build(plainEng, *plainEng.addGroup(plainEng.stage()));
   auto cached = cachedEng.create<engine::CachedGroup>(cachedEng.stage());
