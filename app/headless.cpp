@@ -13,6 +13,7 @@
 #include "app/replay_session.h"
 #include "app/soak_runner.h"
 #include "engine/printable_text.h"
+#include "app/stop_signals.h"
 #include "game/game.h"
 
 namespace {
@@ -94,8 +95,8 @@ int replay(const HeadlessArgs& a) {
       return 2;
     }
   }
-  int status =
-      app::runReplay(session->game(), *read.script, a.trace.empty() ? nullptr : &trace, std::cerr);
+  int status = app::runReplay(session->game(), *read.script, a.trace.empty() ? nullptr : &trace,
+                              std::cerr, app::StopSignals::raised);
   if (trace.is_open()) {
     trace.close();
     if (!trace) {
@@ -120,9 +121,12 @@ int soak(const HeadlessArgs& a) {
                  engine::printableText(a.minutes).c_str());
     return 2;
   }
-  return app::runSoakCommand(
-      {.seed = seed, .minutes = minutes, .assetsDir = a.assetsDir, .dataDir = a.dataDir}, std::cout,
-      std::cerr);
+  return app::runSoakCommand({.seed = seed,
+                              .minutes = minutes,
+                              .assetsDir = a.assetsDir,
+                              .dataDir = a.dataDir,
+                              .stop = app::StopSignals::raised},
+                             std::cout, std::cerr);
 }
 
 }  // namespace
@@ -138,5 +142,6 @@ int runHeadless(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  app::StopSignals::install();
   return a.replay.empty() ? soak(a) : replay(a);
 }

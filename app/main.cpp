@@ -76,5 +76,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quarrox: no window could be opened\n");
     return 1;
   }
+  if (o.stats) std::printf("%s\n", g.eng().statsLine().c_str());
   return 0;
 }

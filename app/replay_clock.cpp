@@ -11,6 +11,7 @@ engine::Micros ReplayClock::toMicros(double ms) {
 
 bool ReplayClock::runTo(engine::Micros t) {
   while (!eng_.exitRequested() && done_ < t) {
+    if (stopped()) return false;
     // Everything due up to `done_` has run, so the next step lies beyond it.
     auto due = eng_.scheduler().nextDue();
     engine::Micros step = due ? std::max(*due, done_ + 1) : t;
@@ -18,7 +19,7 @@ bool ReplayClock::runTo(engine::Micros t) {
     eng_.runUntil(step);
     done_ = step;
   }
-  return !eng_.exitRequested();
+  return !eng_.exitRequested() && !stopped();
 }
 
 }  // namespace app

@@ -57,9 +57,10 @@ void applyInput(engine::Engine& eng, const ScriptInput& in, size_t index, std::o
 
 }  // namespace
 
-int runReplay(game::Game& g, const Script& script, std::ostream* trace, std::ostream& log) {
+int runReplay(game::Game& g, const Script& script, std::ostream* trace, std::ostream& log,
+              std::function<bool()> stop) {
   auto& eng = g.eng();
-  ReplayClock clock(eng);
+  ReplayClock clock(eng, std::move(stop));
   TraceWriter writer;
   int status = 0;
 

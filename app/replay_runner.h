@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <ostream>
 
 #include "app/replay_script.h"
@@ -13,8 +14,10 @@ namespace app {
 // asks to end) on the simulated clock: input due at t is handled before the work due at t;
 // trace lines and screenshots at t are made after everything due at t has run. Trace lines go
 // to `trace` (may be null); problems on the way (an alert answer with no alert open, a
-// screenshot that cannot be written) go to `log` as single lines. Gives the exit status: 0,
-// or 1 when an output could not be written.
-int runReplay(game::Game& g, const Script& script, std::ostream* trace, std::ostream& log);
+// screenshot that cannot be written) go to `log` as single lines. When `stop` gives true the run
+// ends at that instant, as when the app asks to end. Gives the exit status: 0, or 1 when an
+// output could not be written.
+int runReplay(game::Game& g, const Script& script, std::ostream* trace, std::ostream& log,
+              std::function<bool()> stop = {});
 
 }  // namespace app

@@ -45,6 +45,7 @@ std::string SoakChecks::afterFrame() {
 }
 
 std::string SoakChecks::checkRecord() {
+  g_.records().flush();  // the record as the game last saved it
   std::ifstream in(recordPath_, std::ios::binary);
   if (!in) return "the saved record " + recordPath_ + " is missing after a save";
   std::stringstream text;

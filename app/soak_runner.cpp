@@ -34,7 +34,7 @@ SoakReport runSoak(const SoakOptions& options, std::string& error) {
 
   game::Game& g = session->game();
   auto& eng = g.eng();
-  ReplayClock clock(eng);
+  ReplayClock clock(eng, options.stop);
   SoakInput input(eng, options.seed);
   SoakChecks checks(g, (std::filesystem::path(session->dataDir()) / kRecordFile).string());
   auto end = static_cast<engine::Micros>(std::llround(options.minutes * 60e6));
@@ -55,7 +55,12 @@ SoakReport runSoak(const SoakOptions& options, std::string& error) {
       if (!clock.runToJustBefore(*due)) break;
       input.applyDue(*due);
     }
-    if (eng.exitRequested() || !clock.runTo(frameAt)) {
+    bool ran = !eng.exitRequested() && clock.runTo(frameAt);
+    if (!ran && !eng.exitRequested() && options.stop && options.stop()) {
+      report.stopped = true;
+      break;
+    }
+    if (!ran) {
       failAt(exitFailure);
       break;
     }
@@ -66,7 +71,7 @@ SoakReport runSoak(const SoakOptions& options, std::string& error) {
     if (frameAt >= end) break;
     input.plan(frameAt);
   }
-  if (report.failures == 0)
+  if (report.failures == 0 && !report.stopped)
     if (std::string problem = checks.checkRecord(); !problem.empty()) failAt(problem);
 
   report.gamesPlayed = checks.gamesPlayed();
@@ -88,9 +93,10 @@ int runSoakCommand(const SoakOptions& options, std::ostream& out, std::ostream& 
   char line[256];
   std::snprintf(line, sizeof line,
                 "soak seed %llu: games played %d, touches %lld, app minutes %.2f, wall seconds "
-                "%.2f, failures %d\n",
+                "%.2f, failures %d%s\n",
                 static_cast<unsigned long long>(options.seed), r.gamesPlayed,
-                static_cast<long long>(r.touches), r.appMinutes, r.wallSeconds, r.failures);
+                static_cast<long long>(r.touches), r.appMinutes, r.wallSeconds, r.failures,
+                r.stopped ? " (stopped early by a signal)" : "");
   out << line << std::flush;
   if (r.failures == 0) return 0;
   std::snprintf(line, sizeof line, "%.3f", r.failureAt);

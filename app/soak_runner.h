@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -10,6 +11,8 @@ struct SoakOptions {
   double minutes = 1;     // app time to play
   std::string assetsDir;  // "" = the default assets folder
   std::string dataDir;    // "" = a fresh temporary folder
+  // Polled between two instants; true ends the run there, early but without a failure.
+  std::function<bool()> stop;
 };
 
 struct SoakReport {
@@ -17,6 +20,7 @@ struct SoakReport {
   int64_t touches = 0;
   int64_t alertAnswers = 0;
   double appMinutes = 0;
+  bool stopped = false;  // ended early by `stop`
   double wallSeconds = 0;
   int failures = 0;
   std::string failure;   // the first failure, "" when none

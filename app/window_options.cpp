@@ -37,6 +37,8 @@ ParsedWindowOptions parseWindowOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return r;
     } else if (a == "--assets") {
@@ -66,6 +68,8 @@ std::string usageText() {
          "  --assets DIR        folder of the game's images, sounds and fonts\n"
          "                      (default: \"assets\" beside the program, else the\n"
          "                      installed data folder)\n"
+         "  --stats             at the end, print frames drawn, frame times, the renderer\n"
+         "                      and the processor time used\n"
          "  --headless ...      run without a window (replays and soak runs)\n"
          "  --help              show this text\n";
 }

@@ -8,6 +8,7 @@ namespace app {
 struct WindowOptions {
   bool help = false;
   bool fullscreen = false;
+  bool stats = false;  // print what the loop measured when the app ends
   int width = 960, height = 640;
   std::string dataDir;    // "" = the user's data folder
   std::string assetsDir;  // "" = the default assets folder

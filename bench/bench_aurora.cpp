@@ -1,16 +1,25 @@
-// Headless frame cost of a running "aurora" effect (step and draw, about 120 live
-// particles), against a bare SDL software-renderer loop that clears and draws the same
-// quads additively, in the same run. Prints the ratio (aim: at most 1.3).
+// Headless frame cost of a running "aurora" effect (step and draw, about 120 live particles) on
+// SDL's software renderer, in the same run:
+//   - as the engine draws it: at a quarter of a pixel per content unit (120 x 80 for the whole
+//     content area), added on in one stretched copy;
+//   - as the engine drew it before: every streak at full resolution;
+//   - a bare SDL loop that clears and draws the same quads at full resolution;
+//   - a bare SDL loop that draws them into a target of the engine's size and adds that on.
+// Each with linear and with nearest filtering (the window on the software renderer uses
+// nearest). Prints the engine's figure against each of the others.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "engine/engine.h"
+#include "engine/texture_cache.h"
 #include "fx/effects.h"
 #include "game/game_look.h"
 
@@ -38,19 +47,22 @@ const fs::path& assetsDir() {
 }
 
 struct Running {
-  explicit Running(int w, int h)
+  Running(int w, int h, bool smooth, double pixelsPerUnit = 0.25)
       : eng(game::withGameLook({.headless = true, .assetsDir = assetsDir().string()})) {
     eng.setOutputSize(w, h);
+    eng.textures().setSmoothScaling(smooth);
     effect = fx::makeEffect(eng, {"aurora"}, 1);
     effect->start("aurora");
+    effect->emitter("aurora")->layer()->pixelsPerUnit = pixelsPerUnit;
     eng.advance(3000);  // past the first two seconds: births and removals balance
   }
   engine::Engine eng;
   std::unique_ptr<fx::EffectGroup> effect;
 };
 
-void BM_AuroraFrame(benchmark::State& state) {
-  Running run(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+void auroraFrames(benchmark::State& state, double pixelsPerUnit) {
+  Running run(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+              state.range(2) != 0, pixelsPerUnit);
   for (auto _ : state) {
     run.eng.advance(kFrameMs);
     run.eng.render();
@@ -58,25 +70,46 @@ void BM_AuroraFrame(benchmark::State& state) {
   state.counters["particles"] = static_cast<double>(run.effect->emitter("aurora")->liveParticles());
 }
 
-void BM_BareAdditiveQuads(benchmark::State& state) {
+void BM_AuroraFrame(benchmark::State& state) { auroraFrames(state, 0.25); }
+void BM_AuroraFullResolution(benchmark::State& state) { auroraFrames(state, 0); }
+
+// The bare loops: the very quads a running aurora draws, at full resolution or into a target
+// of 1/reduction the size that is then added on, stretched with linear filtering.
+void bareQuads(benchmark::State& state, bool reduced) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  // The very quads a running aurora draws.
+  bool smooth = state.range(2) != 0;
+  int reduction = reduced ? static_cast<int>(std::lround(std::min(w / 480.0, h / 320.0) * 4)) : 1;
   std::vector<fx::Particle> ps;
   {
-    Running run(w, h);
+    Running run(w, h, smooth);
     ps = run.effect->emitter("aurora")->layer()->particles();
   }
-  const float scale = std::min(w / 480.0f, h / 320.0f);
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  int tw = (w + reduction - 1) / reduction, th = (h + reduction - 1) / reduction;
+  const float scale = std::min(w / 480.0f, h / 320.0f) / static_cast<float>(reduction);
+  SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(output);
+  SDL_Texture* small = reduction > 1 ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
+                                                         SDL_TEXTUREACCESS_TARGET, tw, th)
+                                     : nullptr;
+  if (small) {
+    SDL_SetTextureBlendMode(small, SDL_BLENDMODE_ADD);
+    SDL_SetTextureScaleMode(small, SDL_ScaleModeLinear);
+  }
   SDL_Surface* img = IMG_Load((assetsDir() / kTexture).string().c_str());
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(r, img);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(r, argb);
+  SDL_SetTextureScaleMode(tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+  SDL_FreeSurface(argb);
   SDL_FreeSurface(img);
   for (auto _ : state) {
+    SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
+    if (small) {
+      SDL_SetRenderTarget(r, small);
+      SDL_RenderClear(r);
+    }
     for (auto& p : ps) {
       p.x += p.vx > 0 ? 0.001 : -0.001;  // keep the loop honest, stay on screen
       float ph = static_cast<float>(p.height * p.yScale);
@@ -87,42 +120,81 @@ void BM_BareAdditiveQuads(benchmark::State& state) {
       SDL_SetTextureColorMod(tex, p.tint.r, p.tint.g, p.tint.b);
       SDL_RenderCopyF(r, tex, nullptr, &dst);
     }
+    if (small) {
+      SDL_SetRenderTarget(r, nullptr);
+      SDL_RenderCopy(r, small, nullptr, nullptr);
+    }
   }
   state.counters["particles"] = static_cast<double>(ps.size());
+  if (small) SDL_DestroyTexture(small);
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(r);
-  SDL_FreeSurface(target);
+  SDL_FreeSurface(output);
+}
+
+void BM_BareFullResolution(benchmark::State& state) { bareQuads(state, false); }
+void BM_BareReducedTarget(benchmark::State& state) { bareQuads(state, true); }
+
+void sizes(benchmark::internal::Benchmark* b) {
+  for (int smooth : {1, 0}) b->Args({480, 320, smooth})->Args({960, 640, smooth});
 }
 
 }  // namespace
 
-BENCHMARK(BM_AuroraFrame)->Args({480, 320})->Args({960, 640})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareAdditiveQuads)->Args({480, 320})->Args({960, 640})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AuroraFrame)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AuroraFullResolution)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareFullResolution)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareReducedTarget)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
-// Prints aurora / bare ratios after the runs.
+// Prints the engine's aurora against the others after the runs, matched by arguments.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
       std::string name = run.benchmark_name();
-      std::string size = name.substr(name.find('/') + 1);
-      (name.rfind("BM_Aurora", 0) == 0 ? aurora_ : bare_)[size] = run.GetAdjustedRealTime();
+      auto slash = name.find('/');
+      times_[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedCPUTime();
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (auto& [size, a] : aurora_)
-      if (bare_.count(size))
-        std::printf("output %s aurora/bare ratio=%.3f (target <= 1.3)\n", size.c_str(),
-                    a / bare_[size]);
+    for (auto& [args, now] : times_["BM_AuroraFrame"]) {
+      auto ratio = [&](const char* other) {
+        auto& m = times_[other];
+        return m.count(args) ? now / m[args] : 0.0;
+      };
+      std::printf(
+          "aurora %s (w/h/linear): vs full resolution ratio=%.3f (goal <= 0.15), vs bare full "
+          "resolution ratio=%.3f, vs bare reduced target ratio=%.3f\n",
+          args.c_str(), ratio("BM_AuroraFullResolution"), ratio("BM_BareFullResolution"),
+          ratio("BM_BareReducedTarget"));
+    }
   }
 
  private:
-  std::map<std::string, double> aurora_, bare_;
+  std::map<std::string, std::map<std::string, double>> times_;
 };
 
+// With QUARROX_AURORA_PNG=DIR set, writes the same frame drawn both ways at both sizes, to
+// look at side by side, instead of timing.
+bool writePictures() {
+  const char* dir = std::getenv("QUARROX_AURORA_PNG");
+  if (!dir) return false;
+  for (auto [w, h] : {std::pair{480, 320}, std::pair{960, 640}})
+    for (double ppu : {0.25, 0.0}) {
+      Running run(w, h, true, ppu);
+      std::string name = std::string(dir) + "/aurora-" + std::to_string(w) + "x" +
+                         std::to_string(h) + (ppu > 0 ? "-reduced.png" : "-full.png");
+      if (!run.eng.saveScreenshot(name)) std::fprintf(stderr, "cannot write %s\n", name.c_str());
+    }
+  return true;
+}
+
+// The ratios are of processor time, which a busy shared machine disturbs far less than the
+// wall clock.
 int main(int argc, char** argv) {
+  if (writePictures()) return 0;
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

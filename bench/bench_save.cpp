@@ -1,16 +1,22 @@
-// What one save of the game's record costs: the game saves at every change of the score, on the
-// event thread, so this is time taken out of a 16.7 ms frame.
+// What one save of the game's record costs the event thread: the game saves at every change of
+// the score, so this is time taken out of a 16.7 ms frame. The game hands its table to a
+// RecordWriter, which writes it on its own thread; the bare counterpart is the same table saved
+// straight through TableStore (two flushes to disk) on the calling thread. Each runs 1000 saves
+// and reports the mean and the worst; the ratios are printed at the end.
 //
 // The folder is made in the current directory (normally the build folder), not in /tmp, which can
 // be a RAM disk where flushing to disk costs nothing. QUARROX_BENCH_DIR overrides the place.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "kit/record_writer.h"
 #include "kit/table_store.h"
 
 namespace {
@@ -32,29 +38,56 @@ class SaveFolder {
   std::string path_;
 };
 
-// The game's own record, written at every score.
-void BM_SaveRecord(benchmark::State& state) {
+constexpr int kSaves = 1000;
+
+// Times every save on the calling thread; a frame is lost to the slowest, not to the mean.
+template <class Save>
+void timeSaves(benchmark::State& state, Save&& save) {
+  int score = 0;
+  double slowest = 0, total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    score += 20;
+    if (!save(nlohmann::json{{"lastHighScore", score}})) {
+      state.SkipWithError("save failed");
+      break;
+    }
+    std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    total += took.count();
+    slowest = std::max(slowest, took.count());
+  }
+  state.counters["mean_us"] = total / std::max<double>(1, static_cast<double>(state.iterations()));
+  state.counters["worst_us"] = slowest;
+}
+
+// The game's way: handed to the writer, written on its thread.
+void BM_SaveThroughWriter(benchmark::State& state) {
+  SaveFolder folder;
+  if (folder.path().empty()) {
+    state.SkipWithError("cannot make a folder for the bench");
+    return;
+  }
+  kit::RecordWriter writer(folder.path());
+  timeSaves(state, [&](nlohmann::json table) {
+    writer.save("savedData.txt", std::move(table));
+    return true;
+  });
+  writer.flush();
+  state.counters["written"] = static_cast<double>(writer.written());
+}
+BENCHMARK(BM_SaveThroughWriter)->Iterations(kSaves)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Bare: saved through the table store on the calling thread.
+void BM_SaveOnCallingThread(benchmark::State& state) {
   SaveFolder folder;
   if (folder.path().empty()) {
     state.SkipWithError("cannot make a folder for the bench");
     return;
   }
   kit::TableStore store(folder.path());
-  int score = 0;
-  double slowest = 0;  // a frame is lost to the slowest save, not to the average one
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    score += 20;
-    if (!store.save("savedData.txt", {{"lastHighScore", score}})) {
-      state.SkipWithError("save failed");
-      break;
-    }
-    std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    if (took.count() > slowest) slowest = took.count();
-  }
-  state.counters["slowest_us"] = slowest;
+  timeSaves(state, [&](const nlohmann::json& table) { return store.save("savedData.txt", table); });
 }
-BENCHMARK(BM_SaveRecord)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveOnCallingThread)->Iterations(kSaves)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Loading it back, as every game does before its countdown.
 void BM_LoadRecord(benchmark::State& state) {
@@ -68,6 +101,44 @@ void BM_LoadRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadRecord)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Prints writer / bare for the mean and the worst save.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      std::string name = run.benchmark_name();
+      auto counter = [&](const char* c) {
+        auto it = run.counters.find(c);
+        return it == run.counters.end() ? 0.0 : static_cast<double>(it->second);
+      };
+      if (name.rfind("BM_SaveThroughWriter", 0) == 0) {
+        writer_ = {counter("mean_us"), counter("worst_us")};
+      } else if (name.rfind("BM_SaveOnCallingThread", 0) == 0) {
+        bare_ = {counter("mean_us"), counter("worst_us")};
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (bare_.first <= 0 || bare_.second <= 0) return;
+    std::printf(
+        "event-thread time of a save, writer vs on the calling thread: mean %.2f us vs %.2f us "
+        "(ratio=%.4f), worst of %d %.2f us vs %.2f us (ratio=%.4f; goal: worst <= 100 us)\n",
+        writer_.first, bare_.first, writer_.first / bare_.first, kSaves, writer_.second,
+        bare_.second, writer_.second / bare_.second);
+  }
+
+ private:
+  std::pair<double, double> writer_, bare_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

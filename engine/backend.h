@@ -29,6 +29,7 @@ struct SDL_Window;
 namespace engine {
 
 struct EngineOptions;
+class FrameStats;
 class TextureCache;
 
 // The part of the engine a backend may use. The Engine implements it.
@@ -71,6 +72,8 @@ class Backend {
   // Drives the loop until the app asks to end: 0 then; non-zero when this backend has no
   // loop of its own or could not start one.
   virtual int run() = 0;
+  // What the loop measured so far, for a backend whose loop follows real time.
+  virtual const FrameStats* frameStats() const { return nullptr; }
 };
 
 // The backend the options ask for, talking to host. It is made while the engine is being

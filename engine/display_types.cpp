@@ -19,7 +19,7 @@ void Image::draw(RenderContext& ctx, const Transform& world, double parentAlpha)
   const TextureInfo* info = ctx.textures().get(file_, fixedSize_ && ctx.letterbox().useHiRes());
   if (!info) return;
   ctx.drawTexture(info->texture, nullptr, -w_ * anchorX, -h_ * anchorY, w_, h_, world,
-                  parentAlpha * alpha, tint, blendMode);
+                  parentAlpha * alpha, tint, blendMode, info->opaque);
 }
 
 Sprite::Sprite(Engine& engine, std::shared_ptr<const ImageSheet> sheet, SpriteSequence sequence)
@@ -62,7 +62,7 @@ void Sprite::draw(RenderContext& ctx, const Transform& world, double parentAlpha
                 sheet_->frameWidth, sheet_->frameHeight};
   double w = sheet_->frameWidth, h = sheet_->frameHeight;
   ctx.drawTexture(info->texture, src, -w * anchorX, -h * anchorY, w, h, world, parentAlpha * alpha,
-                  tint, blendMode);
+                  tint, blendMode, info->opaque);
 }
 
 Text::Text(Engine& engine, std::string text, std::string font, double size)

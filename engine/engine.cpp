@@ -13,6 +13,7 @@
 #include "engine/native_services.h"
 #include "engine/overlay.h"
 #include "engine/physics_world.h"
+#include "engine/frame_stats.h"
 #include "engine/render_context.h"
 #include "engine/texture_cache.h"
 
@@ -180,6 +181,11 @@ void Engine::render() {
 
 bool Engine::saveScreenshot(const std::string& pngPath) {
   return backend_->saveScreenshot(pngPath);
+}
+
+std::string Engine::statsLine() const {
+  const FrameStats* stats = backend_->frameStats();
+  return stats ? stats->line() : "";
 }
 
 }  // namespace engine

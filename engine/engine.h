@@ -139,6 +139,8 @@ class Engine final : private BackendHost {
   // Window mode: runs until the window closes or the app asks to end; the request ends the
   // loop right after the callback that made it, before any other work falls due.
   int runMainLoop() { return backend_->run(); }
+  // One line of what the window loop measured ("" headless), for the end of a run.
+  std::string statsLine() const;
 
   ListenerId nextListenerId() { return nextListenerId_++; }
 

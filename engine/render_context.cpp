@@ -11,10 +11,18 @@ namespace engine {
 
 static Uint8 toByte(double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0)); }
 
+void RenderContext::Box::add(float ax0, float ay0, float ax1, float ay1) {
+  x0 = std::min(x0, ax0);
+  y0 = std::min(y0, ay0);
+  x1 = std::max(x1, ax1);
+  y1 = std::max(y1, ay1);
+}
+
 void RenderContext::drawTexture(SDL_Texture* tex, const int* src, double left, double top, double w,
                                 double h, const Transform& world, double alpha, Color tint,
-                                BlendMode blend) {
+                                BlendMode blend, bool opaque) {
   if (!tex || alpha <= 0) return;
+  drewAnything_ = true;
   Transform t = device() * world;
   double sx = t.scaleX(), sy = t.scaleY();
   double cx, cy;
@@ -26,10 +34,23 @@ void RenderContext::drawTexture(SDL_Texture* tex, const int* src, double left, d
   if (src) srcRect = {src[0], src[1], src[2], src[3]};
   int flip = SDL_FLIP_NONE;
   if (sy < 0) flip |= SDL_FLIP_VERTICAL;
-  SDL_SetTextureAlphaMod(tex, toByte(alpha * tint.a));
+  Uint8 alphaMod = toByte(alpha * tint.a);
+  SDL_SetTextureAlphaMod(tex, alphaMod);
   SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-  SDL_SetTextureBlendMode(tex, blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_BlendMode mode = blend == BlendMode::Add                  ? SDL_BLENDMODE_ADD
+                       : opaque && alphaMod == SDL_ALPHA_OPAQUE ? SDL_BLENDMODE_NONE
+                                                                : SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(tex, mode);
   double angle = t.rotationDeg();
+  if (drawn_) {
+    // A box that holds the rectangle at any angle.
+    float r = static_cast<float>(std::hypot(dw, dh) / 2);
+    bool turned = std::fabs(angle) >= 1e-9;
+    float hx = turned ? r : static_cast<float>(dw / 2),
+          hy = turned ? r : static_cast<float>(dh / 2);
+    drawn_->add(static_cast<float>(cx) - hx, static_cast<float>(cy) - hy,
+                static_cast<float>(cx) + hx, static_cast<float>(cy) + hy);
+  }
   if (std::fabs(angle) < 1e-9 && flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(renderer_, tex, src ? &srcRect : nullptr, &dst);
   else
@@ -37,9 +58,52 @@ void RenderContext::drawTexture(SDL_Texture* tex, const int* src, double left, d
                       static_cast<SDL_RendererFlip>(flip));
 }
 
+void RenderContext::drawAdditiveReduced(int divisor,
+                                        const std::function<void(RenderContext&)>& draw) {
+  const int outW = letterbox_.outputWidth, outH = letterbox_.outputHeight;
+  const int w = (outW + divisor - 1) / divisor, h = (outH + divisor - 1) / divisor;
+  SDL_Texture* target = textures_.renderTarget(w, h);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (!target || SDL_SetRenderTarget(renderer_, target) != 0) {
+    draw(*this);  // no offscreen target: drawn at full resolution
+    return;
+  }
+  // Opaque black, so additive drawing leaves the sum itself, which then adds onto the output.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  Letterbox reduced = letterbox_;
+  reduced.scale /= divisor;
+  reduced.offsetX /= divisor;
+  reduced.offsetY /= divisor;
+  reduced.outputWidth = w;
+  reduced.outputHeight = h;
+  RenderContext inner(renderer_, textures_, fonts_, reduced);
+  Box box;
+  inner.drawn_ = &box;
+  draw(inner);
+  SDL_SetRenderTarget(renderer_, previous);
+  // Only the part that was drawn on, widened by a pixel for the filter's reach.
+  int x0 = std::max(0, static_cast<int>(std::floor(box.x0)) - 1);
+  int y0 = std::max(0, static_cast<int>(std::floor(box.y0)) - 1);
+  int x1 = std::min(w, static_cast<int>(std::ceil(box.x1)) + 1);
+  int y1 = std::min(h, static_cast<int>(std::ceil(box.y1)) + 1);
+  if (box.empty() || x1 <= x0 || y1 <= y0) return;
+  SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+  float dx0 = static_cast<float>(x0 * divisor), dy0 = static_cast<float>(y0 * divisor);
+  SDL_FRect dst{dx0, dy0,
+                std::min(static_cast<float>(x1 * divisor), static_cast<float>(outW)) - dx0,
+                std::min(static_cast<float>(y1 * divisor), static_cast<float>(outH)) - dy0};
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_ADD);
+  SDL_SetTextureAlphaMod(target, 255);
+  SDL_SetTextureColorMod(target, 255, 255, 255);
+  SDL_RenderCopyF(renderer_, target, &src, &dst);
+  drewAnything_ = true;
+}
+
 void RenderContext::fillRect(double left, double top, double w, double h, const Transform& world,
                              Color c, double alpha, BlendMode blend) {
   if (alpha <= 0) return;
+  drewAnything_ = true;
   Transform t = device() * world;
   SDL_Color col{c.r, c.g, c.b, toByte(alpha * c.a)};
   double px[4] = {left, left + w, left + w, left};

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/font_cache.h"
 #include "engine/geometry.h"
 #include "engine/letterbox.h"
@@ -27,10 +29,11 @@ class RenderContext {
     return {letterbox_.scale, 0, 0, letterbox_.scale, letterbox_.offsetX, letterbox_.offsetY};
   }
 
-  // Draws (part of) a texture over the local rectangle (left, top, w, h) under `world`.
+  // Draws (part of) a texture over the local rectangle (left, top, w, h) under `world`. An
+  // opaque texture drawn normally at full opacity is copied without blending.
   void drawTexture(SDL_Texture* tex, const int* src /* x,y,w,h or null */, double left, double top,
                    double w, double h, const Transform& world, double alpha, Color tint,
-                   BlendMode blend);
+                   BlendMode blend, bool opaque = false);
   // Fills the local rectangle with a colour (rotation allowed).
   void fillRect(double left, double top, double w, double h, const Transform& world, Color c,
                 double alpha, BlendMode blend);
@@ -46,11 +49,30 @@ class RenderContext {
   void outlineDevice(const DeviceRect& r, Color c);
   void lineDevice(int x0, int y0, int x1, int y1, Color c);
 
+  // Runs `draw` into an offscreen target at 1/divisor of the output's resolution in each
+  // direction (everything it draws adds onto black), then adds the part it drew onto the
+  // output in one copy, stretched back with linear filtering. For soft, additive layers whose
+  // detail is coarser than the pixels they cover.
+  void drawAdditiveReduced(int divisor, const std::function<void(RenderContext&)>& draw);
+
+  // Whether anything has been drawn through this context since the output was cleared.
+  bool drewAnything() const { return drewAnything_; }
+  void markDrawn() { drewAnything_ = true; }
+
  private:
+  // The device-pixel box of what was drawn since tracking began (empty when nothing was).
+  struct Box {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    void add(float ax0, float ay0, float ax1, float ay1);
+  };
+
   SDL_Renderer* renderer_;
   TextureCache& textures_;
   FontCache& fonts_;
   Letterbox letterbox_;
+  Box* drawn_ = nullptr;  // set while drawing into a reduced target
+  bool drewAnything_ = false;
 };
 
 }  // namespace engine

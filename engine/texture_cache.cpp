@@ -17,12 +17,84 @@ namespace engine {
 
 TextureCache::~TextureCache() { setRenderer(nullptr); }
 
+namespace {
+
+// What the renderer draws into: the window's (or the headless surface's) format on the software
+// renderer, whose blits are plain copies only between equal formats; else its first texture
+// format, the one it handles best.
+uint32_t outputFormat(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return SDL_PIXELFORMAT_ARGB8888;
+  if (info.flags & SDL_RENDERER_SOFTWARE) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    uint32_t f = window ? SDL_GetWindowPixelFormat(window) : uint32_t{SDL_PIXELFORMAT_UNKNOWN};
+    if (SDL_BYTESPERPIXEL(f) == 4) return f;
+    return SDL_PIXELFORMAT_ARGB8888;  // the headless surface
+  }
+  if (info.num_texture_formats > 0) return info.texture_formats[0];
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
+// The same channel layout with an alpha channel, for images that need one.
+uint32_t withAlpha(uint32_t format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_ABGR8888:
+    case SDL_PIXELFORMAT_XBGR8888:
+      return SDL_PIXELFORMAT_ABGR8888;
+    case SDL_PIXELFORMAT_RGBA8888:
+    case SDL_PIXELFORMAT_RGBX8888:
+      return SDL_PIXELFORMAT_RGBA8888;
+    case SDL_PIXELFORMAT_BGRA8888:
+    case SDL_PIXELFORMAT_BGRX8888:
+      return SDL_PIXELFORMAT_BGRA8888;
+    default:
+      return SDL_PIXELFORMAT_ARGB8888;
+  }
+}
+
+// The same channel layout without alpha, for images that are opaque all over. The software
+// renderer rotates such an image in one pass; with an alpha channel it would also build and
+// blend a mask to keep the corners clear.
+uint32_t withoutAlpha(uint32_t format) {
+  switch (withAlpha(format)) {
+    case SDL_PIXELFORMAT_ABGR8888:
+      return SDL_PIXELFORMAT_XBGR8888;
+    case SDL_PIXELFORMAT_RGBA8888:
+      return SDL_PIXELFORMAT_RGBX8888;
+    case SDL_PIXELFORMAT_BGRA8888:
+      return SDL_PIXELFORMAT_BGRX8888;
+    default:
+      return SDL_PIXELFORMAT_XRGB8888;
+  }
+}
+
+bool everyPixelOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = static_cast<const Uint32*>(s->pixels) + y * (s->pitch / 4);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & s->format->Amask) != s->format->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+}  // namespace
+
 void TextureCache::setRenderer(SDL_Renderer* renderer) {
   for (auto& [name, info] : loaded_) {
     if (info.texture) SDL_DestroyTexture(info.texture);
     info.texture = nullptr;
   }
   loaded_.clear();
+  for (auto& [size, target] : targets_) SDL_DestroyTexture(target);
+  targets_.clear();
+  nativeFormat_ = renderer ? outputFormat(renderer) : 0;
   *rendererAlive_ = false;
   rendererAlive_ = std::make_shared<bool>(renderer != nullptr);
   renderer_ = renderer;
@@ -133,9 +205,26 @@ TextureInfo* TextureCache::load(const std::string& file) {
   info.width = surface->w;
   info.height = surface->h;
   if (renderer_) {
-    info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (info.texture)
+    // Made in the renderer's own format, so drawing converts nothing; an image without any
+    // see-through pixel is drawn as a plain copy.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    info.opaque = argb && everyPixelOpaque(argb);
+    uint32_t format = info.opaque ? withoutAlpha(nativeFormat_) : withAlpha(nativeFormat_);
+    SDL_Surface* native = argb ? SDL_ConvertSurfaceFormat(argb, format, 0) : nullptr;
+    SDL_Surface* from = native ? native : surface;
+    info.texture = SDL_CreateTexture(renderer_, from->format->format, SDL_TEXTUREACCESS_STATIC,
+                                     from->w, from->h);
+    if (info.texture && SDL_UpdateTexture(info.texture, nullptr, from->pixels, from->pitch) != 0) {
+      SDL_DestroyTexture(info.texture);
+      info.texture = nullptr;
+    }
+    if (!info.texture) info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (info.texture) {
+      SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(info.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    if (native) SDL_FreeSurface(native);
+    if (argb) SDL_FreeSurface(argb);
   }
   SDL_FreeSurface(surface);
   return &loaded_.emplace(file, info).first->second;
@@ -154,6 +243,20 @@ const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
       std::fprintf(stderr, "%s: %s\n", appName_.c_str(), problems_[file].c_str());
   }
   return info;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+SDL_Texture* TextureCache::renderTarget(int w, int h) {
+  if (!renderer_ || w <= 0 || h <= 0) return nullptr;
+  auto& target = targets_[{w, h}];
+  if (!target) {
+    target = SDL_CreateTexture(renderer_, withAlpha(nativeFormat_), SDL_TEXTUREACCESS_TARGET, w, h);
+    if (target) SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+  }
+  return target;
 }
 
 }  // namespace engine

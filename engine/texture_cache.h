@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,11 +16,13 @@ namespace engine {
 struct TextureInfo {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;  // pixels of the file
+  bool opaque = false;        // every pixel fully opaque: drawn without blending at full opacity
 };
 
-// Image files by the name the game uses, loaded once from the assets folder. A missing or
-// damaged file is reported once on stderr, in one line that says what is wrong with it, and
-// then draws nothing.
+// Image files by the name the game uses, loaded once from the assets folder and converted to
+// the renderer's own pixel format, so drawing them needs no conversion. A missing or damaged
+// file is reported once on stderr, in one line that says what is wrong with it, and then draws
+// nothing. It also keeps the offscreen targets that layers drawn at a reduced resolution share.
 class TextureCache {
  public:
   // appName heads the messages about missing files.
@@ -35,6 +38,11 @@ class TextureCache {
   // The texture to draw; with hiRes the "@2x" file when there is one.
   const TextureInfo* get(const std::string& file, bool hiRes);
   static std::string hiResName(const std::string& file);
+  // A render target of that size, cleared by whoever draws into it; made once per size and
+  // kept until the renderer changes.
+  SDL_Texture* renderTarget(int w, int h);
+  // The pixel format textures are converted to (the output's own on the software renderer).
+  uint32_t nativeFormat() const { return nativeFormat_; }
   std::string fullPath(const std::string& file) const;
   // True while the renderer that textures were made with is still the current one; objects
   // that keep textures of their own check it before destroying them.
@@ -48,9 +56,11 @@ class TextureCache {
   std::string assetsDir_;
   std::string appName_;
   SDL_Renderer* renderer_ = nullptr;
+  uint32_t nativeFormat_ = 0;
   bool smooth_ = true;
   std::shared_ptr<bool> rendererAlive_ = std::make_shared<bool>(false);
   std::map<std::string, TextureInfo> loaded_;
+  std::map<std::pair<int, int>, SDL_Texture*> targets_;
   std::set<std::string> missing_;
   std::set<std::string> reported_;
   std::map<std::string, std::string> problems_;  // why a file has no texture

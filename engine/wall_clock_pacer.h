@@ -24,6 +24,8 @@ class WallClockPacer {
     }
     return want;
   }
+  // The wall time at which the engine clock reaches engineUs.
+  Micros wallAt(Micros engineUs) const { return engineUs - offset_; }
 
  private:
   Micros offset_;

@@ -1,15 +1,66 @@
 #include "engine/window_backend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "engine/engine.h"
-#include "engine/sdl_frame.h"
+#include "engine/sdl_events.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
+
+namespace {
+
+constexpr Uint32 kHiddenFlags = SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
+constexpr int kHiddenWaitMs = 250;  // a hidden window looks at its events this often at most
+// Work that falls between two frames (a timer, an event) is shown with the next frame rather
+// than in a frame of its own: at most one frame in this time, a little under 1/60 s.
+constexpr Micros kMinFrameGapUs = 14000;
+
+// True when the renderer draws through a GL that rasterises on the processor.
+bool softwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned kGlRenderer = 0x1F01;
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+SDL_Renderer* makeRenderer(SDL_Window* window) {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  bool softwareAsked = asked && SDL_strcasecmp(asked, "software") == 0;
+  SDL_Renderer* r = nullptr;
+  if (!softwareAsked) {
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (r && !(asked && *asked) && softwareGl(r)) {
+      // Measured on one core at 960 x 640: llvmpipe needs several cores for 60 frames a
+      // second where the software renderer needs a fraction of one.
+      SDL_DestroyRenderer(r);
+      r = nullptr;
+    }
+  }
+  if (!r) {
+    // The software renderer's frames go to the window as they are (shared memory on X11);
+    // SDL would otherwise hand each one to a GL texture, and so to llvmpipe again.
+    if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  return r;
+}
+
+}  // namespace
 
 WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
     : host_(host), epochSeconds_(static_cast<int64_t>(std::time(nullptr))) {
@@ -24,9 +75,19 @@ WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
   window_ =
       SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        options.windowWidth, options.windowHeight, flags);
-  renderer_ = attachWindowRenderer(host_, window_, options.windowWidth, options.windowHeight);
+  if (window_) renderer_ = makeRenderer(window_);
   if (!renderer_)
     std::fprintf(stderr, "%s: cannot open a window: %s\n", options.appName.c_str(), SDL_GetError());
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    stats_.setRenderer(info.name);
+    // The software renderer rotates linearly filtered textures about five times slower.
+    if (info.flags & SDL_RENDERER_SOFTWARE) host_.textures().setSmoothScaling(false);
+  }
+  host_.textures().setRenderer(renderer_);
+  int w = options.windowWidth, h = options.windowHeight;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  host_.outputResized(w, h);
 }
 
 WindowBackend::~WindowBackend() {
@@ -37,7 +98,16 @@ WindowBackend::~WindowBackend() {
 }
 
 bool WindowBackend::saveScreenshot(const std::string& pngPath) {
-  return saveRendererScreenshot(host_, renderer_, pngPath);
+  if (!renderer_) return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  host_.render();
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+  bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
 }
 
 Micros WindowBackend::wallNow() const {
@@ -48,13 +118,71 @@ Micros WindowBackend::wallNow() const {
 int WindowBackend::run() {
   if (!renderer_) return 1;
   counterBase_ = SDL_GetPerformanceCounter();
+  stats_.begin();
   WallClockPacer pacer(0, host_.scheduler().now());
-  while (pass(pacer)) SDL_Delay(1);
+  while (hidden() ? hiddenPass(pacer) : pass(pacer)) {
+  }
   return 0;
 }
 
+bool WindowBackend::hidden() const {
+  return window_ && (SDL_GetWindowFlags(window_) & kHiddenFlags) != 0;
+}
+
+bool WindowBackend::handleEvents(bool& any) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    any = true;
+    dispatchSdlEvent(e, host_, window_, renderer_);
+    if (e.type == SDL_WINDOWEVENT) redraw_ = true;  // exposed, resized, shown
+    if (host_.exitRequested()) return false;
+  }
+  return !host_.exitRequested();
+}
+
+bool WindowBackend::hiddenPass(WallClockPacer& pacer) {
+  SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
+  bool any = false;
+  if (!handleEvents(any)) return false;
+  if (!hidden()) {
+    // Back in sight: the clock goes on from where it stood, the time away is not caught up.
+    pacer = WallClockPacer(wallNow(), host_.scheduler().now());
+    redraw_ = true;
+  }
+  return true;
+}
+
 bool WindowBackend::pass(WallClockPacer& pacer) {
-  return runSdlFrame(host_, window_, renderer_, pacer, [this] { return wallNow(); });
+  Micros start = wallNow();
+  bool any = false;
+  if (!handleEvents(any)) return false;
+  Scheduler& clock = host_.scheduler();
+  Micros wall = pacer.target(wallNow(), clock.now());
+  // Everything due by the wall clock, but nothing after the callback that asked to end.
+  while (!host_.exitRequested() && clock.runNext(wall)) any = true;
+  if (host_.exitRequested()) return false;
+  clock.runUntil(wall);  // nothing is left due: the clock just moves on to the wall
+  redraw_ = redraw_ || any;
+  if (redraw_ && wallNow() - lastFrame_ >= kMinFrameGapUs) {
+    host_.render();
+    SDL_RenderFlush(renderer_);  // the drawing queued so far is part of the frame's work
+    stats_.addFrame(static_cast<double>(wallNow() - start) / 1000.0);
+    SDL_RenderPresent(renderer_);
+    lastFrame_ = wallNow();
+    redraw_ = false;
+  }
+  waitForWork(pacer);
+  return true;
+}
+
+void WindowBackend::waitForWork(const WallClockPacer& pacer) {
+  auto due = host_.scheduler().nextDue();
+  Micros now = wallNow();
+  Micros wait = due ? pacer.wallAt(*due) - now : Micros{kHiddenWaitMs} * 1000;
+  if (redraw_) wait = std::min(wait, lastFrame_ + kMinFrameGapUs - now);
+  if (wait <= 0) return;  // late already
+  int ms = static_cast<int>(std::clamp<Micros>((wait + 999) / 1000, 1, kHiddenWaitMs));
+  SDL_WaitEventTimeout(nullptr, ms);
 }
 
 }  // namespace engine

@@ -2,13 +2,19 @@
 #include <cstdint>
 
 #include "engine/backend.h"
+#include "engine/frame_stats.h"
 #include "engine/wall_clock_pacer.h"
 
 namespace engine {
 
-// A desktop window through SDL: creates the window and its renderer (accelerated, else
-// software), and runs the main loop. Each pass of the loop handles the queued events,
-// runs the clock to the wall clock, draws and presents one frame.
+// A desktop window through SDL: creates the window and its renderer, and runs the main loop.
+// Each pass of the loop handles the queued events, runs the clock to the wall clock, draws
+// and presents a frame when anything ran, then sleeps until the next piece of work is due or
+// an event comes. A minimised or hidden window draws nothing and only waits for events.
+//
+// The renderer is the accelerated one, except where its GL draws with the processor (Mesa's
+// llvmpipe and the like): SDL's own software renderer then draws the game at 60 frames a
+// second for a fraction of the processor time. SDL_RENDER_DRIVER, when set, is obeyed.
 class WindowBackend final : public Backend {
  public:
   WindowBackend(BackendHost& host, const EngineOptions& options);
@@ -21,10 +27,18 @@ class WindowBackend final : public Backend {
   void setOutputSize(int w, int h) override { host_.outputResized(w, h); }
   bool saveScreenshot(const std::string& pngPath) override;
   int run() override;
+  const FrameStats* frameStats() const override { return &stats_; }
 
  private:
   // One pass of the loop; false once the app has asked to end.
   bool pass(WallClockPacer& pacer);
+  // While nobody can see the window: waits for events, runs and draws nothing.
+  bool hiddenPass(WallClockPacer& pacer);
+  bool hidden() const;
+  // Handles the queued events; false once the app has asked to end.
+  bool handleEvents(bool& any);
+  // Sleeps until the clock's next work is due or an event arrives.
+  void waitForWork(const WallClockPacer& pacer);
   Micros wallNow() const;
 
   BackendHost& host_;
@@ -33,6 +47,9 @@ class WindowBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   uint64_t counterBase_ = 0;
+  bool redraw_ = true;  // the window needs a frame though nothing ran
+  Micros lastFrame_ = -1000000;
+  FrameStats stats_;
 };
 
 }  // namespace engine

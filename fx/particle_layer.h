@@ -18,7 +18,9 @@ struct Particle {
 };
 
 // The layer an emitter draws its particles in: every particle is the same texture, tinted,
-// drawn additively under the layer's own transform and opacity.
+// drawn additively under the layer's own transform and opacity. The streaks are soft and
+// large, so they are drawn at a low resolution of their own, whatever the output's, and added
+// onto the output in one stretched copy: the same picture for a fraction of the pixels.
 class ParticleLayer : public engine::DisplayObject {
  public:
   ParticleLayer(engine::Engine& engine, std::string texture);
@@ -30,6 +32,10 @@ class ParticleLayer : public engine::DisplayObject {
   void draw(engine::RenderContext& ctx, const engine::Transform& world,
             double parentAlpha) override;
   bool hitTest(double, double) const override { return false; }
+
+  // Device pixels per content unit the particles are drawn at (a quarter: 120 x 80 for the
+  // whole content area); 0 draws every particle straight onto the output.
+  double pixelsPerUnit = 0.25;
 
  private:
   std::string texture_;

@@ -39,13 +39,15 @@ void deactivateAndRemove(const engine::DisplayWeak& weak) {
 
 void makeFragment(Game& g, const char* type, double x, double y, double speed) {
   auto rock = createAsteroid(g, x, y, type);
-  // A rock shot while it reached only just into the field would leave fragments wholly
-  // outside it; no contact would ever begin or end for them, so they would drift away for
-  // good. They come in across the opposite edge instead, as if they had just left.
-  auto& field = g.scene.wrapField;
-  if (field && !field->reaches(x, y, asteroidClass(type).size / 2)) field->wrap(*rock->sprite);
   int angle = g.rng.range(0, 359);
   Vec2 v = scaleVector(angleToVector(angle), speed);
+  // A rock shot while it reached only just into the field can leave fragments wholly outside
+  // it. One heading in comes in by itself; one heading away would never begin or end a
+  // contact and drift off for good, so it comes in across the opposite edge instead, as if it
+  // had just left.
+  auto& field = g.scene.wrapField;
+  if (field && !field->reaches(x, y, asteroidClass(type).size / 2))
+    field->bringIn(*rock->sprite, v.x, v.y, asteroidClass(type).size / 2);
   if (auto* body = rock->sprite->body()) body->setLinearVelocity(v.x, v.y);
   g.scene.asteroidSet.push_back(rock);
 }

@@ -16,8 +16,19 @@ GameSettings GameSettings::fromBuild() {
 
 Game::Game(GameSettings s, engine::EngineOptions engineOptions)
     : engine_(std::make_unique<engine::Engine>(withGameLook(std::move(engineOptions)))),
-      settings(std::move(s)) {}
+      settings(std::move(s)) {
+  // The writer saves through the run's one record store, so a failing disk is reported once
+  // whichever thread meets it. With no data folder nothing is saved.
+  kit::RecordWriter::WriteFn write;
+  if (!settings.dataDir.empty()) {
+    write = [this](const std::string& fileName, const nlohmann::json& table) {
+      return recordStore.save(fileName, table);
+    };
+  }
+  records_ = std::make_unique<kit::RecordWriter>(std::move(write));
+}
 
-Game::~Game() = default;
+// The writer drains what is waiting into the record store, so it goes before the store does.
+Game::~Game() { records_.reset(); }
 
 }  // namespace game

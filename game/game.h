@@ -12,6 +12,7 @@
 #include "game/spawn_state.h"
 #include "game/sprite_catalogue.h"
 #include "kit/table_store.h"
+#include "kit/record_writer.h"
 
 namespace game {
 
@@ -44,9 +45,12 @@ class Game {
   engine::Engine& eng() { return *engine_; }
   // The screen that is up (the one opened last).
   Screen currentScreen() const { return shell.current; }
+  // Writes the saved record off the event thread; the game's folder is fixed at start.
+  kit::RecordWriter& records() { return *records_; }
 
  private:
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<kit::RecordWriter> records_;
 
  public:
   GameSettings settings;

@@ -1,9 +1,14 @@
 #include "game/scene.h"
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 #include "engine/audio.h"
 #include "engine/display_types.h"
 #include "engine/native_services.h"
 #include "engine/physics_world.h"
+#include "engine/cached_group.h"
 #include "game/asteroid.h"
 #include "game/channel_plan.h"
 #include "game/content_frame.h"
@@ -13,6 +18,7 @@
 #include "game/score.h"
 #include "game/screen_flow.h"
 #include "game/ship.h"
+#include "game/targets.h"
 #include "game/waves.h"
 
 namespace game {
@@ -20,7 +26,9 @@ namespace game {
 namespace {
 
 constexpr double kShipSize = 40;
-constexpr const char* kLabelFont = "space age";
+// The score face's zero is a plain zero; the game's title face slashes it, so that a score
+// of 0 read like a "no" sign. The in-game sky carries the labels' captions above them.
+constexpr const char* kLabelFont = "fonts/Oxanium-Bold.ttf";
 constexpr double kLabelSize = 18;
 constexpr double kLabelY = 20;
 // A move caused by a contact is made this long after the contact callback.
@@ -59,6 +67,44 @@ void WrapField::wrap(engine::DisplayObject& obj) const {
     obj.y = bottom;
 }
 
+namespace {
+
+// The times from now on at which a circle at p moving at v overlaps the span (lo, hi) on one
+// axis; empty when it never does.
+struct Window {
+  double from, to;
+  bool empty() const { return !(to > from); }
+};
+Window overlapWindow(double p, double v, double lo, double hi, double radius) {
+  constexpr double kForever = std::numeric_limits<double>::infinity();
+  lo -= radius;
+  hi += radius;
+  if (v == 0) return p > lo && p < hi ? Window{0, kForever} : Window{0, 0};
+  double a = (lo - p) / v, b = (hi - p) / v;
+  if (a > b) std::swap(a, b);
+  return {std::max(a, 0.0), b};
+}
+
+// One axis of bringIn: the new coordinate of a circle that lies outside (lo, hi).
+double acrossOrOnto(double p, double v, double lo, double hi, double radius) {
+  if (p - radius >= hi) return v < 0 ? hi : lo;
+  if (p + radius <= lo) return v > 0 ? lo : hi;
+  return p;
+}
+
+}  // namespace
+
+void WrapField::bringIn(engine::DisplayObject& obj, double vx, double vy, double radius) const {
+  if (!rect) return;
+  double left = rect->x - rect->width() / 2, right = rect->x + rect->width() / 2;
+  double top = rect->y - rect->height() / 2, bottom = rect->y + rect->height() / 2;
+  Window wx = overlapWindow(obj.x, vx, left, right, radius);
+  Window wy = overlapWindow(obj.y, vy, top, bottom, radius);
+  if (!wx.empty() && !wy.empty() && std::max(wx.from, wy.from) < std::min(wx.to, wy.to)) return;
+  obj.x = acrossOrOnto(obj.x, vx, left, right, radius);
+  obj.y = acrossOrOnto(obj.y, vy, top, bottom, radius);
+}
+
 void WrapField::cleanup() {
   if (!rect) return;
   if (listener) rect->removeListener(listener);
@@ -71,7 +117,8 @@ void createLayers(Game& g, engine::Group& parent) {
   auto& scene = g.scene;
   scene.sceneGroup = eng.addGroup(parent);
   scene.sceneGroup->setTag("myName", "sceneGroup");
-  scene.background = eng.addGroup(*scene.sceneGroup);
+  // The backdrop stays put for the whole game: drawn once, then copied.
+  scene.background = eng.create<engine::CachedGroup>(*scene.sceneGroup);
   scene.background->setTag("myName", "background");
   scene.content = eng.addGroup(*scene.sceneGroup);
   scene.content->setTag("myName", "content");
@@ -124,6 +171,9 @@ std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double w
       auto f = weakField.lock();
       auto o = weakOther.lock();
       if (!f || !f->rect || !f->rect->alive() || !o || !o->alive()) return;
+      // A target moved to the opposite edge would be put back by its crossing on the next
+      // frame, and flicker between the two edges until the crossing ends.
+      if (isCrossingTarget(*o)) return;
       // The thrust flame crosses with its ship, never on its own: wrapped apart from the ship
       // it showed at the opposite edge for a few frames on every crossing.
       auto ship = g.scene.ship;
@@ -165,6 +215,7 @@ void displayGroup(Game& g, engine::Group& parent) {
   scene.scoreLabel =
       eng.addText(*scene.sceneGroup, "", kContentWidth - 100, kLabelY, kLabelFont, kLabelSize);
   scene.scoreLabel->setTag("myName", "scoreLabel");
+  scene.bestBeforeGame = scene.highScore.value_or(0);
   setScore(g, 0);
 
   scene.enterFrameListener =

@@ -27,7 +27,9 @@ void createControls(Game& g) {
                                        .height = 50,
                                        .deadZoneWidth = 30,
                                        .knobWidth = 10,
-                                       .eventName = "myHorizSnapEvent"});
+                                       .eventName = "myHorizSnapEvent",
+                                       .frameImage = "images/interface/slider-frame.png",
+                                       .knobImage = "images/interface/slider-knob.png"});
   scene.slider->setTag("myName", "slider");
 
   // The kit's push button calls its release callback wherever the touch ends, so thrust and

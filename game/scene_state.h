@@ -89,6 +89,11 @@ struct WrapField {
   bool reaches(double x, double y, double radius) const;
   // Moves an object that stands on or beyond an edge to the opposite edge, each axis apart.
   void wrap(engine::DisplayObject& object) const;
+  // For a circle made outside the field, moving at (vx, vy): one that will reach the field on
+  // its way stays where it is. Otherwise, on each axis where it lies outside, it is moved
+  // across the edge it is heading away from (the opposite edge), or, when it heads in too
+  // slowly to arrive, onto the edge it lies beyond.
+  void bringIn(engine::DisplayObject& object, double vx, double vy, double radius) const;
 };
 
 // The state one game scene shares: layers, wrap field, ship, lives, rocks, labels, score
@@ -102,6 +107,8 @@ struct SceneState {
   std::shared_ptr<engine::Text> scoreLabel, highScoreLabel;
   nlohmann::json savedData;
   std::optional<double> currentScore, highScore;
+  // The high score as the current game began, to tell a new best at its end.
+  double bestBeforeGame = 0;
   engine::ScopedListener horizSnapListener, enterFrameListener;
   // The controls and backdrops of the scene's interface (they go with `sceneGroup`).
   std::shared_ptr<kit::SlideControl> slider;

@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kRecordFile = "savedData.txt";
 constexpr const char* kHighScoreKey = "lastHighScore";
 
-// A score as plain decimal digits: no leading zeros, no separators, no fraction for whole
-// numbers.
+}  // namespace
+
 std::string scoreText(double score) {
   char buf[64];
   if (std::isfinite(score) && score == std::floor(score))
@@ -26,10 +26,10 @@ std::string scoreText(double score) {
   return buf;
 }
 
-}  // namespace
-
 void loadSavedRecord(Game& g) {
   auto& scene = g.scene;
+  // A save still on its way to the disk is part of what was last saved.
+  g.records().flush();
   auto loaded = g.recordStore.load(kRecordFile);
   // A record that cannot be read counts as missing; the table store has already kept an
   // unreadable file aside. A readable table whose high score is not a usable number keeps its
@@ -76,7 +76,7 @@ void setScore(Game& g, double score) {
     scene.savedData[kHighScoreKey] = high;
   auto& eng = g.eng();
   eng.calls().record(eng.now(), "save", {{"file", kRecordFile}, {"record", scene.savedData}});
-  g.recordStore.save(kRecordFile, scene.savedData);
+  g.records().save(kRecordFile, scene.savedData);
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <utility>
 
 namespace game {
@@ -10,5 +11,8 @@ void loadSavedRecord(Game& g);
 // The current score and the high score (0 before the first).
 std::pair<double, double> getScores(const Game& g);
 void setScore(Game& g, double score);
+// A score as the labels show it: plain decimal digits, no separators, no fraction for whole
+// numbers.
+std::string scoreText(double score);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/advert_break.h"
 #include "game/game.h"
 #include "game/rate_prompt.h"
+#include "game/score.h"
 #include "game/screen_common.h"
 #include "game/screen_flow.h"
 #include "game/shell.h"
@@ -21,6 +22,35 @@ constexpr ScreenButton kHomeButton{
     280, 272, 32, 32, "images/home-button.png", "images/home-button-down.png", "button_6"};
 constexpr ScreenButton kExitButton{
     160, 272, 32, 32, "images/exit-buttons.png", "images/exit-button-down.png", "button_7"};
+
+// The score panel stands left of the play and exit buttons, below the caption's line: the
+// title, badge, caption and buttons keep their places.
+constexpr double kPanelX = 88;
+constexpr const char* kNumberFont = "fonts/Oxanium-Bold.ttf";
+
+void addScorePanel(Game& g) {
+  auto& eng = g.eng();
+  auto& s = g.shell.gameOver;
+  const auto& scene = g.scene;
+  const double score = scene.currentScore.value_or(0);
+  const double best = scene.highScore.value_or(score);
+  s.scorePanel = eng.addGroup(eng.stage());
+  s.scorePanel->setTag("myName", "scorePanel");
+  auto caption = eng.addText(*s.scorePanel, "SCORE", kPanelX, 222, "space age", 10);
+  caption->setFillColor({191, 230, 255, 255});
+  auto number = eng.addText(*s.scorePanel, scoreText(score), kPanelX, 243, kNumberFont, 26);
+  number->setFillColor({255, 226, 140, 255});
+  number->setTag("myName", "finalScore");
+  if (score > scene.bestBeforeGame) {
+    auto badge = placeImageRect(eng, *s.scorePanel, "images/newbest.png", 118, 34, kPanelX, 270);
+    badge->setTag("myName", "newBest");
+  } else {
+    auto line =
+        eng.addText(*s.scorePanel, "BEST " + scoreText(best), kPanelX, 268, kNumberFont, 12);
+    line->setFillColor({191, 230, 255, 255});
+    line->setTag("myName", "bestScore");
+  }
+}
 
 // One fade of the caption from fully transparent; each one that completes starts the next.
 // A removed caption ends its fade without completing it, which ends the blink.
@@ -41,6 +71,7 @@ void leaveGameOver(Game& g) {
   removeAndForget(s.myButton6);
   removeAndForget(s.myButton7);
   removeAndForget(s.buttonGroup);
+  removeAndForget(s.scorePanel);
   removeAndForget(s.title);
   removeAndForget(s.badge);
   removeAndForget(s.background);
@@ -83,6 +114,7 @@ void gameOverScreen(Game& g) {
   s.myButton7 =
       makeScreenButton(eng, *s.buttonGroup, kExitButton,
                        [&g](const engine::ButtonEvent& e) { return exitButtonEvent(g, e); });
+  addScorePanel(g);
 }
 
 bool playButtonEvent1(Game& g, const engine::ButtonEvent& event) {

@@ -50,6 +50,8 @@ struct GameOverLocals {
   ScreenBackdrop effect;
   std::shared_ptr<engine::Group> buttonGroup;
   std::shared_ptr<engine::ImageButton> myButton5, myButton6, myButton7;
+  // The score of the game just played, and "NEW BEST" or the best to beat.
+  std::shared_ptr<engine::Group> scorePanel;
 };
 
 // What the screens outside a running game hold: the flag `returnToMenu` and the objects,

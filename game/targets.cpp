@@ -126,6 +126,11 @@ void installHandler(Game& g, const TargetKind& kind, const std::shared_ptr<engin
 
 }  // namespace
 
+bool isCrossingTarget(const engine::DisplayObject& obj) {
+  const std::string name = obj.tag("myName");
+  return name == kMeteor.myName || name == kEnergyBall.myName;
+}
+
 void spawnMeteor(Game& g) {
   engine::BodyOptions body;
   body.shape = {-48.4, 6.8, -48.4, -8.3, -25.1, -1};  // meteorShape

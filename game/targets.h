@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class DisplayObject;
+}
+
 namespace game {
 class Game;
 
@@ -7,5 +11,9 @@ class Game;
 // left to right, worth 500 and 1000 points to the first bullet that meets it.
 void spawnMeteor(Game& g);
 void spawnEnergyBall(Game& g);
+
+// A meteor or an energy ball. Its crossing runs from beyond one side of the field to beyond
+// the other and sets its x on every frame, so the wrap field leaves it alone.
+bool isCrossingTarget(const engine::DisplayObject& obj);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "kit/slide_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/display_types.h"
@@ -14,18 +15,37 @@ SlideControl::SlideControl(engine::Engine& eng, SlideControlOptions options)
     : Group(eng), options_(std::move(options)) {
   x = options_.x;
   y = options_.y;
-  const double innerH = options_.height - 2;
-  frame_ = eng.addRect(*this, 0, 0, options_.width, options_.height);
-  frame_->hasFill = false;
-  frame_->strokeColor = {128, 128, 128, 255};
-  frame_->strokeWidth = 2;
-  frame_->alpha = 0.5;
-  deadZone_ = eng.addRect(*this, 0, 0, options_.deadZoneWidth, innerH);
-  deadZone_->fillColor = {200, 200, 200, 255};
-  deadZone_->alpha = 0.5;
-  knob_ = eng.addRect(*this, 0, 0, options_.knobWidth, innerH);
-  knob_->fillColor = {64, 64, 64, 255};
+  makeArt();
   addTouchListener([this](TouchEvent& e) { return onTouch(e); });
+}
+
+void SlideControl::makeArt() {
+  auto& eng = engine();
+  const double innerH = options_.height - 2;
+  if (!options_.frameImage.empty()) {
+    eng.addImage(*this, options_.frameImage, options_.width, options_.height);
+  } else {
+    auto frame = eng.addRect(*this, 0, 0, options_.width, options_.height);
+    frame->hasFill = false;
+    frame->strokeColor = {128, 128, 128, 255};
+    frame->strokeWidth = 2;
+    frame->alpha = 0.5;
+    auto deadZone = eng.addRect(*this, 0, 0, options_.deadZoneWidth, innerH);
+    deadZone->fillColor = {200, 200, 200, 255};
+    deadZone->alpha = 0.5;
+  }
+  if (!options_.knobImage.empty()) {
+    knob_ = eng.addImage(*this, options_.knobImage, options_.knobWidth, innerH);
+  } else {
+    auto knob = eng.addRect(*this, 0, 0, options_.knobWidth, innerH);
+    knob->fillColor = {64, 64, 64, 255};
+    knob_ = knob;
+  }
+}
+
+std::optional<int64_t> SlideControl::touchId() const {
+  if (fingers_.empty()) return std::nullopt;
+  return fingers_.back().id;
 }
 
 bool SlideControl::hitTest(double lx, double ly) const {
@@ -43,31 +63,52 @@ int SlideControl::percentFor(double d) const {
 bool SlideControl::onTouch(TouchEvent& e) {
   auto keep = shared_from_this();  // a listener of the event may remove the slider
   auto& router = engine().input();
-  if (e.phase == TouchPhase::Began) {
-    // The newest finger on the frame steers; an earlier one keeps its focus here, so its
-    // later events come here, are passed over, and reach nothing else.
-    touch_ = e.id;
-    router.setFocus(this, e.id);
-  } else if (!touch_ || *touch_ != e.id) {
-    return false;
-  }
+  auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                         [&e](const Finger& f) { return f.id == e.id; });
+  if (e.phase != TouchPhase::Began && it == fingers_.end()) return false;
   engine::Transform inv;
   double lx = 0, ly = 0;
   if (worldTransform().invert(inv)) inv.apply(e.x, e.y, lx, ly);
-  bool ended = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
-  if (ended) {
-    touch_.reset();
-    router.setFocus(nullptr, e.id);
-    knob_->x = 0;
-  } else {
-    int p = percentFor(lx);
-    knob_->x = p == 100 ? std::copysign(options_.width / 2, lx) : lx;
+
+  if (e.phase == TouchPhase::Began) {
+    // The newest finger on the frame steers; an earlier one keeps its focus here, so its
+    // later events come here, are only noted, and reach nothing else.
+    if (it != fingers_.end()) fingers_.erase(it);
+    fingers_.push_back({e.id, lx});
+    router.setFocus(this, e.id);
+    follow(lx);
+    post(e.phaseName(), lx, false);
+    return true;
   }
-  post(e, lx, ended);
+  const bool steering = std::next(it) == fingers_.end();
+  if (e.phase == TouchPhase::Moved) {
+    it->d = lx;
+    if (!steering) return true;
+    follow(lx);
+    post(e.phaseName(), lx, false);
+    return true;
+  }
+  // Ended or cancelled.
+  fingers_.erase(it);
+  router.setFocus(nullptr, e.id);
+  if (!steering) return true;
+  if (fingers_.empty()) {
+    knob_->x = 0;
+    post(e.phaseName(), lx, true);
+  } else {
+    // Back to the finger that is still held, where it is now.
+    double d = fingers_.back().d;
+    follow(d);
+    post(engine::phaseName(TouchPhase::Moved), d, false);
+  }
   return true;
 }
 
-void SlideControl::post(const TouchEvent& e, double d, bool ended) {
+void SlideControl::follow(double d) {
+  knob_->x = percentFor(d) == 100 ? std::copysign(options_.width / 2, d) : d;
+}
+
+void SlideControl::post(const std::string& phase, double d, bool ended) {
   int percent = ended ? 0 : percentFor(d);
   engine::RuntimeEvent ev;
   ev.name = options_.eventName;
@@ -76,7 +117,7 @@ void SlideControl::post(const TouchEvent& e, double d, bool ended) {
               {"direction", ended   ? "center"
                             : d > 0 ? "right"
                                     : "left"},
-              {"phase", e.phaseName()}};
+              {"phase", phase}};
   engine().runtime().dispatchEvent(ev);
 }
 

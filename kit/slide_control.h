@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display_types.h"
 
@@ -18,13 +19,17 @@ struct SlideControlOptions {
   double deadZoneWidth = 30;
   double knobWidth = 10;
   std::string eventName = "myHorizSnapEvent";
+  // Art for the frame (drawn at width x height, dead zone included) and the knob (knobWidth x
+  // height - 2). Without them the control draws plain outlined boxes.
+  std::string frameImage, knobImage;
 };
 
 // A horizontal slider that steers: it follows one touch by its id from the moment it goes
-// down on the frame until it ends (a later touch that goes down on the frame takes it over),
-// and after every event of the touch it follows posts a runtime event with `percent` (0..100
-// past the dead zone), `state`, `direction`, `phase` and the offset `vx` (`vy`, `nx`, `ny` are
-// always 0).
+// down on the frame until it ends, and after every event of the touch it follows posts a
+// runtime event with `percent` (0..100 past the dead zone), `state`, `direction`, `phase` and
+// the offset `vx` (`vy`, `nx`, `ny` are always 0). A later touch that goes down on the frame
+// takes it over; when that one lifts, the control goes back to the newest finger still held
+// on it, and posts a "moved" event for where that finger is.
 class SlideControl : public engine::Group {
  public:
   SlideControl(engine::Engine& engine, SlideControlOptions options);
@@ -37,16 +42,25 @@ class SlideControl : public engine::Group {
   int percentFor(double d) const;
   // Where the knob stands now, relative to the centre.
   double knobOffset() const { return knob_->x; }
-  std::optional<int64_t> touchId() const { return touch_; }
+  std::optional<int64_t> touchId() const;
   const SlideControlOptions& options() const { return options_; }
 
  private:
+  // A finger held on the control and its last offset from the centre.
+  struct Finger {
+    int64_t id;
+    double d;
+  };
+
+  void makeArt();
   bool onTouch(engine::TouchEvent& e);
-  void post(const engine::TouchEvent& e, double d, bool ended);
+  void follow(double d);
+  void post(const std::string& phase, double d, bool ended);
 
   SlideControlOptions options_;
-  std::shared_ptr<engine::Rect> frame_, deadZone_, knob_;
-  std::optional<int64_t> touch_;
+  std::shared_ptr<engine::DisplayObject> knob_;
+  // Oldest first; the last one steers.
+  std::vector<Finger> fingers_;
 };
 
 // Makes the slider in the parent group.

@@ -4,9 +4,13 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/trace_snapshot.h"
+#include "engine/engine.h"
+#include "engine/native_services.h"
 #include "game/game.h"
 
 namespace {
@@ -36,10 +40,8 @@ EMSCRIPTEN_KEEPALIVE const char* quarrox_snapshot(WebApp* app) {
 // Where button `index` (1-based) of the open alert is, in content units, as "[x, y]"; "null"
 // when no alert is open.
 EMSCRIPTEN_KEEPALIVE const char* quarrox_alert_button(WebApp* app, int index) {
-  double x = 0, y = 0;
-  app->snapshot = app->game.eng().native().alertButtonCentre(index, x, y)
-                      ? nlohmann::json::array({x, y}).dump()
-                      : "null";
+  std::optional<engine::Vec2> centre = app->game.eng().native().alertButtonCentre(index);
+  app->snapshot = centre ? nlohmann::json::array({centre->x, centre->y}).dump() : "null";
   return app->snapshot.c_str();
 }
 

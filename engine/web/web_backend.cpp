@@ -1,6 +1,7 @@
 #include "engine/web/web_backend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -8,7 +9,7 @@
 #include <ctime>
 
 #include "engine/engine.h"
-#include "engine/sdl_frame.h"
+#include "engine/sdl_events.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -33,8 +34,20 @@ WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
   // the page, now and whenever the page changes size, times the device's pixel ratio.
   window_ = SDL_CreateWindow(options.windowTitle.c_str(), 0, 0, 1, 1,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  renderer_ = attachWindowRenderer(host_, window_, 1, 1);
+  // WebGL where the browser has it, else SDL's software renderer into the canvas.
+  if (window_) {
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE))
+    host_.textures().setSmoothScaling(false);  // rotating filtered textures costs it five times
+  host_.textures().setRenderer(renderer_);
+  int w = 1, h = 1;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  host_.outputResized(w, h);
   if (!renderer_) {
     std::fprintf(stderr, "%s: cannot draw in this page: %s\n", options.appName.c_str(),
                  SDL_GetError());
@@ -56,7 +69,16 @@ WebBackend::~WebBackend() {
 }
 
 bool WebBackend::saveScreenshot(const std::string& pngPath) {
-  return saveRendererScreenshot(host_, renderer_, pngPath);
+  if (!renderer_) return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  host_.render();
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+  bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
 }
 
 Micros WebBackend::wallNow() const { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
@@ -93,7 +115,23 @@ void WebBackend::pageVisibility(bool hidden) {
 }
 
 bool WebBackend::pass() {
-  return runSdlFrame(host_, window_, renderer_, *pacer_, [this] { return wallNow(); });
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    dispatchSdlEvent(e, host_, window_, renderer_);
+    if (host_.exitRequested()) return false;
+  }
+  if (host_.exitRequested()) return false;
+  Scheduler& clock = host_.scheduler();
+  Micros wall = pacer_->target(wallNow(), clock.now());
+  // Everything due by the wall clock, but nothing after the callback that asked to end.
+  while (!host_.exitRequested() && clock.runNext(wall)) {
+  }
+  if (host_.exitRequested()) return false;
+  clock.runUntil(wall);  // nothing is left due: the clock just moves on to the wall
+  // The browser presents the canvas after this callback; the frame is drawn every time.
+  host_.render();
+  SDL_RenderPresent(renderer_);
+  return true;
 }
 
 }  // namespace engine

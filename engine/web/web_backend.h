@@ -19,6 +19,7 @@ class WebBackend final : public Backend {
 
   SDL_Renderer* renderer() const override { return renderer_; }
   SDL_Window* window() const override { return window_; }
+  bool opensDevices() const override { return true; }
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override { host_.outputResized(w, h); }
   bool saveScreenshot(const std::string& pngPath) override;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "app/replay_runner.h"
+#include "app/replay_script.h"
+#include "app/replay_session.h"
+#include "game/game.h"
 #include "replay_test_support.h"
 
 using nlohmann::json;
@@ -228,6 +234,22 @@ std::string untilTheAppEnds() {
     s["snapshots"].push_back(t + 500);
   }
   return s.dump();
+}
+
+TEST_F(ReplayTrace, AStopEndsTheRunAtThatInstantWithEveryLineBeforeIt) {
+  auto parsed = app::parseScriptText(kMenuToCountdown, "script");
+  ASSERT_TRUE(parsed.script) << parsed.error;
+  std::string error;
+  auto session = app::HeadlessSession::create({.assetsDir = QUARROX_TEST_ASSETS}, error);
+  ASSERT_TRUE(session) << error;
+  auto& eng = session->game().eng();
+  std::ostringstream trace, log;
+  int status = app::runReplay(session->game(), *parsed.script, &trace, log,
+                              [&] { return eng.now() > 2600; });
+  EXPECT_EQ(status, 0) << log.str();
+  auto got = lines(trace.str());
+  ASSERT_EQ(got.size(), 3u) << "the snapshots at 1999, 2001 and 2600";
+  EXPECT_LT(eng.now(), 3100);
 }
 
 TEST_F(ReplayTrace, TheRunEndsWhenTheAppAsksToEnd) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "app/replay_session.h"
 #include "app/soak_checks.h"
 #include "app/soak_runner.h"
 #include "engine/display_types.h"
+#include "app/stop_signals.h"
 #include "game/game.h"
 #include "replay_test_support.h"
 
@@ -34,6 +36,41 @@ TEST(SoakRun, TheSummaryIsOneLine) {
   EXPECT_NE(out.str().find(", app minutes 0.50, wall seconds "), std::string::npos) << out.str();
   EXPECT_NE(out.str().find(", failures 0\n"), std::string::npos) << out.str();
   EXPECT_EQ(err.str(), "");
+}
+
+TEST(SoakRun, AStopSignalEndsTheRunEarlyWithoutAFailure) {
+  app::StopSignals::install();
+  std::raise(SIGTERM);  // handled: the process goes on
+  ASSERT_TRUE(app::StopSignals::raised());
+  std::ostringstream out, err;
+  int status = app::runSoakCommand({.seed = 2,
+                                    .minutes = 60,
+                                    .assetsDir = QUARROX_TEST_ASSETS,
+                                    .stop = app::StopSignals::raised},
+                                   out, err);
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_NE(out.str().find(", app minutes 0.00, "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("failures 0 (stopped early by a signal)\n"), std::string::npos)
+      << out.str();
+}
+
+TEST(SoakRun, AStopMidGameKeepsTheRecordTheGameSaved) {
+  replay_test::TempFolder data;
+  std::string error;
+  int polls = 0;
+  app::SoakReport r = app::runSoak({.seed = 4,
+                                    .minutes = 60,
+                                    .assetsDir = QUARROX_TEST_ASSETS,
+                                    .dataDir = data.path(),
+                                    .stop = [&] { return ++polls > 100000; }},
+                                   error);
+  ASSERT_EQ(error, "");
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(r.failures, 0) << r.failure;
+  EXPECT_GT(r.appMinutes, 0);
+  EXPECT_LT(r.appMinutes, 60);
+  EXPECT_GE(r.gamesPlayed, 1);
+  EXPECT_TRUE(std::filesystem::exists(data.file("savedData.txt")));
 }
 
 class SoakChecksTest : public testing::Test {

@@ -45,7 +45,24 @@ inline constexpr PlacedImage kPlacedImages[] = {
     {"images/interface/buttonB.png", 70, 70, true},
     {"images/interface/buttonBOver.png", 70, 70, true},
     {"images/ship.png", 40, 40, true},
+    // The steering slide control: its frame and its knob.
+    {"images/interface/slider-frame.png", 100, 50, true},
+    {"images/interface/slider-knob.png", 10, 48, true},
 };
+
+// Pictures that fill the screen and the letterbox bands: opaque to their edges.
+inline constexpr const char* kOpaquePictures[] = {
+    "images/splash.png",
+    "images/background-free.png",
+    "images/instruction-3d-dimmed2.png",
+    "images/gameoverback.png",
+    "images/buy-splash.png",
+    "images/background1.png",
+    "images/interface/starBack_380_570.png",
+};
+// A see-through layer over the whole screen and its bands. Every image that is neither this
+// nor an opaque picture stands on what lies behind it and fades out inside its border.
+inline constexpr const char* kScreenLayers[] = {"images/interface/background1.png"};
 
 // Images shown at their own size, whose size is the art's choice within limits.
 struct NaturalImage {
@@ -55,8 +72,10 @@ struct NaturalImage {
 
 inline constexpr NaturalImage kNaturalImages[] = {
     {"images/shot.png", 16, 16},
-    // The caption sits at y 185 between the badge and the play button (top 210).
-    {"images/gameover.png", 240, 50},
+    // The caption sits at y 185 between the badge and the play button (top 210), with room
+    // to spare on its right before the badge (left edge at x 339).
+    {"images/gameover.png", 180, 50},
+    {"images/newbest.png", 130, 36},
     {"fx/textures/texture-5.png", 256, 1024},
 };
 

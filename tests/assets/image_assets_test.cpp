@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/assets/asset_catalogue.h"
 #include "tests/assets/image_file.h"
@@ -42,10 +44,7 @@ TEST(AssetImages, NaturalSizeImagesExistWithinTheirRoom) {
 
 TEST(AssetImages, FullScreenPicturesAreOpaque) {
   // The backgrounds fill the letterbox bands: no see-through corner may show the stage.
-  for (const char* path :
-       {"images/splash.png", "images/background-free.png", "images/instruction-3d-dimmed2.png",
-        "images/gameoverback.png", "images/buy-splash.png", "images/background1.png",
-        "images/interface/starBack_380_570.png"}) {
+  for (const char* path : kOpaquePictures) {
     SCOPED_TRACE(path);
     Image img = loadImage(assetPath(path));
     ASSERT_TRUE(img.loaded());
@@ -55,6 +54,54 @@ TEST(AssetImages, FullScreenPicturesAreOpaque) {
                         {img.width - 1, img.height - 1},
                         {img.width / 2, img.height / 2}})
       EXPECT_EQ(img.alpha(x, y), 255) << x << "," << y;
+  }
+}
+
+// The first pixel on the border of the w x h box at (x0, y0) that is not fully transparent,
+// as "x,y alpha a"; "" when there is none.
+std::string opaqueBorderPixel(const Image& img, int x0, int y0, int w, int h) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      if (border && img.alpha(x0 + x, y0 + y) != 0)
+        return std::to_string(x) + "," + std::to_string(y) + " alpha " +
+               std::to_string(img.alpha(x0 + x, y0 + y));
+    }
+  return "";
+}
+
+bool coversTheScreen(const std::string& path) {
+  for (const char* p : kOpaquePictures)
+    if (path == p) return true;
+  for (const char* p : kScreenLayers)
+    if (path == p) return true;
+  return false;
+}
+
+TEST(AssetImages, ImagesThatFadeOutAreTransparentAllAlongTheirBorder) {
+  // A glow or a soft edge cut by the image border shows as a box around the picture.
+  std::vector<std::string> files;
+  for (const PlacedImage& p : kPlacedImages) {
+    if (coversTheScreen(p.path)) continue;
+    files.push_back(p.path);
+    if (p.hiRes) files.push_back(hiResName(p.path));
+  }
+  for (const NaturalImage& n : kNaturalImages) files.push_back(n.path);
+  for (const std::string& f : files) {
+    Image img = loadImage(assetPath(f));
+    ASSERT_TRUE(img.loaded()) << f;
+    EXPECT_EQ(opaqueBorderPixel(img, 0, 0, img.width, img.height), "") << f;
+  }
+  // Each frame of a sheet is drawn on its own, so each fades out inside its own border.
+  for (const Sheet& s : kSheets) {
+    Image img = loadImage(assetPath(s.path));
+    ASSERT_TRUE(img.loaded()) << s.path;
+    int columns = img.width / s.frameWidth;
+    for (int i = 0; i < s.frames; ++i) {
+      int x = (i % columns) * s.frameWidth, y = (i / columns) * s.frameHeight;
+      EXPECT_EQ(opaqueBorderPixel(img, x, y, s.frameWidth, s.frameHeight), "")
+          << s.path << " frame " << i + 1;
+    }
   }
 }
 
@@ -202,17 +249,28 @@ TEST(AssetImages, PressedButtonsLookDifferent) {
   }
 }
 
-TEST(AssetImages, StreakTextureIsWhiteAndFadesUpward) {
+TEST(AssetImages, StreakTextureIsWhiteAndFadesOutAtBothEnds) {
   Image img = loadImage(assetPath("fx/textures/texture-5.png"));
   ASSERT_TRUE(img.loaded());
-  int top = maxAlpha(img, 0, 0, img.width, img.height / 10);
-  int lower = maxAlpha(img, 0, img.height / 2, img.width, img.height / 2);
-  EXPECT_GT(lower, 200);
-  EXPECT_LT(top, lower / 4);
+  const int h = img.height;
+  int top = maxAlpha(img, 0, 0, img.width, h / 10);
+  int foot = maxAlpha(img, 0, h - h / 20, img.width, h / 20);
+  int body = maxAlpha(img, 0, h / 2, img.width, h / 2 - h / 10);
+  EXPECT_GT(body, 200);
+  EXPECT_LT(top, body / 4);
+  // Every streak stands on the same line: its foot fades in slowly, so that line shows no
+  // edge.
+  EXPECT_LT(foot, body / 4);
+  int rowPeak = 0;
+  for (int y = h - 1; y >= h / 2; --y) {
+    int row = maxAlpha(img, 0, y, img.width, 1);
+    EXPECT_LE(row - rowPeak, 8) << "row " << y << " jumps up from the one below";
+    rowPeak = std::max(rowPeak, row);
+  }
   // Sides fade out as well.
-  EXPECT_LT(maxAlpha(img, 0, 0, 1, img.height), 10);
-  EXPECT_LT(maxAlpha(img, img.width - 1, 0, 1, img.height), 10);
-  for (int y = 0; y < img.height; ++y)
+  EXPECT_LT(maxAlpha(img, 0, 0, 1, h), 10);
+  EXPECT_LT(maxAlpha(img, img.width - 1, 0, 1, h), 10);
+  for (int y = 0; y < h; ++y)
     for (int x = 0; x < img.width; ++x) {
       const uint8_t* p = img.pixel(x, y);
       if (p[3] < 16) continue;
@@ -223,7 +281,8 @@ TEST(AssetImages, StreakTextureIsWhiteAndFadesUpward) {
 }
 
 TEST(AssetFiles, FontsAndTheirLicenceAreBundled) {
-  for (const char* f : {"fonts/Orbitron-Bold.ttf", "fonts/Orbitron-Regular.ttf", "fonts/OFL.txt"}) {
+  for (const char* f : {"fonts/Orbitron-Bold.ttf", "fonts/Orbitron-Regular.ttf", "fonts/OFL.txt",
+                        "fonts/Oxanium-Bold.ttf", "fonts/OFL-Oxanium.txt"}) {
     std::error_code ec;
     auto size = std::filesystem::file_size(assetPath(f), ec);
     EXPECT_FALSE(ec) << f << " missing";

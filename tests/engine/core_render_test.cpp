@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "engine/cached_group.h"
 #include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/texture_cache.h"
 #include "support/temp_folder.h"
 #include "tests/support/engine_options.h"
 
@@ -65,4 +68,108 @@ TEST(HeadlessRender, ScreenshotHoldsTheSceneAtItsPixels) {
   EXPECT_EQ(pixelAt(s, 600, 400), 0x00FF00u);
   EXPECT_EQ(pixelAt(s, 600, 200), 0xFF0000u);
   SDL_FreeSurface(s);
+}
+
+// Images are kept in the output's own format; those without a see-through pixel are copied
+// without blending, yet still fade when drawn see-through.
+TEST(HeadlessRender, OpaqueImagesAreCopiedAndStillFade) {
+  fs::path dir = fs::temp_directory_path() / "quarrox_render_opaque_test";
+  fs::create_directories(dir / "images");
+  writeSolidPng(dir / "images/solid.png", 20, 20, 0x808080);
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 128, 128, 128, 255));
+    SDL_Rect hole{0, 0, 1, 1};
+    SDL_FillRect(s, &hole, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    IMG_SavePNG(s, (dir / "images/holed.png").string().c_str());
+    SDL_FreeSurface(s);
+  }
+  engine::Engine eng(test_support::contentOptions(dir.string()));
+  const engine::TextureInfo* solid = eng.textures().get("images/solid.png", false);
+  const engine::TextureInfo* holed = eng.textures().get("images/holed.png", false);
+  ASSERT_TRUE(solid && solid->texture && holed && holed->texture);
+  EXPECT_TRUE(solid->opaque);
+  EXPECT_FALSE(holed->opaque);
+  Uint32 solidFormat = 0, holedFormat = 0;
+  SDL_QueryTexture(solid->texture, &solidFormat, nullptr, nullptr, nullptr);
+  SDL_QueryTexture(holed->texture, &holedFormat, nullptr, nullptr, nullptr);
+  EXPECT_EQ(solidFormat, SDL_PIXELFORMAT_XRGB8888) << SDL_GetPixelFormatName(solidFormat);
+  EXPECT_EQ(holedFormat, SDL_PIXELFORMAT_ARGB8888) << SDL_GetPixelFormatName(holedFormat);
+
+  auto back = eng.addRect(eng.stage(), 240, 160, 480, 320);
+  back->fillColor = {0, 0, 200, 255};
+  auto full = eng.addNaturalImage(eng.stage(), "images/solid.png", 100, 100);
+  auto faded = eng.addNaturalImage(eng.stage(), "images/solid.png", 200, 100);
+  faded->alpha = 0.5;
+  auto holedImage = eng.addNaturalImage(eng.stage(), "images/holed.png", 300, 100);
+  fs::path shot = dir / "shot.png";
+  ASSERT_TRUE(eng.saveScreenshot(shot.string()));
+  SDL_Surface* s = IMG_Load(shot.string().c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(pixelAt(s, 100, 100), 0x808080u);
+  Uint32 mixed = pixelAt(s, 200, 100);
+  EXPECT_NEAR(static_cast<int>(mixed & 0xFF), (128 + 200) / 2, 2) << std::hex << mixed;
+  EXPECT_NEAR(static_cast<int>(mixed >> 16), 64, 2) << std::hex << mixed;
+  EXPECT_EQ(pixelAt(s, 290, 90), 0x0000C8u) << "the see-through corner shows what is under it";
+  EXPECT_EQ(pixelAt(s, 300, 100), 0x808080u);
+  SDL_FreeSurface(s);
+  fs::remove_all(dir);
+}
+
+// A cached group's picture is exactly what drawing the group leaves, and it is made again
+// only when something in it changes.
+TEST(HeadlessRender, ACachedGroupCopiesTheSamePictureUntilSomethingChanges) {
+  fs::path dir = fs::temp_directory_path() / "quarrox_render_cached_test";
+  fs::create_directories(dir / "images");
+  writeSolidPng(dir / "images/solid.png", 40, 30, 0x336699);
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 250, 200, 10, 100));
+    IMG_SavePNG(s, (dir / "images/glass.png").string().c_str());
+    SDL_FreeSurface(s);
+  }
+  auto pixels = [&](engine::Engine& eng) {
+    fs::path shot = dir / "shot.png";
+    EXPECT_TRUE(eng.saveScreenshot(shot.string()));
+    SDL_Surface* s = IMG_Load(shot.string().c_str());
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    std::vector<Uint32> v(static_cast<Uint32*>(c->pixels),
+                          static_cast<Uint32*>(c->pixels) + c->w * c->h);
+    SDL_FreeSurface(c);
+    return v;
+  };
+  // The same backdrop twice: in a plain group and in a cached one.
+  auto build = [](engine::Engine& eng, engine::Group& layer) {
+    auto back = eng.addImage(layer, "images/solid.png", 570, 380);
+    back->x = 240;
+    back->y = 160;
+    back->rotation = 90;
+    auto glass = eng.addNaturalImage(layer, "images/glass.png", 100, 100);
+    glass->xScale = 3;
+    return glass;
+  };
+  engine::Engine plainEng(test_support::contentOptions(dir.string()));
+  engine::Engine cachedEng(test_support::contentOptions(dir.string()));
+  for (auto* e : {&plainEng, &cachedEng}) e->setOutputSize(960, 640);
+  build(plainEng, *plainEng.addGroup(plainEng.stage()));
+  auto cached = cachedEng.create<engine::CachedGroup>(cachedEng.stage());
+  auto glass = build(cachedEng, *cached);
+  for (auto* e : {&plainEng, &cachedEng}) e->addRect(e->stage(), 300, 200, 50, 50);
+
+  auto expected = pixels(plainEng);
+  EXPECT_EQ(pixels(cachedEng), expected);
+  EXPECT_EQ(pixels(cachedEng), expected);
+  EXPECT_EQ(cached->pictures(), 1u) << "nothing changed: the picture is copied";
+
+  glass->x = 300;
+  pixels(cachedEng);
+  EXPECT_EQ(cached->pictures(), 2u) << "a child moved";
+
+  // Something drawn below it: the group draws as a plain one.
+  auto below = cachedEng.addRect(cachedEng.stage(), 50, 50, 10, 10);
+  below->toBack();
+  pixels(cachedEng);
+  EXPECT_EQ(cached->pictures(), 2u);
+  fs::remove_all(dir);
 }

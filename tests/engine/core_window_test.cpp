@@ -70,6 +70,35 @@ TEST_F(WindowLoopTest, RequestToEndStopsRightAfterTheCallbackThatMadeIt) {
   EXPECT_EQ(ran, std::vector<std::string>{"asks to end"});
 }
 
+// A window nobody can see draws nothing until it is back; it still answers the events that
+// end the app.
+TEST_F(WindowLoopTest, AHiddenWindowDrawsNothingButStillEnds) {
+  Engine eng(windowed(960, 640));
+  ASSERT_NE(eng.window(), nullptr);
+  eng.timer().after(0, [&] {
+    SDL_HideWindow(eng.window());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  EXPECT_EQ(eng.runMainLoop(), 0);
+  EXPECT_TRUE(eng.exitRequested());
+  // The pass that hid it drew its frame; none after.
+  EXPECT_NE(eng.statsLine().find("stats: frames 1, "), std::string::npos) << eng.statsLine();
+}
+
+TEST_F(WindowLoopTest, StatsNameTheRendererAndTheFramesDrawn) {
+  Engine eng(windowed(480, 320));
+  ASSERT_NE(eng.window(), nullptr);
+  EXPECT_EQ(eng.statsLine().rfind("stats: frames 0, frame ms median 0.00 p99 0.00, renderer ", 0),
+            0u)
+      << eng.statsLine();
+  eng.timer().after(0, [&] { eng.native().requestExit(); });
+  EXPECT_EQ(eng.runMainLoop(), 0);
+  EXPECT_NE(eng.statsLine().find(", renderer software, cpu% "), std::string::npos)
+      << eng.statsLine();
+}
+
 TEST_F(WindowLoopTest, ResizedWindowGetsANewLetterboxAndMapsTheMouseThroughIt) {
   Engine eng(windowed(960, 640));
   ASSERT_NE(eng.window(), nullptr);

@@ -105,6 +105,57 @@ TEST_F(AsteroidShotTest, FragmentsBornWhollyOutsideTheFieldComeInAcrossTheOpposi
   for (auto& f : since(before - 1)) EXPECT_DOUBLE_EQ(f->sprite->x, 495);
 }
 
+TEST_F(AsteroidShotTest, FragmentsBornOutsideGoAcrossTheEdgeTheyHeadAwayFrom) {
+  // A large rock that reaches just into the field past its top or its right edge is shot;
+  // its moving medium fragments are born wholly outside. One heading into the field stays
+  // where it was born; one heading away comes in across the opposite edge.
+  struct Edge {
+    double x, y;  // where the rock is shot
+    double bulletX, bulletY;
+    bool vertical;
+  } edges[] = {{240, -35, 240, -8, true}, {515, 100, 488, 100, false}};
+  for (const Edge& e : edges) {
+    int headingIn = 0, headingAway = 0;
+    for (int round = 0; round < 12; ++round) {
+      SCOPED_TRACE(testing::Message() << (e.vertical ? "top" : "right") << " round " << round);
+      addRock(e.x, e.y, 30, 30);
+      size_t before = scene().asteroidSet.size();
+      addBullet(e.bulletX, e.bulletY);
+      nextFrame();
+      ASSERT_EQ(scene().asteroidSet.back()->sprite->isVisible, false) << "not hit";
+      double bornX = scene().asteroidSet.back()->sprite->x;
+      double bornY = scene().asteroidSet.back()->sprite->y;
+      advance(10);
+      auto fragments = since(before - 1);
+      ASSERT_EQ(fragments.size(), 2u);
+      for (auto& f : fragments) {
+        engine::Vec2 v = f->sprite->body()->velocity();
+        double vx = v.x, vy = v.y;
+        // Across the edge: how long until it comes in, and until it would have left the
+        // field's span on the other axis (the field is (-10, 490) x (-10, 330), the fragment's
+        // radius 17.5).
+        double across = e.vertical ? vy : -vx, along = e.vertical ? vx : vy;
+        double gap = e.vertical ? -10 - 17.5 - bornY : bornX - 17.5 - 490;
+        double alongAt = e.vertical ? bornX : bornY, alongEnd = e.vertical ? 490 : 330;
+        double room = along > 0 ? alongEnd + 17.5 - alongAt : alongAt + 10 + 17.5;
+        bool in = across > 0, arrives = in && gap / across < room / std::fabs(along);
+        (in ? headingIn : headingAway)++;
+        // One heading in too slowly to arrive is put on the edge it lies beyond.
+        double expected = arrives ? (e.vertical ? bornY : bornX)
+                          : in    ? (e.vertical ? -10 : 490)
+                                  : (e.vertical ? 330 : -10);
+        EXPECT_DOUBLE_EQ(e.vertical ? f->sprite->y : f->sprite->x, expected)
+            << "v (" << vx << ", " << vy << ")";
+        EXPECT_DOUBLE_EQ(e.vertical ? f->sprite->x : f->sprite->y, alongAt);
+      }
+      for (auto& f : fragments) f->cleanup();
+      scene().asteroidSet.resize(before - 1);
+    }
+    EXPECT_GT(headingIn, 0);
+    EXPECT_GT(headingAway, 0);
+  }
+}
+
 TEST_F(AsteroidShotTest, FragmentsBornOutsideTheFieldStayInPlayWhereverTheyFly) {
   // The large rock just reaches into the field past its right edge and moves on; its medium
   // fragments, born beyond the field, keep wrapping like every other rock.

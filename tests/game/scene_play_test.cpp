@@ -41,6 +41,7 @@ class ScenePlayTest : public SceneTest {
     }
   }
   nlohmann::json record() {
+    game->records().flush();
     std::ifstream in(dataDir / "savedData.txt");
     return nlohmann::json::parse(in, nullptr, false);
   }

@@ -39,7 +39,8 @@ TEST_F(SceneWrapTest, LayersStandInOrderWithTheLabelsOnTop) {
   EXPECT_EQ(scene().sceneGroup->parent(), &eng().stage());
   EXPECT_DOUBLE_EQ(scene().highScoreLabel->x, 240);
   EXPECT_DOUBLE_EQ(scene().scoreLabel->x, 380);
-  EXPECT_EQ(scene().scoreLabel->font(), "space age");
+  EXPECT_EQ(scene().scoreLabel->font(), "fonts/Oxanium-Bold.ttf");
+  EXPECT_EQ(scene().highScoreLabel->font(), "fonts/Oxanium-Bold.ttf");
   // Backdrops, then the controls and the lives counter.
   auto& back = scene().background->children();
   ASSERT_EQ(back.size(), 2u);

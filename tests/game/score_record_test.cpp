@@ -13,6 +13,7 @@ namespace {
 class ScoreRecordTest : public SceneTest {
  protected:
   nlohmann::json fileRecord() {
+    game->records().flush();
     std::ifstream in(dataDir / "savedData.txt");
     if (!in) return nullptr;
     return nlohmann::json::parse(in, nullptr, false);
@@ -152,6 +153,7 @@ TEST_F(ScoreRecordTest, ABestThatCouldNotBeSavedStaysForTheNextGameOfTheRun) {
                .headless = true, .assetsDir = QUARROX_TEST_ASSETS, .recordCalls = true});
     buildScene();
     addPoints(300);
+    game->records().flush();
     if (!c.noFolder) std::filesystem::remove_all(dataDir);
     addPoints(200);  // 500, not saved
     endGame();
@@ -171,6 +173,7 @@ TEST_F(ScoreRecordTest, SavesThatKeepFailingAreReportedOncePerRun) {
   auto linesFrom = [&](int gains) {
     testing::internal::CaptureStderr();
     for (int i = 0; i < gains; ++i) addPoints(20);
+    game->records().flush();
     std::string said = testing::internal::GetCapturedStderr();
     return std::count(said.begin(), said.end(), '\n');
   };

@@ -3,6 +3,8 @@
 #include "engine/audio.h"
 #include "engine/image_button.h"
 #include "engine/native_services.h"
+#include "game/scene_state.h"
+#include "game/score.h"
 #include "game/screen_game_over.h"
 #include "shell_fixture.h"
 
@@ -35,7 +37,7 @@ TEST_F(GameOverTest, BuildsItsObjectsInOrderAndSwitchesBackToTheMenuMusic) {
   EXPECT_EQ(stageTop(),
             (std::vector<std::string>{"image:images/gameoverback.png",
                                       "image:images/namebrighter.png", "image:images/lite.png",
-                                      "particles", "image:images/gameover.png", "group"}));
+                                      "particles", "image:images/gameover.png", "group", "group"}));
   EXPECT_FALSE(s.background->fixedSize());
   EXPECT_EQ(s.background->x, 240);
   EXPECT_EQ(s.background->y, 160);
@@ -67,6 +69,52 @@ TEST_F(GameOverTest, BuildsItsObjectsInOrderAndSwitchesBackToTheMenuMusic) {
   EXPECT_EQ(channel(1), ChannelState::Playing);
   EXPECT_EQ(channel(2), ChannelState::Paused);
   EXPECT_FALSE(g().shell.returnToMenu);
+}
+
+// Each case is a whole game from the menu: the best before it, then the score it ends with.
+TEST_F(GameOverTest, ShowsTheScoreOfTheGameJustPlayedAndWhetherItIsANewBest) {
+  struct Case {
+    double bestBefore, score;
+    bool newBest;
+    const char* bestLine;
+  } cases[] = {{0, 0, false, "BEST 0"},  // the saved best only grows from case to case
+               {0, 1234, true, ""},
+               {1234, 1234, false, "BEST 1234"},
+               {5000, 1234, false, "BEST 5000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bestBefore << " then " << c.score);
+    startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
+    g().scene.highScore = c.bestBefore;
+    menuToCountdown();
+    eng().advance(3500);
+    ASSERT_TRUE(g().scene.sceneGroup);
+    game::setScore(g(), c.score);
+    endGameToGameOver();
+    ASSERT_TRUE(gameOverUp());
+    auto panel = screen().scorePanel;
+    ASSERT_TRUE(panel);
+    std::string finalScore, bestLine;
+    bool badge = false;
+    for (auto& k : panel->children()) {
+      auto text = std::dynamic_pointer_cast<engine::Text>(k);
+      if (k->tag("myName") == "finalScore" && text) finalScore = text->text();
+      if (k->tag("myName") == "bestScore" && text) bestLine = text->text();
+      if (k->tag("myName") == "newBest") badge = true;
+    }
+    EXPECT_EQ(finalScore, game::scoreText(c.score));
+    EXPECT_EQ(badge, c.newBest);
+    EXPECT_EQ(bestLine, c.bestLine);
+    // Left of the exit button (x 160) and below the caption's line: nothing else moves.
+    for (auto& k : panel->children()) {
+      EXPECT_LE(k->x + k->width() / 2, 160) << k->tag("myName");
+      EXPECT_GE(k->y - k->height() / 2, 205) << k->tag("myName");
+    }
+    EXPECT_EQ(screen().caption->y, 185);
+    EXPECT_EQ(screen().badge->x, 400);
+    // Leaving the screen takes the panel with it.
+    tap(screen().myButton6);
+    EXPECT_FALSE(panel && panel->alive());
+  }
 }
 
 TEST_F(GameOverTest, TitleCaptionAndBlinkFadeOnTime) {

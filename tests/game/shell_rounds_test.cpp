@@ -13,10 +13,13 @@ const std::vector<std::string> kInstructions{
     "image:images/instruction-3d-dimmed2.png", "sprite:images/energyball.png",
     "sprite:images/meteor.png", "sprite:images/asteroidgrey.png", "group"};
 const std::vector<std::string> kCountdown{"image:images/background1.png", "text:3"};
-const std::vector<std::string> kGameOver{
-    "image:images/gameoverback.png", "image:images/namebrighter.png",
-    "image:images/lite.png",         "particles",
-    "image:images/gameover.png",     "group"};
+const std::vector<std::string> kGameOver{"image:images/gameoverback.png",
+                                         "image:images/namebrighter.png",
+                                         "image:images/lite.png",
+                                         "particles",
+                                         "image:images/gameover.png",
+                                         "group",   // the buttons
+                                         "group"};  // the score panel
 
 // Everything the shell's screens make that the game scene does not make too.
 const char* const kShellOnly[] = {"image:images/splash.png",

@@ -133,6 +133,43 @@ TEST_F(TargetCrossingTest, TargetsOnTheirWayWhenTheGameEndsRunOnToTheirOwnEnds) 
   EXPECT_FALSE(meteor->alive());
 }
 
+// The wrap field sees a target leave beyond its far edge long before the crossing ends; the
+// target goes on along its line to the end and is never put at the opposite edge, where its
+// crossing would put it back on the next frame.
+TEST_F(TargetCrossingTest, TargetsLeavingTheFieldAreNeverShownAtTheOppositeEdge) {
+  enterGame();
+  shieldShip();
+  struct Case {
+    const char* myName;
+    void (*spawn)(game::Game&);
+    int timeMin, timeMax;
+    double direction;  // +1 left to right
+  } cases[] = {{"energyBall", game::spawnEnergyBall, 3000, 4000, 1},
+               {"meteor", game::spawnMeteor, 3500, 4500, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.myName);
+    auto earlier = onStage(c.myName);
+    const double t0 = eng().now();
+    const Draws d = expectedDraws(eng().wallClockSeconds(), c.timeMin, c.timeMax);
+    c.spawn(g());
+    auto all = onStage(c.myName);
+    ASSERT_EQ(all.size(), earlier.size() + 1);
+    auto target = all.back();
+    double last = target->x;
+    const double frameMs = engine::Engine::kFrameUs / 1000.0;
+    while (eng().now() + frameMs < t0 + d.time) {
+      nextFrame();
+      ASSERT_TRUE(target->alive());
+      ASSERT_GE((target->x - last) * c.direction, 0)
+          << "at " << eng().now() - t0 << " ms: from " << last << " to " << target->x;
+      last = target->x;
+    }
+    EXPECT_NEAR(target->x, c.direction > 0 ? 580 : -100, 5);
+    runTo(t0 + d.time + 1);
+    EXPECT_FALSE(target->alive());
+  }
+}
+
 TEST_F(TargetCrossingTest, TargetsPlayNothingWithSoundOff) {
   startAtMenu([](game::GameSettings& s) {
     s.showSplash = false;

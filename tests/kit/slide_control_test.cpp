@@ -137,6 +137,59 @@ TEST_F(SlideControlTest, ALaterFingerOnTheFrameTakesTheControl) {
   EXPECT_FALSE(slider->touchId());
 }
 
+TEST_F(SlideControlTest, WhenTheNewestFingerLiftsTheControlGoesBackToTheFingerStillOnIt) {
+  eng.touch(TouchPhase::Began, 1, 60 + 32.5, 280);
+  eng.touch(TouchPhase::Moved, 1, 60 + 40, 280);
+  // A brief tap of a second finger, while the first one moves on unseen.
+  eng.touch(TouchPhase::Began, 2, 60 - 50, 280);
+  EXPECT_EQ(last().text("direction"), "left");
+  eng.touch(TouchPhase::Moved, 1, 60 + 49.9, 280);
+  eng.touch(TouchPhase::Ended, 2, 60 - 50, 280);
+  EXPECT_EQ(slider->touchId(), 1);
+  EXPECT_EQ(last().text("phase"), "moved");
+  EXPECT_EQ(last().text("direction"), "right");
+  EXPECT_EQ(last().number("percent"), 100) << "where the first finger is now";
+  EXPECT_DOUBLE_EQ(last().number("vx"), 49.9);
+  EXPECT_DOUBLE_EQ(slider->knobOffset(), 50);
+  // The first finger steers again, and its lift centres the control.
+  eng.touch(TouchPhase::Moved, 1, 60 + 32.5, 280);
+  EXPECT_EQ(last().number("percent"), 50);
+  EXPECT_DOUBLE_EQ(slider->knobOffset(), 32.5);
+  eng.touch(TouchPhase::Ended, 1, 60 + 32.5, 280);
+  EXPECT_EQ(last().text("direction"), "center");
+  EXPECT_FALSE(slider->touchId());
+  EXPECT_DOUBLE_EQ(slider->knobOffset(), 0);
+
+  // Three fingers: each lift of the steering one goes back to the newest one left; a lift of
+  // one that does not steer changes nothing.
+  eng.touch(TouchPhase::Began, 1, 60 - 20, 280);
+  eng.touch(TouchPhase::Began, 2, 60 + 20, 280);
+  eng.touch(TouchPhase::Began, 3, 60 - 40, 280);
+  eng.touch(TouchPhase::Cancelled, 3, 60 - 40, 280);
+  EXPECT_EQ(slider->touchId(), 2);
+  EXPECT_DOUBLE_EQ(last().number("vx"), 20);
+  size_t before = events.size();
+  eng.touch(TouchPhase::Ended, 1, 60 - 20, 280);
+  EXPECT_EQ(events.size(), before);
+  EXPECT_EQ(slider->touchId(), 2);
+  eng.touch(TouchPhase::Ended, 2, 60 + 20, 280);
+  EXPECT_EQ(last().text("direction"), "center");
+  EXPECT_FALSE(slider->touchId());
+}
+
+TEST_F(SlideControlTest, ArtImagesTakeThePlacesOfTheBoxes) {
+  auto styled = newSlideControl(
+      eng, *layer, {.x = 200, .y = 100, .frameImage = "frame.png", .knobImage = "knob.png"});
+  auto& kids = styled->children();
+  ASSERT_EQ(kids.size(), 2u);
+  EXPECT_DOUBLE_EQ(kids[0]->width(), 100);
+  EXPECT_DOUBLE_EQ(kids[0]->height(), 50);
+  EXPECT_DOUBLE_EQ(kids[1]->width(), 10);
+  EXPECT_DOUBLE_EQ(kids[1]->height(), 48);
+  eng.touch(TouchPhase::Began, 4, 200 + 25, 100);
+  EXPECT_DOUBLE_EQ(kids[1]->x, 25) << "the knob image is the one that moves";
+}
+
 TEST_F(SlideControlTest, ListenerMayRemoveTheSlider) {
   eng.runtime().addEventListener("myHorizSnapEvent",
                                  [this](const RuntimeEvent&) { slider->removeSelf(); });

@@ -8,6 +8,7 @@
 #include "tools/assetgen/scene_art.h"
 #include "tools/assetgen/screen_art.h"
 #include "tools/assetgen/ship_art.h"
+#include "tools/assetgen/slider_art.h"
 #include "tools/assetgen/title_art.h"
 
 namespace assetgen {
@@ -21,6 +22,7 @@ void addAllArt(JobList& jobs, const Fonts& fonts) {
   addExplosionArt(jobs);
   addLoaderArt(jobs);
   addButtonArt(jobs);
+  addSliderArt(jobs);
   addEffectTextures(jobs);
   addInstructionArt(jobs, fonts);
   addPromotionArt(jobs, fonts);

@@ -200,13 +200,19 @@ void addButtonArt(JobList& jobs) {
 }
 
 void addEffectTextures(JobList& jobs) {
-  // A soft vertical streak, white so it can be tinted: brightest a little above
-  // its base, fading out toward the top and to both sides.
+  // A soft vertical streak, white so it can be tinted: brightest a quarter of the way up,
+  // fading out toward both ends and to both sides. Every streak stands on the same line, so
+  // its foot fades in slowly: a short fade there showed as a sharp floor under the aurora.
   jobs.addImage({"fx/textures/texture-5.png", 64, 256, false, 0.3, [](Canvas& c, double) {
+                   auto profile = [](double up) {  // up: 0 at the base, 1 at the top
+                     double rise = std::clamp(up / 0.3, 0.0, 1.0);
+                     return rise * rise * (3 - 2 * rise) * std::pow(1.0 - up, 1.6);
+                   };
+                   double peak = 0;
+                   for (int i = 0; i <= 1000; ++i) peak = std::max(peak, profile(i / 1000.0));
                    Pixmap p(c.width(), c.height());
                    for (int y = 0; y < p.height(); ++y) {
-                     double up = 1.0 - (y + 0.5) / p.height();  // 0 at the base, 1 at the top
-                     double v = std::min(1.0, up / 0.06) * std::pow(1.0 - up, 1.6);
+                     double v = profile(1.0 - (y + 0.5) / p.height()) / peak;
                      for (int x = 0; x < p.width(); ++x) {
                        double d = (x + 0.5 - p.width() / 2.0) / (p.width() / 2.0);
                        double h = std::exp(-d * d * 4.5) * (1.0 - d * d);

@@ -127,6 +127,18 @@ void Pixmap::blur(double radius) {
   }
 }
 
+void Pixmap::fadeBorder(double margin) {
+  margin = std::max(1.0, margin);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      int d = std::min(std::min(x, width_ - 1 - x), std::min(y, height_ - 1 - y));
+      double t = std::min(1.0, d / margin);
+      auto f = static_cast<float>(t * t * (3 - 2 * t));
+      Rgba& c = at(x, y);
+      c = {c.r * f, c.g * f, c.b * f, c.a * f};
+    }
+}
+
 void Pixmap::tint(Rgb color, double gain) {
   for (Rgba& c : px_) {
     float a = std::min(1.0f, static_cast<float>(c.a * gain));

@@ -66,6 +66,9 @@ class Pixmap {
   void blur(double radius);
   // Replaces every pixel's colour by `color`, keeping its alpha times `gain`.
   void tint(Rgb color, double gain = 1.0);
+  // Fades every pixel toward the image's border: nothing is left on the outermost pixels,
+  // and pixels `margin` or more pixels inside are kept whole.
+  void fadeBorder(double margin);
 
  private:
   int width_, height_;

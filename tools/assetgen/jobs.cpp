@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "tools/assetgen/paint.h"
+
 namespace assetgen {
 
 std::string hiResName(const std::string& path) {
@@ -67,6 +69,9 @@ void JobList::addSheet(SheetSpec def) {
            for (int i = first; i < last; ++i) {
              auto frame = std::make_unique<Canvas>(sp.frameWidth, sp.frameHeight);
              sp.drawFrame(*frame, i);
+             // Sprites stand on whatever lies behind them; a frame whose flame or spark
+             // reached its edge would show the frame's box.
+             fadeEdges(*frame, 2);
              cairo_surface_flush(frame->surface());
              build->frames[i] = std::move(frame);
            }

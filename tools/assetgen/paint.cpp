@@ -60,6 +60,17 @@ void textPath(cairo_t* cr, const TextStyle& style, std::string_view text, double
   }
 }
 
+void fadeEdges(Canvas& canvas, double margin) {
+  Pixmap p = Pixmap::fromSurface(canvas.surface());
+  p.fadeBorder(margin);
+  cairo_t* cr = canvas.cr();
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  p.paintOnto(canvas, 0, 0);
+}
+
 void addGlow(Canvas& target, double scale, const std::function<void(cairo_t*)>& shape, Rgb color,
              double radius, double gain, bool additive) {
   Canvas tmp(target.width(), target.height());
@@ -70,6 +81,8 @@ void addGlow(Canvas& target, double scale, const std::function<void(cairo_t*)>& 
   Pixmap p = Pixmap::fromSurface(tmp.surface());
   p.blur(radius * scale);
   p.tint(color, gain);
+  // A glow that reached the border would end there in a hard edge.
+  p.fadeBorder(radius * scale);
   p.paintOnto(target, 0, 0, additive);
 }
 

@@ -29,7 +29,12 @@ void textPath(cairo_t* cr, const TextStyle& style, std::string_view text, double
 
 // Draws a blurred copy of whatever `shape` paints (only its alpha counts), in
 // `color`, onto `target`. `shape` draws with the target's current transform;
-// `radius` is in units of `scale` pixels; `gain` scales the glow's alpha.
+// `radius` is in units of `scale` pixels; `gain` scales the glow's alpha. The glow fades out
+// within `radius` of the image's border.
+// Fades what is drawn on the canvas toward its border, over `margin` pixels, so that
+// nothing of it is cut by the image's edge.
+void fadeEdges(Canvas& canvas, double margin);
+
 void addGlow(Canvas& target, double scale, const std::function<void(cairo_t*)>& shape, Rgb color,
              double radius, double gain = 1.0, bool additive = true);
 

@@ -12,7 +12,8 @@ namespace assetgen {
 const RockClass kRockClasses[3] = {
     {"images/asteroidgrey.png", 100, 120, 12, 29.0, 7101, 0.16, 26},
     {"images/asteroidMed.png", 46, 100, 10, 16.8, 7202, 0.14, 16},
-    {"images/asteroidSmall.png", 23, 100, 10, 9.3, 7303, 0.10, 8},
+    // Lumps of the small rock must stay clear of its 23-pixel frame's edge.
+    {"images/asteroidSmall.png", 23, 100, 10, 8.8, 7303, 0.10, 8},
 };
 
 namespace {

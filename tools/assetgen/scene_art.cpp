@@ -1,6 +1,7 @@
 #include "tools/assetgen/scene_art.h"
 
 #include <cmath>
+#include <utility>
 
 #include "tools/assetgen/paint.h"
 #include "tools/assetgen/rng.h"
@@ -106,8 +107,11 @@ void drawTurned(Canvas& c, double s, void (*draw)(Canvas&, double)) {
 }
 
 // In-game sky, front layer: thin nebula and sparse stars with alpha, so the
-// star backdrop behind still shows through the dark parts.
-void drawGameSky(Canvas& c, double s) {
+// star backdrop behind still shows through the dark parts. It carries the captions of the
+// two score labels of the top bar: each small word stands just above its number (centred
+// on content x 240 and 380, digits from y 13 to 26), so numbers of any length never reach
+// it.
+void drawGameSky(Canvas& c, double s, const Fonts& fonts) {
   cairo_t* cr = c.cr();
   setColor(cr, hex(0x02030C), 0.55);
   cairo_paint(cr);
@@ -115,6 +119,16 @@ void drawGameSky(Canvas& c, double s) {
   paintNebula(c, s, {502, hex(0x8A3FB8), hex(0x2A0E40), 0.4, 0.55, 140, 3.0, 1.0});
   drawStarField(cr, W, H, {503, 5, 1.0, 0.8, 2});
   vignette(cr, W, H, 0.45);
+  TextStyle caption{fonts.bold(), 7.5, 1.6};
+  for (auto [word, x] : {std::pair{"BEST", 240.0}, std::pair{"SCORE", 380.0}}) {
+    textPath(cr, caption, word, kBandX + x, kBandY + 6.5);
+    setColor(cr, hex(0x000000), 0.55);
+    cairo_set_line_width(cr, 1.4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    setColor(cr, hex(0x9FD8FF), 0.9);
+    cairo_fill(cr);
+  }
 }
 
 // In-game sky, back layer: opaque black with a dense field of small stars.
@@ -135,7 +149,8 @@ void addSceneArt(JobList& jobs, const Fonts& fonts) {
                  [f](Canvas& c, double s) { drawSplash(c, s, *f); }});
   jobs.addImage({"images/background1.png", 380, 570, true, 4,
                  [](Canvas& c, double s) { drawTurned(c, s, drawWarp); }});
-  jobs.addImage({"images/interface/background1.png", 570, 380, true, 5, drawGameSky});
+  jobs.addImage({"images/interface/background1.png", 570, 380, true, 5,
+                 [f](Canvas& c, double s) { drawGameSky(c, s, *f); }});
   jobs.addImage({"images/interface/starBack_380_570.png", 380, 570, false, 1, drawStarBack});
 }
 

@@ -10,6 +10,7 @@
 #include "tools/assetgen/rock_art.h"
 #include "tools/assetgen/scene_art.h"
 #include "tools/assetgen/ship_art.h"
+#include "tools/assetgen/slider_art.h"
 #include "tools/assetgen/space.h"
 #include "tools/assetgen/title_art.h"
 
@@ -92,38 +93,32 @@ void drawInstructions(Canvas& c, double s, const Fonts& fonts) {
 
   TextStyle head{fonts.bold(), 11, 3};
   TextStyle digits{fonts.bold(), 14, 1};
-  TextStyle caption{fonts.regular(), 8.5, 1.5};
+  TextStyle caption{fonts.regular(), 8, 0.9};
+  // Points in the narrower face whose zero is a plain zero; the rocks' three values a size
+  // smaller, so the row "50 100 1000" keeps about two digits of room between its numbers.
+  TextStyle points{fonts.digits(), 16, 0.5};
+  TextStyle rockPoints{fonts.digits(), 13.5, 0.5};
   const Rgb gold = hex(0xFFD45A), pale = hex(0xBFE6FF);
   fillText(cr, head, "SHOOT FOR POINTS", 240, 17, pale);
   // Points under each sprite, on one line.
   const double digitsY = 124, captionY = 141;
-  fillText(cr, digits, "500", 110, digitsY, gold);
+  fillText(cr, points, "500", 110, digitsY, gold);
   fillText(cr, caption, "METEOR", 110, captionY, pale);
-  fillText(cr, digits, "1000", 400, digitsY, gold);
+  fillText(cr, points, "1000", 400, digitsY, gold);
   fillText(cr, caption, "ENERGY BALL", 400, captionY, pale);
   // The large rock is the sprite itself; the two smaller sizes are drawn here.
-  drawRockIcon(c, s, 1, 300, 86, 14, 0.2);
-  drawRockIcon(c, s, 2, 343, 92, 8, 0.6);
-  fillText(cr, digits, "20", 240, digitsY, gold);
-  fillText(cr, digits, "50", 300, digitsY, gold);
-  fillText(cr, digits, "100", 343, digitsY, gold);
-  fillText(cr, caption, "ROCKS", 291, captionY, pale);
+  drawRockIcon(c, s, 1, 294, 86, 14, 0.2);
+  drawRockIcon(c, s, 2, 336, 92, 8, 0.6);
+  fillText(cr, rockPoints, "20", 240, digitsY, gold);
+  fillText(cr, rockPoints, "50", 294, digitsY, gold);
+  fillText(cr, rockPoints, "100", 337, digitsY, gold);
+  fillText(cr, caption, "ROCKS", 288, captionY, pale);
 
   fillText(cr, head, "CONTROLS", 240, 176, pale);
   // Left: the slide control, the ship turning either way.
   const double sx = 82, sy = 222;
-  roundedRect(cr, sx - 50, sy - 18, 100, 36, 6);
-  setColor(cr, hex(0x808890), 0.25);
-  cairo_fill_preserve(cr);
-  setColor(cr, hex(0xB0B8C0), 0.7);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
-  cairo_rectangle(cr, sx - 15, sy - 17, 30, 34);
-  setColor(cr, hex(0xD0D8E0), 0.3);
-  cairo_fill(cr);
-  cairo_rectangle(cr, sx + 20, sy - 17, 8, 34);
-  setColor(cr, hex(0x505860), 0.95);
-  cairo_fill(cr);
+  drawSliderFrame(c, sx - 50, sy - 20, 100, 40, 30);
+  drawSliderKnob(c, sx + 19, sy - 19, 10, 38);
   setColor(cr, gold, 0.95);
   cairo_set_line_width(cr, 2.2);
   arrow(cr, sx - 8, sy + 32, sx - 44);
@@ -137,7 +132,8 @@ void drawInstructions(Canvas& c, double s, const Fonts& fonts) {
   drawButton(c, s, 430, 222, 24, Icon::Fire, false);
   fillText(cr, digits, "THRUST", 356, 262, gold);
   fillText(cr, digits, "FIRE", 430, 262, gold);
-  fillText(cr, caption, "HOLD TO FLY AND SHOOT", 393, 280, pale);
+  // Kept well inside the panel's right edge (x 472) and clear of the home button (x 312).
+  fillText(cr, caption, "HOLD TO FLY AND SHOOT", 390, 281, pale);
   cairo_restore(cr);
 }
 

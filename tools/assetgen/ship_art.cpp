@@ -176,7 +176,10 @@ void drawFlame(Canvas& canvas, int frame) {
 }  // namespace
 
 void addShipArt(JobList& jobs) {
-  jobs.addImage({"images/ship.png", 40, 40, true, 1, drawShip});
+  jobs.addImage({"images/ship.png", 40, 40, true, 1, [](Canvas& c, double s) {
+                   drawShip(c, s);
+                   fadeEdges(c, 1.5 * s);  // the tail's glow reaches the bottom edge
+                 }});
   jobs.addImage({"images/shot.png", 6, 14, false, 0.2, drawShot});
   jobs.addSheet(
       {"images/thrust.png", 14, 31, 3, 3, 0.1, [](Canvas& c, int i) { drawFlame(c, i); }});

@@ -89,6 +89,60 @@ void drawTitle(Canvas& canvas, double scale, const Fonts& fonts, double cx, doub
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
+namespace {
+
+// The halo around a sticker's pill.
+void stickerGlow(Canvas& canvas, double scale, double x, double y, double w, double h, double r,
+                 Rgb color, double radius) {
+  auto pill = [&](cairo_t* c) {
+    roundedRect(c, x, y, w, h, r);
+    cairo_set_source_rgb(c, 1, 1, 1);
+    cairo_fill(c);
+  };
+  addGlow(canvas, scale, pill, color, radius, 0.9);
+}
+
+// A glossy rounded sticker: the pill lit from above (colours top to bottom) with its rim.
+void stickerBody(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb middle,
+                 Rgb bottom, Rgb rim, double rimWidth) {
+  roundedRect(cr, x, y, w, h, r);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(g, 0.5, middle.r, middle.g, middle.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  setColor(cr, rim, 0.95);
+  cairo_set_line_width(cr, rimWidth);
+  cairo_stroke(cr);
+}
+
+// Gloss on the sticker's upper half.
+void stickerGloss(cairo_t* cr, double x, double y, double w, double h, double r) {
+  roundedRect(cr, x + 3, y + 3, w - 6, h * 0.42, r - 3);
+  cairo_pattern_t* gl = cairo_pattern_create_linear(0, y, 0, y + h * 0.45);
+  cairo_pattern_add_color_stop_rgba(gl, 0, 1, 1, 1, 0.55);
+  cairo_pattern_add_color_stop_rgba(gl, 1, 1, 1, 1, 0.05);
+  cairo_set_source(cr, gl);
+  cairo_fill(cr);
+  cairo_pattern_destroy(gl);
+}
+
+// White letters with a dark edge, centred on (cx, cy).
+void stickerLabel(cairo_t* cr, const TextStyle& style, const char* text, double cx, double cy,
+                  Rgb edge, double edgeWidth) {
+  textPath(cr, style, text, cx, cy);
+  setColor(cr, edge, 0.9);
+  cairo_set_line_width(cr, edgeWidth);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  setColor(cr, {1, 1, 1});
+  cairo_fill(cr);
+}
+
+}  // namespace
+
 void drawLiteBadge(Canvas& canvas, double scale, const Fonts& fonts, double cx, double cy) {
   cairo_t* cr = canvas.cr();
   const double w = 104, h = 44, r = 12;
@@ -98,44 +152,27 @@ void drawLiteBadge(Canvas& canvas, double scale, const Fonts& fonts, double cx, 
   cairo_translate(cr, cx, cy);
   cairo_rotate(cr, -6 * M_PI / 180);
   cairo_translate(cr, -cx, -cy);
-  auto pill = [&](cairo_t* c) {
-    roundedRect(c, x, y, w, h, r);
-    cairo_set_source_rgb(c, 1, 1, 1);
-    cairo_fill(c);
-  };
-  addGlow(canvas, scale, pill, hex(0xFF7A1A), 6, 0.9);
-  roundedRect(cr, x, y, w, h, r);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.78, 0.25);
-  cairo_pattern_add_color_stop_rgb(g, 0.5, 1.0, 0.45, 0.08);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.75, 0.12, 0.05);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  setColor(cr, hex(0xFFF1C8), 0.95);
-  cairo_set_line_width(cr, 2.2);
-  cairo_stroke(cr);
+  stickerGlow(canvas, scale, x, y, w, h, r, hex(0xFF7A1A), 6);
+  stickerBody(cr, x, y, w, h, r, {1.0, 0.78, 0.25}, {1.0, 0.45, 0.08}, {0.75, 0.12, 0.05},
+              hex(0xFFF1C8), 2.2);
   roundedRect(cr, x + 4, y + 4, w - 8, h - 8, r - 4);
   setColor(cr, hex(0x5A0E00), 0.5);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  // Gloss on the upper half.
-  roundedRect(cr, x + 3, y + 3, w - 6, h * 0.42, r - 3);
-  cairo_pattern_t* gl = cairo_pattern_create_linear(0, y, 0, y + h * 0.45);
-  cairo_pattern_add_color_stop_rgba(gl, 0, 1, 1, 1, 0.55);
-  cairo_pattern_add_color_stop_rgba(gl, 1, 1, 1, 1, 0.05);
-  cairo_set_source(cr, gl);
-  cairo_fill(cr);
-  cairo_pattern_destroy(gl);
-  TextStyle style{fonts.bold(), 25, 3};
-  textPath(cr, style, "LITE", cx, cy + 1);
-  setColor(cr, hex(0x5A1400), 0.9);
-  cairo_set_line_width(cr, 3);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke_preserve(cr);
-  setColor(cr, {1, 1, 1});
-  cairo_fill(cr);
+  stickerGloss(cr, x, y, w, h, r);
+  stickerLabel(cr, {fonts.bold(), 25, 3}, "LITE", cx, cy + 1, hex(0x5A1400), 3);
   cairo_restore(cr);
+}
+
+void drawNewBestBadge(Canvas& canvas, double scale, const Fonts& fonts, double cx, double cy) {
+  cairo_t* cr = canvas.cr();
+  const double w = 98, h = 22, r = 11;
+  double x = cx - w / 2, y = cy - h / 2;
+  stickerGlow(canvas, scale, x, y, w, h, r, hex(0x3FE0A0), 4);
+  stickerBody(cr, x, y, w, h, r, {0.75, 1.0, 0.7}, {0.15, 0.75, 0.45}, {0.02, 0.35, 0.2},
+              hex(0xE8FFF0), 1.6);
+  stickerGloss(cr, x, y, w, h, r);
+  stickerLabel(cr, {fonts.bold(), 11, 1.6}, "NEW BEST", cx, cy + 0.5, hex(0x033A1C), 2.2);
 }
 
 void addTitleArt(JobList& jobs, const Fonts& fonts) {
@@ -144,23 +181,27 @@ void addTitleArt(JobList& jobs, const Fonts& fonts) {
                  [f](Canvas& c, double s) { drawTitle(c, s, *f, 238, 67, 420); }});
   jobs.addImage({"images/lite.png", 122, 66, true, 1,
                  [f](Canvas& c, double s) { drawLiteBadge(c, s, *f, 61, 33); }});
-  jobs.addImage({"images/gameover.png", 220, 48, false, 1, [f](Canvas& c, double s) {
+  // The caption is centred at x 240 and must leave room before the badge on its right
+  // (its left edge at x 339): 150 units of letters leave about 25.
+  jobs.addImage({"images/gameover.png", 176, 46, false, 1, [f](Canvas& c, double s) {
                    TextStyle style{f->bold(), 30, 3};
-                   style.size *= 196 / textWidth(c.cr(), style, "GAME OVER");
+                   style.size *= 150 / textWidth(c.cr(), style, "GAME OVER");
                    FancyText t{style,
                                "GAME OVER",
-                               110,
-                               24,
+                               88,
+                               23,
                                hex(0xFFF4C0),
                                hex(0xFFB030),
                                hex(0xD22A10),
                                hex(0x2A0500),
-                               1.3,
+                               1.2,
                                hex(0xFF4A10),
-                               7,
+                               6,
                                1.0};
                    drawFancyText(c, s, t);
                  }});
+  jobs.addImage({"images/newbest.png", 118, 34, true, 1,
+                 [f](Canvas& c, double s) { drawNewBestBadge(c, s, *f, 59, 17); }});
 }
 
 }  // namespace assetgen

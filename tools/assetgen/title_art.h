@@ -30,6 +30,8 @@ void drawTitle(Canvas& canvas, double scale, const Fonts& fonts, double cx, doub
                double width);
 // The "LITE" badge centred on (cx, cy), about 110 x 50 units.
 void drawLiteBadge(Canvas& canvas, double scale, const Fonts& fonts, double cx, double cy);
+// The green "NEW BEST" sticker of the game-over screen, centred on (cx, cy).
+void drawNewBestBadge(Canvas& canvas, double scale, const Fonts& fonts, double cx, double cy);
 
 void addTitleArt(JobList& jobs, const Fonts& fonts);
 
