@@ -409,10 +409,7 @@ async def run_checks(page, url, out, report, server):
         report["steering"] = {"before": before, "held": (await page.snapshot())["game"]["ship"]}
     await page.screenshot(os.path.join(out, "game.png"))
     await page.finger_up(2)  # stop thrusting, keep turning and firing
-    await page.wait_for("a rock to be shot (score above 0)",
-                        lambda: score_above_zero(page), timeout=40)
-    for finger in (1, 3):
-        await page.finger_up(finger)
+    await shoot_a_rock(page, slider, fire)
 
     # Hidden page: the game's clock stands, its sound pauses.
     await page.eval("""(() => {
@@ -501,9 +498,33 @@ async def run_checks(page, url, out, report, server):
         raise Failure(f"the page threw: {page.errors[0]}")
 
 
-async def score_above_zero(page):
-    snap = await page.snapshot()
-    return snap["game"]["score"] and snap["game"]["score"] > 0
+async def shoot_a_rock(page, slider, fire):
+    """Turns and fires (fingers 1 and 3 already down) until a rock is shot. The rocks may end
+    the game first: then it plays again from the game-over screen, a few times at most."""
+    async def scored_or_over():
+        snap = await page.snapshot()
+        if snap["game"]["score"] and snap["game"]["score"] > 0:
+            return "scored"
+        return "over" if find(snap, file="images/exit-buttons.png") else None
+    for attempt in range(4):
+        outcome = await page.wait_for("a rock to be shot (score above 0) or the game to end",
+                                      scored_or_over, timeout=120)
+        for finger in (1, 3):
+            await page.finger_up(finger)
+        if outcome == "scored":
+            return
+        if attempt == 3:
+            break
+        await asyncio.sleep(0.5)  # the game-over screen settles
+        await page.tap(*find(await page.snapshot(), file="images/button-up.png"))
+
+        async def playing():
+            snap = await page.snapshot()
+            return snap["game"]["ship"] and snap["game"]["lives"] == 3 and find(snap, name="fireButton")
+        await page.wait_for("a game after playing again", playing)
+        await page.finger_down(1, slider[0] + 40, slider[1])
+        await page.finger_down(3, *fire)
+    raise Failure("four games ended before the ship shot a rock")
 
 
 def main():
