@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
 
   game::GameSettings settings = game::GameSettings::fromBuild();
   settings.dataDir = dataFolder(o.dataDir);
+  if (o.mute) settings.soundEnabled = false;
 
   engine::EngineOptions engineOptions;
   engineOptions.headless = false;

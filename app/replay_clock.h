@@ -8,7 +8,7 @@ namespace app {
 class ReplayClock {
  public:
   // Takes over a clock that has run nothing yet (start-up may have scheduled work at 0).
-  explicit ReplayClock(engine::Engine& eng) : eng_(eng), done_(eng.nowUs() - 1) {}
+  explicit ReplayClock(engine::Engine& eng) : eng_(eng), done_(eng.appNowUs() - 1) {}
 
   // Runs everything due up to and at `t` us. False when the app has asked to end (the clock
   // then stands at the instant of that request).
@@ -17,7 +17,7 @@ class ReplayClock {
   // handled at `t`, before the work due at `t`.
   bool runToJustBefore(engine::Micros t) {
     if (!runTo(t - 1)) return false;
-    eng_.scheduler().moveTo(t);
+    eng_.moveTo(t);
     return true;
   }
 

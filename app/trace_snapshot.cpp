@@ -40,6 +40,7 @@ const std::map<std::string, std::vector<std::string>>& callFields() {
       {"storePage", {"id", "stores"}},
       {"exit", {}},
       {"vibrate", {}},
+      {"rumble", {"strength", "ms"}},
       {"adsStart", {"id"}},
       {"adsCreate", {}},
       {"adsShow", {}},
@@ -99,6 +100,7 @@ TraceJson traceGameState(game::Game& g) {
       sceneBuilt && scene.highScore ? traceNumber(*scene.highScore) : TraceJson(nullptr);
   s["rocks"] = scene.asteroidSet.size();
   s["returnToMenu"] = g.shell.returnToMenu;
+  s["paused"] = g.eng().paused();
 
   const auto& ship = scene.ship;
   if (ship && ship->alive()) {

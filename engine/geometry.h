@@ -15,7 +15,7 @@ struct Transform {
     return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
   }
   Transform operator*(const Transform& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   void apply(double x, double y, double& ox, double& oy) const {

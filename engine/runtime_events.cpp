@@ -22,7 +22,8 @@ void RuntimeEvents::dispatchEvent(const RuntimeEvent& event) {
   for (auto& e : named_)
     if (e.name == event.name) ids.push_back(e.id);
   for (ListenerId id : ids) {
-    auto it = std::find_if(named_.begin(), named_.end(), [&](const Entry& e) { return e.id == id; });
+    auto it =
+        std::find_if(named_.begin(), named_.end(), [&](const Entry& e) { return e.id == id; });
     if (it == named_.end()) continue;
     auto fn = it->fn;
     fn(event);
@@ -30,7 +31,8 @@ void RuntimeEvents::dispatchEvent(const RuntimeEvent& event) {
 }
 
 size_t RuntimeEvents::listenerCount(const std::string& name) const {
-  return std::count_if(named_.begin(), named_.end(), [&](const Entry& e) { return e.name == name; });
+  return std::count_if(named_.begin(), named_.end(),
+                       [&](const Entry& e) { return e.name == name; });
 }
 
 RuntimeEvents::ListenerId RuntimeEvents::addEnterFrame(FrameListener fn) {

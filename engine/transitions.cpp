@@ -22,10 +22,14 @@ bool TransitionHandle::running() const { return tween_ && !tween_->done; }
 
 static double ease(Easing e, double p) {
   switch (e) {
-    case Easing::Linear: return p;
-    case Easing::InQuad: return p * p;
-    case Easing::OutQuad: return p * (2 - p);
-    case Easing::InOutQuad: return p < 0.5 ? 2 * p * p : -1 + (4 - 2 * p) * p;
+    case Easing::Linear:
+      return p;
+    case Easing::InQuad:
+      return p * p;
+    case Easing::OutQuad:
+      return p * (2 - p);
+    case Easing::InOutQuad:
+      return p < 0.5 ? 2 * p * p : -1 + (4 - 2 * p) * p;
   }
   return p;
 }

@@ -39,9 +39,18 @@ WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
   int w = options.windowWidth, h = options.windowHeight;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   host_.outputResized(w, h);
+  input_ = std::make_unique<SdlInput>(
+      SdlInput::Sinks{.devices = host_.devices(),
+                      .reportApp = [this](AppEvent e) { host_.reportApp(e); },
+                      .toggleFullscreen = [this] { host_.toggleFullscreen(); }});
+}
+
+void WindowBackend::setFullscreen(bool on) {
+  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 WindowBackend::~WindowBackend() {
+  input_.reset();
   host_.textures().setRenderer(nullptr);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -69,7 +78,7 @@ Micros WindowBackend::wallNow() const {
 int WindowBackend::run() {
   if (!renderer_) return 1;
   counterBase_ = SDL_GetPerformanceCounter();
-  WallClockPacer pacer(0, host_.scheduler().now());
+  WallClockPacer pacer(0, host_.clock().now());
   while (pass(pacer)) SDL_Delay(1);
   return 0;
 }
@@ -77,11 +86,11 @@ int WindowBackend::run() {
 bool WindowBackend::pass(WallClockPacer& pacer) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    dispatchSdlEvent(e, host_, window_, renderer_);
+    if (!input_->handle(e)) dispatchSdlEvent(e, host_, window_, renderer_);
     if (host_.exitRequested()) return false;
   }
   if (host_.exitRequested()) return false;
-  Scheduler& clock = host_.scheduler();
+  AppClock& clock = host_.clock();
   Micros wall = pacer.target(wallNow(), clock.now());
   // Everything due by the wall clock, but nothing after the callback that asked to end.
   while (!host_.exitRequested() && clock.runNext(wall)) {

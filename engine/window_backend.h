@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "engine/backend.h"
+#include "engine/sdl_input.h"
 #include "engine/wall_clock_pacer.h"
 
 namespace engine {
@@ -18,6 +20,7 @@ class WindowBackend final : public Backend {
   SDL_Window* window() const override { return window_; }
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override { host_.outputResized(w, h); }
+  void setFullscreen(bool on) override;
   bool saveScreenshot(const std::string& pngPath) override;
   int run() override;
 
@@ -32,6 +35,7 @@ class WindowBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   uint64_t counterBase_ = 0;
+  std::unique_ptr<SdlInput> input_;  // keys, the pad, focus and visibility
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game/between_state.h"
+#include "game/play_input_state.h"
 #include "game/random.h"
 #include "game/scene_state.h"
 #include "game/shell_state.h"
@@ -19,8 +20,8 @@ struct GameSettings {
   bool showSplash = true;
   bool soundEnabled = true;
   int startingLives = 3;
-  std::string freeStoreId;  // Android package of this free edition
-  std::string fullStoreId;  // Android package of the full edition
+  std::string freeStoreId;                   // Android package of this free edition
+  std::string fullStoreId;                   // Android package of the full edition
   std::map<std::string, std::string> adIds;  // advert identifier table, keyed by platform
   std::string adServer;                      // house-advert server "host:port" or ""
   std::string dataDir;                       // folder of the saved record ("" = no saving)
@@ -54,6 +55,8 @@ class Game {
   SceneState scene;
   SpawnState spawn;
   BetweenState between;
+  DeviceControlState devices;
+  PauseState pause;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/promotion.h"
 #include "game/scene_controls.h"
+#include "game/scene_pause.h"
 #include "game/score.h"
 #include "game/ship.h"
 #include "game/waves.h"
@@ -93,6 +94,7 @@ void createInterface(Game& g) {
   scene.sceneBackdrop->y = kCentreY;
 
   createLivesCounter(g);
+  createPauseButton(g);
 }
 
 std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double width,
@@ -170,6 +172,7 @@ void destroyScene(Game& g) {
   auto& eng = g.eng();
   auto& scene = g.scene;
   if (!scene.sceneGroup) return;
+  leavePause(g);
 
   eng.runtime().removeEventListener(scene.horizSnapListener);
   scene.horizSnapListener = 0;

@@ -1,4 +1,6 @@
+#include "game/device_controls.h"
 #include "game/game.h"
+#include "game/scene_pause.h"
 #include "game/screen_splash.h"
 #include "game/spawns.h"
 
@@ -22,6 +24,8 @@ void Game::start() {
   sounds.load(eng.audio());
 
   startSpawnTimers(*this);
+  connectDeviceControls(*this);
+  watchInterruptions(*this);
 }
 
 }  // namespace game
