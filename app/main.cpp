@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/assets_location.h"
+#include "app/build_info.h"
 #include "app/headless.h"
 #include "app/window_options.h"
 #include "engine/engine.h"
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
   const auto& o = parsed.options;
   if (o.help) {
     std::fputs(app::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("quarrox %s\n", QUARROX_VERSION);
     return 0;
   }
 
