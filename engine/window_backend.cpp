@@ -97,6 +97,7 @@ bool WindowBackend::pass(WallClockPacer& pacer) {
   }
   if (host_.exitRequested()) return false;
   clock.runUntil(wall);  // nothing is left due: the clock just moves on to the wall
+  if (host_.hidden()) return true;  // minimised or hidden: nothing to draw for
   host_.render();
   SDL_RenderPresent(renderer_);
   return true;
