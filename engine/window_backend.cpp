@@ -18,6 +18,9 @@ namespace {
 
 constexpr Uint32 kHiddenFlags = SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
 constexpr int kHiddenWaitMs = 250;  // a hidden window looks at its events this often at most
+// With a gamepad attached SDL cannot block for events: its wait polls every millisecond (about
+// 6 % of a core). A hidden window has nothing to answer at once, so it sleeps in steps instead.
+constexpr int kHiddenPadSleepMs = 100;
 // Work that falls between two frames (a timer, an event) is shown with the next frame rather
 // than in a frame of its own: at most one frame in this time, a little under 1/60 s.
 constexpr Micros kMinFrameGapUs = 14000;
@@ -152,7 +155,10 @@ bool WindowBackend::handleEvents(bool& any) {
 }
 
 bool WindowBackend::hiddenPass(WallClockPacer& pacer) {
-  SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
+  if (SDL_NumJoysticks() > 0)
+    SDL_Delay(kHiddenPadSleepMs);
+  else
+    SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
   bool any = false;
   if (!handleEvents(any)) return false;
   if (!hidden()) {
