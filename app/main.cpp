@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/assets_location.h"
+#include "app/build_info.h"
 #include "app/headless.h"
 #include "app/window_options.h"
 #include "engine/engine.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     std::fputs(app::usageText().c_str(), stdout);
     return 0;
   }
+  if (o.version) {
+    std::printf("quarrox %s\n", QUARROX_VERSION);
+    return 0;
+  }
 
   // Lines the game writes reach a terminal or a log at once.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -62,6 +67,7 @@ int main(int argc, char** argv) {
 
   game::GameSettings settings = game::GameSettings::fromBuild();
   settings.dataDir = dataFolder(o.dataDir);
+  if (o.mute) settings.soundEnabled = false;
 
   engine::EngineOptions engineOptions;
   engineOptions.headless = false;

@@ -12,7 +12,7 @@ class ReplayClock {
   // Takes over a clock that has run nothing yet (start-up may have scheduled work at 0). When
   // `stop` gives true between two instants, the run ends there as if the app had asked to.
   explicit ReplayClock(engine::Engine& eng, std::function<bool()> stop = {})
-      : eng_(eng), stop_(std::move(stop)), done_(eng.nowUs() - 1) {}
+      : eng_(eng), stop_(std::move(stop)), done_(eng.appNowUs() - 1) {}
 
   // Runs everything due up to and at `t` us. False when the app has asked to end or `stop`
   // gave true (the clock then stands at the instant of that request).
@@ -21,7 +21,7 @@ class ReplayClock {
   // handled at `t`, before the work due at `t`.
   bool runToJustBefore(engine::Micros t) {
     if (!runTo(t - 1)) return false;
-    eng_.scheduler().moveTo(t);
+    eng_.moveTo(t);
     return true;
   }
 

@@ -40,10 +40,31 @@ std::string ms(double t) {
   return n.dump() + " ms";
 }
 
+void applyPad(engine::DeviceInput& pad, const ScriptInput& in) {
+  switch (in.pad) {
+    case ScriptInput::PadAction::Connect:
+      return pad.padConnected(true);
+    case ScriptInput::PadAction::Disconnect:
+      return pad.padConnected(false);
+    case ScriptInput::PadAction::Axis:
+      return pad.padAxis(in.value);
+    case ScriptInput::PadAction::Button:
+      return pad.padButton(in.button, in.down);
+  }
+}
+
 void applyInput(engine::Engine& eng, const ScriptInput& in, size_t index, std::ostream& log) {
-  if (!in.isAlert) {
-    eng.touch(in.phase, in.id, in.x, in.y);
-    return;
+  switch (in.kind) {
+    case ScriptInput::Kind::Touch:
+      return eng.touch(in.phase, in.id, in.x, in.y);
+    case ScriptInput::Kind::Key:
+      return eng.devices().key(in.key, in.down);
+    case ScriptInput::Kind::Pad:
+      return applyPad(eng.devices(), in);
+    case ScriptInput::Kind::App:
+      return eng.reportApp(in.app);
+    case ScriptInput::Kind::Alert:
+      break;
   }
   auto& native = eng.native();
   if (!native.alertOpen()) {

@@ -71,17 +71,89 @@ const json& required(const json& obj, const std::string& key, const std::string&
 
 std::string at(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
 
+bool boolean(const json& v, const std::string& field) {
+  if (!v.is_boolean()) fail(field, "must be true or false");
+  return v.get<bool>();
+}
+
+// A name from a fixed list, or the one-line list of what it may be.
+template <class T>
+T named(const json& v, const std::string& field, std::optional<T> (*lookup)(const std::string&),
+        const char* choices) {
+  std::optional<T> found;
+  if (v.is_string()) found = lookup(v.get<std::string>());
+  if (!found) fail(field, std::string("must be one of ") + choices);
+  return *found;
+}
+
+std::optional<ScriptInput::PadAction> padActionByName(const std::string& name) {
+  using A = ScriptInput::PadAction;
+  if (name == "connect") return A::Connect;
+  if (name == "disconnect") return A::Disconnect;
+  if (name == "axis") return A::Axis;
+  if (name == "button") return A::Button;
+  return std::nullopt;
+}
+
+void readKey(const json& e, const std::string& path, ScriptInput& in) {
+  rejectUnknown(e, path, {"t", "key", "down"});
+  in.kind = ScriptInput::Kind::Key;
+  in.key = named(e["key"], path + ".key", &engine::keyByName,
+                 "left, right, up, a, d, w, space, p, escape, m, return, f11");
+  in.down = boolean(required(e, "down", path + ".down"), path + ".down");
+}
+
+void readPad(const json& e, const std::string& path, ScriptInput& in) {
+  using A = ScriptInput::PadAction;
+  in.kind = ScriptInput::Kind::Pad;
+  in.pad = named(e["pad"], path + ".pad", &padActionByName, "connect, disconnect, axis, button");
+  if (in.pad == A::Connect || in.pad == A::Disconnect) {
+    rejectUnknown(e, path, {"t", "pad"});
+  } else if (in.pad == A::Axis) {
+    rejectUnknown(e, path, {"t", "pad", "axis", "value"});
+    const json& axis = required(e, "axis", path + ".axis");
+    if (axis != "leftx") fail(path + ".axis", "must be leftx");
+    in.value = number(required(e, "value", path + ".value"), path + ".value");
+    if (in.value < -1 || in.value > 1) fail(path + ".value", "must be from -1 to 1");
+  } else {
+    rejectUnknown(e, path, {"t", "pad", "button", "down"});
+    in.button = named(required(e, "button", path + ".button"), path + ".button",
+                      &engine::padButtonByName, "a, b, start, dpleft, dpright, righttrigger");
+    in.down = boolean(required(e, "down", path + ".down"), path + ".down");
+  }
+}
+
 ScriptInput readInput(const json& e, size_t i) {
   std::string path = at("input", i);
   if (!e.is_object()) fail(path, "must be an object");
   ScriptInput in;
   in.t = appTime(required(e, "t", path + ".t"), path + ".t");
-  bool touch = e.contains("touch"), alert = e.contains("alert");
-  if (touch && alert) fail(path, "has both \"touch\" and \"alert\"");
-  if (!touch && !alert) fail(path, "needs \"touch\" or \"alert\"");
-  if (alert) {
+  static const char* const kKinds[] = {"touch", "alert", "key", "pad", "app"};
+  std::string kind;
+  for (const char* k : kKinds) {
+    if (!e.contains(k)) continue;
+    if (!kind.empty()) fail(path, "has both \"" + kind + "\" and \"" + k + "\"");
+    kind = k;
+  }
+  if (kind.empty()) fail(path, "needs \"touch\", \"alert\", \"key\", \"pad\" or \"app\"");
+  if (kind == "key") {
+    readKey(e, path, in);
+    return in;
+  }
+  if (kind == "pad") {
+    readPad(e, path, in);
+    return in;
+  }
+  if (kind == "app") {
+    rejectUnknown(e, path, {"t", "app"});
+    in.kind = ScriptInput::Kind::App;
+    in.app = named(e["app"], path + ".app", &engine::appEventByName,
+                   "focusLost, focusGained, hidden, shown, background, foreground");
+    return in;
+  }
+  if (kind == "alert") {
     rejectUnknown(e, path, {"t", "alert"});
-    in.isAlert = true;
+    in.kind = ScriptInput::Kind::Alert;
     int64_t a = whole(e["alert"], path + ".alert");
     if (a < 0 || a > 1000) fail(path + ".alert", "must be a button number (1, 2, ...) or 0");
     in.alert = static_cast<int>(a);

@@ -4,19 +4,30 @@
 #include <string>
 #include <vector>
 
+#include "engine/app_state.h"
+#include "engine/device_input.h"
 #include "engine/touch_event.h"
 
 namespace app {
 
-// One input of a replay script, due at `t` ms of app time: a touch, or the answer to the
-// open alert (1-based button, 0 dismisses it).
+// One input of a replay script, due at `t` ms of app time: a touch, the answer to the open
+// alert (1-based button, 0 dismisses it), a key, the gamepad, or what the platform tells the
+// app (focus, visibility, background).
 struct ScriptInput {
+  enum class Kind { Touch, Alert, Key, Pad, App };
+  enum class PadAction { Connect, Disconnect, Axis, Button };
   double t = 0;
-  bool isAlert = false;
+  Kind kind = Kind::Touch;
   engine::TouchPhase phase = engine::TouchPhase::Began;
   int64_t id = 0;
   double x = 0, y = 0;
   int alert = 0;
+  engine::Key key = engine::Key::Left;
+  bool down = false;
+  PadAction pad = PadAction::Connect;
+  engine::PadButton button = engine::PadButton::A;
+  double value = 0;  // the left stick's x, -1..1
+  engine::AppEvent app = engine::AppEvent::FocusLost;
 };
 
 struct ScriptScreenshot {

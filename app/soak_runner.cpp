@@ -42,7 +42,7 @@ SoakReport runSoak(const SoakOptions& options, std::string& error) {
   auto failAt = [&](std::string what) {
     report.failures = 1;
     report.failure = std::move(what);
-    report.failureAt = eng.now();
+    report.failureAt = eng.appNow();
   };
   auto exitFailure = "the app asked to end although \"Exit\" was never chosen";
 
@@ -77,7 +77,7 @@ SoakReport runSoak(const SoakOptions& options, std::string& error) {
   report.gamesPlayed = checks.gamesPlayed();
   report.touches = input.touches();
   report.alertAnswers = input.alertAnswers();
-  report.appMinutes = eng.now() / 60000.0;
+  report.appMinutes = eng.appNow() / 60000.0;
   report.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return report;

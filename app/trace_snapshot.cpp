@@ -42,6 +42,7 @@ const std::map<std::string, std::vector<std::string>>& callFields() {
       {"storePage", {"id", "stores"}},
       {"exit", {}},
       {"vibrate", {}},
+      {"rumble", {"strength", "ms"}},
       {"adsStart", {"id"}},
       {"adsCreate", {}},
       {"adsShow", {}},
@@ -101,6 +102,7 @@ TraceJson traceGameState(game::Game& g) {
   s["highScore"] = numberOrNull(state.highScore);
   s["rocks"] = state.rocks;
   s["returnToMenu"] = state.returnToMenu;
+  s["paused"] = g.eng().paused();
   if (state.ship) {
     const auto& ship = *state.ship;
     TraceJson sh;

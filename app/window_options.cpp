@@ -35,6 +35,10 @@ ParsedWindowOptions parseWindowOptions(const std::vector<std::string>& args) {
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--mute") {
+      o.mute = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--stats") {
@@ -63,6 +67,7 @@ std::string usageText() {
          "Plays The Quarrox Lite in a window.\n"
          "\n"
          "  --fullscreen        fill the screen instead of opening a window\n"
+         "  --mute              start with the sound off\n"
          "  --size WxH          window size in pixels (default 960x640)\n"
          "  --data-dir DIR      folder of the saved record (default: the user's data folder)\n"
          "  --assets DIR        folder of the game's images, sounds and fonts\n"
@@ -71,7 +76,17 @@ std::string usageText() {
          "  --stats             at the end, print frames drawn, frame times, the renderer\n"
          "                      and the processor time used\n"
          "  --headless ...      run without a window (replays and soak runs)\n"
-         "  --help              show this text\n";
+         "  --help              show this text\n"
+         "  --version           show the version\n"
+         "\n"
+         "Controls (touch and mouse work as well):\n"
+         "  Left/Right, A/D     turn            Up, W               thrust\n"
+         "  Space               fire (hold to keep firing)\n"
+         "  P, Esc              pause / go on   M                   music on the menu\n"
+         "  Enter               play, play again\n"
+         "  F11, Alt+Enter      fullscreen\n"
+         "  Gamepad             left stick or D-pad turn, A fire, B or right trigger\n"
+         "                      thrust, Start pause\n";
 }
 
 }  // namespace app

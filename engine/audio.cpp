@@ -77,6 +77,21 @@ void Audio::setVolume(double volume, int channel) {
   engine_.calls().record(engine_.now(), "volume", {{"channel", channel}, {"volume", volume}});
 }
 
+void Audio::hold(bool held) {
+  sync();
+  if (held) {
+    held_.clear();
+    for (int ch = 1; ch <= AudioMixer::kChannels; ++ch)
+      if (mixer_.state(ch) == ChannelState::Playing) {
+        mixer_.pause(ch);
+        held_.push_back(ch);
+      }
+    return;
+  }
+  for (int ch : held_) mixer_.resume(ch);
+  held_.clear();
+}
+
 ChannelState Audio::state(int channel) {
   sync();
   return mixer_.state(channel);

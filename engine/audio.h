@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio_mixer.h"
 
@@ -24,6 +25,9 @@ class Audio {
   void pause(int channel);
   void resume(int channel);
   void setVolume(double volume, int channel);
+  // The app's pause, not a request of the game's (so nothing is recorded): holding pauses
+  // every playing channel, letting go resumes exactly those, where they were.
+  void hold(bool held);
 
   ChannelState state(int channel);
   double volume(int channel) const { return mixer_.volume(channel); }
@@ -38,6 +42,7 @@ class Audio {
   AudioMixer mixer_;
   std::unique_ptr<AudioDevice> device_;
   std::map<const AudioClip*, std::string> names_;
+  std::vector<int> held_;
 };
 
 }  // namespace engine

@@ -19,8 +19,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/app_clock.h"
+#include "engine/app_state.h"
 #include "engine/letterbox.h"
-#include "engine/scheduler.h"
 #include "engine/touch_event.h"
 
 struct SDL_Renderer;
@@ -31,11 +32,14 @@ namespace engine {
 struct EngineOptions;
 class FrameStats;
 class TextureCache;
+class DeviceInput;
 
 // The part of the engine a backend may use. The Engine implements it.
 class BackendHost {
  public:
-  virtual Scheduler& scheduler() = 0;
+  // The app clock: a backend drives it to the wall clock (the game clock follows it unless
+  // paused).
+  virtual AppClock& clock() = 0;
   virtual TextureCache& textures() = 0;
   virtual const Letterbox& letterbox() const = 0;
   // The output now measures w x h device pixels: the letterbox is fitted to it again.
@@ -45,6 +49,13 @@ class BackendHost {
   // Input, already in content coordinates.
   virtual void touch(TouchPhase phase, int64_t id, double x, double y) = 0;
   virtual bool backAction() = 0;
+  // Keys and the gamepad, in our own terms (device_input.h).
+  virtual DeviceInput& devices() = 0;
+  // Focus, minimised or hidden, background: the engine pauses the game clock meanwhile.
+  virtual void reportApp(AppEvent event) = 0;
+  // Nothing of the app can be seen: draw nothing.
+  virtual bool hidden() const = 0;
+  virtual void toggleFullscreen() = 0;
   virtual void requestExit() = 0;
   virtual bool exitRequested() const = 0;
 
@@ -67,6 +78,8 @@ class Backend {
   // Asks for an output of w x h device pixels (a window keeps its own size and only
   // refits the letterbox).
   virtual void setOutputSize(int w, int h) = 0;
+  // Fills the screen, or goes back to a window; nothing where there is no window.
+  virtual void setFullscreen(bool) {}
   // Draws the current frame and writes it as PNG; false when it could not.
   virtual bool saveScreenshot(const std::string& pngPath) = 0;
   // Drives the loop until the app asks to end: 0 then; non-zero when this backend has no

@@ -50,6 +50,8 @@ Engine::Engine(EngineOptions options)
   audio_ = std::make_unique<Audio>(*this);
   native_ = std::make_unique<NativeServices>(*this);
   addOverlay(native_.get());
+  fullscreen_ = options_.fullscreen;
+  devices_.addListener([this](const DeviceEvent& e) { return onDeviceEvent(e); });
   scheduleFrame();
 }
 
@@ -68,11 +70,11 @@ void Engine::setOutputSize(int w, int h) { backend_->setOutputSize(w, h); }
 std::string Engine::assetPath(const std::string& file) const { return textures_->fullPath(file); }
 
 int64_t Engine::wallClockSeconds() const {
-  return backend_->wallClockAtStart() + scheduler_.now() / 1000000;
+  return backend_->wallClockAtStart() + clock_.now() / 1000000;
 }
 
 void Engine::scheduleFrame() {
-  scheduler_.at((frames_ + 1) * kFrameUs, [this] { frame(); });
+  clock_.game().at((frames_ + 1) * kFrameUs, [this] { frame(); });
 }
 
 void Engine::frame() {
@@ -85,9 +87,9 @@ void Engine::frame() {
   transitions_.update();
 }
 
-void Engine::advance(double ms) { runUntil(scheduler_.now() + static_cast<Micros>(ms * 1000)); }
+void Engine::advance(double ms) { runUntil(clock_.now() + static_cast<Micros>(ms * 1000)); }
 
-void Engine::runUntil(Micros t) { scheduler_.runUntil(t); }
+void Engine::runUntil(Micros t) { clock_.runUntil(t); }
 
 std::shared_ptr<Group> Engine::addGroup(Group& parent) { return create<Group>(parent); }
 

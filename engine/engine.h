@@ -22,7 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app_clock.h"
+#include "engine/app_state.h"
 #include "engine/backend.h"
+#include "engine/device_input.h"
 #include "engine/display_object.h"
 #include "engine/engine_options.h"
 #include "engine/letterbox.h"
@@ -69,17 +72,45 @@ class Engine final : private BackendHost {
   // Whether sound output, haptics and the browser are used (not headless).
   bool opensDevices() const { return backend_->opensDevices(); }
 
-  // Time: ms since start, and the wall clock in whole seconds.
-  double now() const { return static_cast<double>(scheduler_.now()) / 1000.0; }
-  Micros nowUs() const { return scheduler_.now(); }
+  // Time: the game's clock in ms since start (it stands while paused), the app's clock (it
+  // never stands), and the wall clock in whole seconds.
+  double now() const { return static_cast<double>(clock_.gameNow()) / 1000.0; }
+  Micros nowUs() const { return clock_.gameNow(); }
+  double appNow() const { return static_cast<double>(clock_.now()) / 1000.0; }
+  Micros appNowUs() const { return clock_.now(); }
   int64_t wallClockSeconds() const;
-  // Headless: runs exactly what falls due in the next ms milliseconds.
+  // Backends drive the app clock: these take and give app time. Headless, advance(ms) runs
+  // exactly what falls due in the next ms milliseconds.
   void advance(double ms);
   void runUntil(Micros t);
+  bool runNext(Micros t) { return clock_.runNext(t); }
+  std::optional<Micros> nextDue() const { return clock_.nextDue(); }
+  void moveTo(Micros t) { clock_.moveTo(t); }
   int64_t frameCount() const { return frames_; }
 
-  Scheduler& scheduler() override { return scheduler_; }
+  // Pausing. The game clock stands while the game holds it (setPaused) or while the app is
+  // interrupted (focus lost, hidden, in the background); channels that were playing pause
+  // with it and go on where they were. Backends report what happens to the app here; the
+  // engine then posts an "appState" runtime event with the event's name in `event`.
+  void setPaused(bool paused);
+  bool pauseHeld() const { return pauseHeld_; }
+  bool paused() const { return clock_.frozen(); }
+  void reportApp(AppEvent event) override;
+  bool interrupted() const { return interruptions_.any(); }
+  // Minimised, hidden or in the background: a window draws nothing.
+  bool hidden() const override { return interruptions_.unseen(); }
+
+  // Keys and the gamepad. F11 toggles fullscreen and Escape first goes to the back action
+  // (an open alert); everything else reaches the listeners.
+  DeviceInput& devices() override { return devices_; }
+  void toggleFullscreen() override;
+  bool fullscreen() const { return fullscreen_; }
+
+  AppClock& clock() override { return clock_; }
+  Scheduler& scheduler() { return clock_.game(); }
   Timers& timer() { return timers_; }
+  // Timers on the app clock: they run while the game is paused.
+  Timers& appTimer() { return appTimers_; }
   Transitions& transition() { return transitions_; }
   RuntimeEvents& runtime() { return runtime_; }
   TouchRouter& input() { return input_; }
@@ -148,11 +179,18 @@ class Engine final : private BackendHost {
   void scheduleFrame();
   void frame();
   void outputResized(int w, int h) override { letterbox_ = letterbox_.refit(w, h); }
+  void updateFreeze();
+  bool onDeviceEvent(const DeviceEvent& event);
 
   EngineOptions options_;
-  Scheduler scheduler_;
-  Timers timers_{scheduler_};
-  Transitions transitions_{scheduler_};
+  AppClock clock_;
+  Timers timers_{clock_.game()};
+  Timers appTimers_{clock_.app()};
+  Transitions transitions_{clock_.game()};
+  DeviceInput devices_;
+  Interruptions interruptions_;
+  bool pauseHeld_ = false;
+  bool fullscreen_ = false;
   RuntimeEvents runtime_;
   std::unique_ptr<CallLog> calls_;
   std::unique_ptr<TextureCache> textures_;

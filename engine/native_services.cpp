@@ -91,6 +91,14 @@ void NativeServices::requestExit() {
 void NativeServices::vibrate() {
   engine_.calls().record(engine_.now(), "vibrate");
   if (inWindow()) impl_->haptics.buzz();
+  // A player on a gamepad feels it in the pad.
+  auto& pad = engine_.devices();
+  if (pad.padConnected()) {
+    constexpr double kStrength = 0.8;
+    constexpr int kMs = 250;
+    engine_.calls().record(engine_.now(), "rumble", {{"strength", kStrength}, {"ms", kMs}});
+    pad.rumble(kStrength, kMs);
+  }
 }
 
 void NativeServices::keepScreenAwake(bool awake) {

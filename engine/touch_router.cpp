@@ -71,3 +71,37 @@ void TouchRouter::inject(TouchPhase phase, int64_t id, double x, double y) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool TouchRouter::sendTo(DisplayObject& target, TouchPhase phase, int64_t id, double x, double y) {
+  if (phase == TouchPhase::Began) sentStarts_[id] = {x, y};
+  auto start = sentStarts_.find(id);
+  if (start == sentStarts_.end()) return false;  // never began
+  TouchEvent event;
+  event.phase = phase;
+  event.id = id;
+  event.x = x;
+  event.y = y;
+  event.xStart = start->second.first;
+  event.yStart = start->second.second;
+  event.time = engine_.now();
+  bool consumed = false;
+  if (target.alive()) {
+    auto keep = target.shared_from_this();
+    consumed = target.dispatchTouch(event);
+  }
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+    sentStarts_.erase(id);
+    focus_.erase(id);
+  }
+  return consumed;
+}
+
+bool TouchRouter::pressCentre(DisplayObject& target, int64_t id, bool down) {
+  double x = 0, y = 0;
+  target.worldTransform().apply(0, 0, x, y);
+  return sendTo(target, down ? TouchPhase::Began : TouchPhase::Ended, id, x, y);
+}
+
+}  // namespace engine

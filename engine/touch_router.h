@@ -15,6 +15,12 @@ class TouchRouter {
  public:
   explicit TouchRouter(Engine& engine) : engine_(engine) {}
   void inject(TouchPhase phase, int64_t id, double x, double y);
+  // Delivers a touch (content coordinates) straight to one object, as if it had gone down on
+  // it: keys and gamepads press the on-screen controls this way, with ids of their own
+  // (negative, so never a finger's or the mouse's). True when the object consumed it.
+  bool sendTo(DisplayObject& target, TouchPhase phase, int64_t id, double x, double y);
+  // A press (down) or release (up) at the object's centre, for buttons.
+  bool pressCentre(DisplayObject& target, int64_t id, bool down);
   // Binds the touch id to the object until the touch ends (nullptr releases it).
   void setFocus(DisplayObject* object, int64_t id);
   DisplayObject* focus(int64_t id) const;
@@ -25,7 +31,7 @@ class TouchRouter {
   bool deliver(DisplayObject& node, const Transform& parentWorld, TouchEvent& event);
   Engine& engine_;
   std::map<int64_t, DisplayWeak> focus_;
-  std::map<int64_t, std::pair<double, double>> starts_;
+  std::map<int64_t, std::pair<double, double>> starts_, sentStarts_;
 };
 
 }  // namespace engine

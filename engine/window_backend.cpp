@@ -18,6 +18,9 @@ namespace {
 
 constexpr Uint32 kHiddenFlags = SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
 constexpr int kHiddenWaitMs = 250;  // a hidden window looks at its events this often at most
+// With a gamepad attached SDL cannot block for events: its wait polls every millisecond (about
+// 6 % of a core). A hidden window has nothing to answer at once, so it sleeps in steps instead.
+constexpr int kHiddenPadSleepMs = 100;
 // Work that falls between two frames (a timer, an event) is shown with the next frame rather
 // than in a frame of its own: at most one frame in this time, a little under 1/60 s.
 constexpr Micros kMinFrameGapUs = 14000;
@@ -88,9 +91,18 @@ WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
   int w = options.windowWidth, h = options.windowHeight;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   host_.outputResized(w, h);
+  input_ = std::make_unique<SdlInput>(
+      SdlInput::Sinks{.devices = host_.devices(),
+                      .reportApp = [this](AppEvent e) { host_.reportApp(e); },
+                      .toggleFullscreen = [this] { host_.toggleFullscreen(); }});
+}
+
+void WindowBackend::setFullscreen(bool on) {
+  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 WindowBackend::~WindowBackend() {
+  input_.reset();
   host_.textures().setRenderer(nullptr);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -119,21 +131,23 @@ int WindowBackend::run() {
   if (!renderer_) return 1;
   counterBase_ = SDL_GetPerformanceCounter();
   stats_.begin();
-  WallClockPacer pacer(0, host_.scheduler().now());
+  WallClockPacer pacer(0, host_.clock().now());
   while (hidden() ? hiddenPass(pacer) : pass(pacer)) {
   }
   return 0;
 }
 
+// Minimised or hidden, by the window's own flags or as the app was told (the flags can lag
+// the event that reported it).
 bool WindowBackend::hidden() const {
-  return window_ && (SDL_GetWindowFlags(window_) & kHiddenFlags) != 0;
+  return host_.hidden() || (window_ && (SDL_GetWindowFlags(window_) & kHiddenFlags) != 0);
 }
 
 bool WindowBackend::handleEvents(bool& any) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     any = true;
-    dispatchSdlEvent(e, host_, window_, renderer_);
+    if (!input_->handle(e)) dispatchSdlEvent(e, host_, window_, renderer_);
     if (e.type == SDL_WINDOWEVENT) redraw_ = true;  // exposed, resized, shown
     if (host_.exitRequested()) return false;
   }
@@ -141,12 +155,15 @@ bool WindowBackend::handleEvents(bool& any) {
 }
 
 bool WindowBackend::hiddenPass(WallClockPacer& pacer) {
-  SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
+  if (SDL_NumJoysticks() > 0)
+    SDL_Delay(kHiddenPadSleepMs);
+  else
+    SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
   bool any = false;
   if (!handleEvents(any)) return false;
   if (!hidden()) {
     // Back in sight: the clock goes on from where it stood, the time away is not caught up.
-    pacer = WallClockPacer(wallNow(), host_.scheduler().now());
+    pacer = WallClockPacer(wallNow(), host_.clock().now());
     redraw_ = true;
   }
   return true;
@@ -156,7 +173,7 @@ bool WindowBackend::pass(WallClockPacer& pacer) {
   Micros start = wallNow();
   bool any = false;
   if (!handleEvents(any)) return false;
-  Scheduler& clock = host_.scheduler();
+  AppClock& clock = host_.clock();
   Micros wall = pacer.target(wallNow(), clock.now());
   // Everything due by the wall clock, but nothing after the callback that asked to end.
   while (!host_.exitRequested() && clock.runNext(wall)) any = true;
@@ -176,7 +193,7 @@ bool WindowBackend::pass(WallClockPacer& pacer) {
 }
 
 void WindowBackend::waitForWork(const WallClockPacer& pacer) {
-  auto due = host_.scheduler().nextDue();
+  auto due = host_.clock().nextDue();
   Micros now = wallNow();
   Micros wait = due ? pacer.wallAt(*due) - now : Micros{kHiddenWaitMs} * 1000;
   if (redraw_) wait = std::min(wait, lastFrame_ + kMinFrameGapUs - now);

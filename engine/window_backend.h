@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "engine/backend.h"
 #include "engine/frame_stats.h"
+#include "engine/sdl_input.h"
 #include "engine/wall_clock_pacer.h"
 
 namespace engine {
@@ -25,6 +27,7 @@ class WindowBackend final : public Backend {
   bool opensDevices() const override { return true; }
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override { host_.outputResized(w, h); }
+  void setFullscreen(bool on) override;
   bool saveScreenshot(const std::string& pngPath) override;
   int run() override;
   const FrameStats* frameStats() const override { return &stats_; }
@@ -50,6 +53,7 @@ class WindowBackend final : public Backend {
   bool redraw_ = true;  // the window needs a frame though nothing ran
   Micros lastFrame_ = -1000000;
   FrameStats stats_;
+  std::unique_ptr<SdlInput> input_;  // keys, the pad, focus and visibility
 };
 
 }  // namespace engine

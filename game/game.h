@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game/between_state.h"
+#include "game/play_input_state.h"
 #include "game/random.h"
 #include "game/scene_state.h"
 #include "game/shell_state.h"
@@ -63,6 +64,8 @@ class Game {
   SceneState scene;
   SpawnState spawn;
   BetweenState between;
+  DeviceControlState devices;
+  PauseState pause;
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/firing.h"
 #include "game/game.h"
 #include "game/scene_controls.h"
+#include "game/scene_pause.h"
 #include "game/score.h"
 #include "game/screen_flow.h"
 #include "game/ship.h"
@@ -145,6 +146,7 @@ void createInterface(Game& g) {
   scene.sceneBackdrop->y = kCentreY;
 
   createLivesCounter(g);
+  createPauseButton(g);
 }
 
 std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double width,
@@ -226,6 +228,7 @@ void destroyScene(Game& g) {
   auto& eng = g.eng();
   auto& scene = g.scene;
   if (!scene.sceneGroup) return;
+  leavePause(g);
 
   scene.horizSnapListener.reset();
   scene.enterFrameListener.reset();

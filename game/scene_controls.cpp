@@ -44,7 +44,11 @@ void createControls(Game& g) {
        .height = kButtonSize,
        .alpha = kButtonAlpha,
        .onPress = [&g](const engine::TouchEvent& e) { return startThrust(g, e); },
-       .onRelease = [&g](const engine::TouchEvent& e) { return stopThrust(g, e); }});
+       .onRelease =
+           [&g](const engine::TouchEvent& e) {
+             // Thrust goes on while another finger, key or pad button still holds it.
+             return g.scene.thrustButton->held() || stopThrust(g, e);
+           }});
   scene.thrustButton->setTag("myName", "thrustButton");
 
   scene.fireButton = kit::newPushButton(

@@ -16,6 +16,29 @@ constexpr ScreenButton kPlayButton{
 constexpr ScreenButton kHomeButton{
     280, 272, 32, 32, "images/home-button.png", "images/home-button-down.png", "button_4"};
 
+// The keys, in small print in the gaps of the controls panel: above the slider, above the
+// thrust and fire icons, and beside the play button.
+struct KeyHint {
+  double x, y;
+  const char* text;
+};
+constexpr KeyHint kKeyHints[] = {
+    {82, 192, "ARROWS  OR  A D"}, {356, 192, "UP  OR  W"},         {430, 192, "SPACE"},
+    {156, 312, "ENTER  PLAY"},    {430, 312, "P  OR  ESC  PAUSE"},
+};
+constexpr double kKeyHintSize = 9;
+
+void addKeyHints(Game& g) {
+  auto& eng = g.eng();
+  auto& s = g.shell.instructions;
+  if (!eng.devices().keyboard) return;
+  for (const auto& h : kKeyHints) {
+    auto text = eng.addText(eng.stage(), h.text, h.x, h.y, "ui-regular", kKeyHintSize);
+    text->setFillColor({150, 220, 255, 255});
+    s.keyHints.push_back(text);
+  }
+}
+
 std::shared_ptr<engine::Sprite> playingSprite(Game& g, const char* key, double x, double y) {
   auto sprite = g.gameSprites.make(g.eng(), g.eng().stage(), key);
   if (!sprite) return nullptr;
@@ -33,6 +56,7 @@ void leaveInstructions(Game& g) {
   removeAndForget(s.myButton3);
   removeAndForget(s.myButton4);
   removeAndForget(s.buttonGroup);
+  for (auto& hint : s.keyHints) removeAndForget(hint);
   removeAndForget(s.background);
   s = {};
 }
@@ -50,6 +74,7 @@ void instruction(Game& g) {
   if (s.energyBall) s.energyBall->scale(1.5, 1.5);
   s.meteor = playingSprite(g, "meteors", 110, 60);
   s.large = playingSprite(g, "large", 240, 80);
+  addKeyHints(g);
 
   s.buttonGroup = eng.addGroup(stage);
   s.myButton3 =

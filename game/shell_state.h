@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/display_types.h"
 #include "engine/engine.h"
@@ -33,6 +34,7 @@ struct InstructionLocals {
   std::shared_ptr<engine::Sprite> energyBall, meteor, large;
   std::shared_ptr<engine::Group> buttonGroup;
   std::shared_ptr<engine::ImageButton> myButton3, myButton4;
+  std::vector<std::shared_ptr<engine::Text>> keyHints;  // where there is a keyboard
 };
 
 // The 3-2-1-"Play!" countdown: its backdrop, its text and its five one-shot timers.

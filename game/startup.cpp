@@ -1,7 +1,9 @@
 #include "engine/audio.h"
 #include "engine/native_services.h"
 #include "engine/physics_world.h"
+#include "game/device_controls.h"
 #include "game/game.h"
+#include "game/scene_pause.h"
 #include "game/screen_flow.h"
 #include "game/screen_splash.h"
 #include "game/spawns.h"
@@ -26,6 +28,8 @@ void Game::start() {
   sounds.load(eng.audio());
 
   startSpawnTimers(*this);
+  connectDeviceControls(*this);
+  watchInterruptions(*this);
 }
 
 }  // namespace game

@@ -121,6 +121,16 @@ void SlideControl::post(const std::string& phase, double d, bool ended) {
   engine().runtime().dispatchEvent(ev);
 }
 
+void SlideControl::steerFrom(int64_t source, std::optional<double> deflection) {
+  double wx = 0, wy = 0;
+  worldTransform().apply(deflection.value_or(0) * options_.width / 2, 0, wx, wy);
+  const bool held = std::any_of(fingers_.begin(), fingers_.end(),
+                                [source](const Finger& f) { return f.id == source; });
+  if (!deflection && !held) return;
+  TouchPhase phase = !deflection ? TouchPhase::Ended : held ? TouchPhase::Moved : TouchPhase::Began;
+  engine().input().sendTo(*this, phase, source, wx, wy);
+}
+
 std::shared_ptr<SlideControl> newSlideControl(engine::Engine& engine, engine::Group& parent,
                                               SlideControlOptions options) {
   return engine.create<SlideControl>(parent, std::move(options));

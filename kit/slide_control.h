@@ -43,6 +43,10 @@ class SlideControl : public engine::Group {
   // Where the knob stands now, relative to the centre.
   double knobOffset() const { return knob_->x; }
   std::optional<int64_t> touchId() const;
+  // Steering from a key or a gamepad, as a finger at that place would: `deflection` -1
+  // (left edge) to 1 (right edge) moves the source's touch there, none lifts it. `source`
+  // is the source's own touch id (negative).
+  void steerFrom(int64_t source, std::optional<double> deflection);
   const SlideControlOptions& options() const { return options_; }
 
  private:

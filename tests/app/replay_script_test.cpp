@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"y\": 0}]}",
                   "s.json: input[0].t: missing"},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"id\": 1}]}",
-                  "s.json: input[0]: needs \"touch\" or \"alert\""},
+                  "s.json: input[0]: needs \"touch\", \"alert\", \"key\", \"pad\" or \"app\""},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"touch\": \"ended\", \"alert\": 1}]}",
                   "s.json: input[0]: has both \"touch\" and \"alert\""},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"alert\": 0}, {\"t\": 2, \"touch\": "
@@ -67,6 +67,33 @@ INSTANTIATE_TEST_SUITE_P(
             "s.json: input[1].t: earlier than input[0]"},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 11, \"alert\": 0}]}",
                   "s.json: input[0].t: after until"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"key\": \"q\", \"down\": true}]}",
+                  "s.json: input[0].key: must be one of left, right, up, a, d, w, space, p, "
+                  "escape, m, return, f11"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"key\": \"up\"}]}",
+                  "s.json: input[0].down: missing"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"key\": \"up\", \"down\": 1}]}",
+                  "s.json: input[0].down: must be true or false"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"key\": \"up\", \"pad\": \"a\"}]}",
+                  "s.json: input[0]: has both \"key\" and \"pad\""},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"pad\": \"plug\"}]}",
+                  "s.json: input[0].pad: must be one of connect, disconnect, axis, button"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"pad\": \"connect\", \"down\": "
+                  "true}]}",
+                  "s.json: input[0].down: unknown field"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"pad\": \"axis\", \"axis\": "
+                  "\"lefty\", \"value\": 0}]}",
+                  "s.json: input[0].axis: must be leftx"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"pad\": \"axis\", \"axis\": "
+                  "\"leftx\", \"value\": 1.5}]}",
+                  "s.json: input[0].value: must be from -1 to 1"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"pad\": \"button\", \"button\": "
+                  "\"x\", \"down\": true}]}",
+                  "s.json: input[0].button: must be one of a, b, start, dpleft, dpright, "
+                  "righttrigger"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"app\": \"minimised\"}]}",
+                  "s.json: input[0].app: must be one of focusLost, focusGained, hidden, shown, "
+                  "background, foreground"},
         BadScript{"{\"until\": 10, \"snapshots\": [1, \"2\"]}",
                   "s.json: snapshots[1]: must be a number"},
         BadScript{"{\"until\": 10, \"snapshots\": [3, 12]}", "s.json: snapshots[1]: after until"},
@@ -102,7 +129,12 @@ TEST(ReplayScript, ReadsEveryFieldAndTakesTheDefaults) {
       "input": [
         {"t": 2500, "touch": "began", "id": 1, "x": 235, "y": 260},
         {"t": 2550.5, "touch": "cancelled", "id": 1, "x": 235.25, "y": 260},
-        {"t": 9000, "alert": 2}
+        {"t": 9000, "alert": 2},
+        {"t": 9001, "key": "space", "down": true},
+        {"t": 9002, "pad": "connect"},
+        {"t": 9003, "pad": "axis", "axis": "leftx", "value": -0.5},
+        {"t": 9004, "pad": "button", "button": "righttrigger", "down": false},
+        {"t": 9005, "app": "background"}
       ],
       "snapshots": [2001, 1999],
       "screenshots": [{"t": 2001, "file": "menu.png"}]})",
@@ -111,12 +143,23 @@ TEST(ReplayScript, ReadsEveryFieldAndTakesTheDefaults) {
   const auto& s = *r.script;
   EXPECT_EQ(s.clock, 1767225600);
   EXPECT_EQ(s.until, 60000);
-  ASSERT_EQ(s.input.size(), 3u);
+  ASSERT_EQ(s.input.size(), 8u);
   EXPECT_EQ(s.input[1].phase, engine::TouchPhase::Cancelled);
   EXPECT_EQ(s.input[1].t, 2550.5);
   EXPECT_EQ(s.input[1].x, 235.25);
-  EXPECT_TRUE(s.input[2].isAlert);
+  using Kind = app::ScriptInput::Kind;
+  EXPECT_EQ(s.input[2].kind, Kind::Alert);
   EXPECT_EQ(s.input[2].alert, 2);
+  EXPECT_EQ(s.input[3].kind, Kind::Key);
+  EXPECT_EQ(s.input[3].key, engine::Key::Space);
+  EXPECT_TRUE(s.input[3].down);
+  EXPECT_EQ(s.input[4].pad, app::ScriptInput::PadAction::Connect);
+  EXPECT_EQ(s.input[5].pad, app::ScriptInput::PadAction::Axis);
+  EXPECT_EQ(s.input[5].value, -0.5);
+  EXPECT_EQ(s.input[6].button, engine::PadButton::RightTrigger);
+  EXPECT_FALSE(s.input[6].down);
+  EXPECT_EQ(s.input[7].kind, Kind::App);
+  EXPECT_EQ(s.input[7].app, engine::AppEvent::Background);
   EXPECT_EQ(s.snapshots, (std::vector<double>{1999, 2001}));
   ASSERT_EQ(s.screenshots.size(), 1u);
   EXPECT_EQ(s.screenshots[0].file, "menu.png");

@@ -44,6 +44,7 @@ inline constexpr PlacedImage kPlacedImages[] = {
     {"images/interface/buttonAOver.png", 70, 70, true},
     {"images/interface/buttonB.png", 70, 70, true},
     {"images/interface/buttonBOver.png", 70, 70, true},
+    {"images/interface/pause.png", 22, 22, true},
     {"images/ship.png", 40, 40, true},
     // The steering slide control: its frame and its knob.
     {"images/interface/slider-frame.png", 100, 50, true},

@@ -51,9 +51,9 @@ TEST_F(PendingWorkTest, EveryScreenAndTheSceneLeaveNothingPendingAfterManyRounds
   startAtMenu([](game::GameSettings& s) { s.showSplash = true; });
   eng().advance(2000);  // the title's fade is over
   const PendingWork atMenu = pending();
-  // The menu keeps only its backdrop effect's frame listener; the three spawn timetables run
-  // for the whole life of the game.
-  EXPECT_EQ(atMenu, (PendingWork{.timers = 3, .frameListeners = 1}));
+  // The menu keeps only its backdrop effect's frame listener; the three spawn timetables and
+  // the watch for interruptions (one runtime listener) last for the whole life of the game.
+  EXPECT_EQ(atMenu, (PendingWork{.timers = 3, .frameListeners = 1, .runtimeListeners = 1}));
 
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
@@ -90,7 +90,7 @@ TEST_F(PendingWorkTest, TheScenesTeardownEndsTheShipsTickAndEverythingOfTheScene
   EXPECT_FALSE(ship->mytimer->pending());
   eng().advance(1000);  // the last shots' lives and the removals run out
   // What is left is the promotion's: its end timer and its backdrop effect.
-  EXPECT_EQ(pending(), (PendingWork{.timers = 3 + 1, .frameListeners = 1}));
+  EXPECT_EQ(pending(), (PendingWork{.timers = 3 + 1, .frameListeners = 1, .runtimeListeners = 1}));
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ TEST_F(SceneWrapTest, LayersStandInOrderWithTheLabelsOnTop) {
   EXPECT_EQ(back[1], scene().sceneBackdrop);
   EXPECT_DOUBLE_EQ(scene().sceneBackdrop->width(), 570);
   auto& ui = scene().interfaces->children();
-  ASSERT_EQ(ui.size(), 4u);
+  ASSERT_EQ(ui.size(), 5u);
   EXPECT_EQ(ui[3]->tag("myName"), "livesCounter");
+  EXPECT_EQ(ui[4]->tag("myName"), "pauseButton");
   EXPECT_DOUBLE_EQ(scene().thrustButton->x, 370);
   EXPECT_DOUBLE_EQ(scene().fireButton->x, 440);
   EXPECT_DOUBLE_EQ(scene().fireButton->alpha, 0.3);

@@ -4,6 +4,7 @@
 #include "tools/assetgen/button_art.h"
 #include "tools/assetgen/explosion_art.h"
 #include "tools/assetgen/icon_art.h"
+#include "tools/assetgen/pause_art.h"
 #include "tools/assetgen/rock_art.h"
 #include "tools/assetgen/scene_art.h"
 #include "tools/assetgen/screen_art.h"
@@ -23,6 +24,7 @@ void addAllArt(JobList& jobs, const Fonts& fonts) {
   addLoaderArt(jobs);
   addButtonArt(jobs);
   addSliderArt(jobs);
+  addPauseArt(jobs);
   addEffectTextures(jobs);
   addInstructionArt(jobs, fonts);
   addPromotionArt(jobs, fonts);

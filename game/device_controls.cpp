@@ -1,0 +1,228 @@
+#include "game/device_controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/native_services.h"
+#include "game/game.h"
+#include "game/scene_pause.h"
+#include "kit/push_button.h"
+#include "kit/slide_control.h"
+
+namespace game {
+
+namespace {
+
+using engine::DeviceEvent;
+using engine::Key;
+using engine::PadButton;
+
+// Touch ids of the keyboard's and the pad's sources: negative, so never a finger's.
+enum Source : int64_t {
+  kKeySteer = -1,
+  kPadSteer = -2,
+  kKeyThrust = -3,
+  kPadThrust = -4,
+  kKeyFire = -5,
+  kPadFire = -6,
+  kKeyMainButton = -7,
+  kKeyMusic = -8,
+  kPadMainButton = -9,
+};
+
+// A stick this close to the middle is at rest: it lets go of the slider.
+constexpr double kStickRest = 0.15;
+
+// The screens' main buttons (play, play again) and the menu's music toggle.
+constexpr const char* kMainButtons[] = {"button_1", "button_3", "button_5"};
+constexpr const char* kMusicToggle = "PlayAudio";
+
+bool sceneControlsUp(Game& g) { return g.scene.sceneGroup && g.scene.slider; }
+
+// Presses are for a running scene only; releases always go through.
+bool mayPress(Game& g) { return sceneControlsUp(g) && !g.eng().paused(); }
+
+void release(Game& g, int64_t source) {
+  auto& held = g.devices.held;
+  auto it = held.find(source);
+  if (it == held.end()) return;
+  auto object = it->second.lock();
+  held.erase(it);
+  if (!object || !object->alive()) return;
+  if (auto* slider = dynamic_cast<kit::SlideControl*>(object.get()))
+    slider->steerFrom(source, std::nullopt);
+  else
+    g.eng().input().pressCentre(*object, source, false);
+}
+
+// Holds the button with the source while `down`, lets go when not.
+void holdButton(Game& g, int64_t source, const std::shared_ptr<kit::PushButton>& button,
+                bool down) {
+  if (!down) return release(g, source);
+  if (g.devices.held.count(source) || !button || !mayPress(g)) return;
+  g.devices.held[source] = button;
+  g.eng().input().pressCentre(*button, source, true);
+}
+
+void steer(Game& g, int64_t source, std::optional<double> deflection) {
+  if (!deflection) return release(g, source);
+  auto slider = g.scene.slider;
+  if (!slider || !mayPress(g)) return;
+  auto& held = g.devices.held;
+  if (held.count(source) && held[source].lock() != slider) release(g, source);
+  held[source] = slider;
+  slider->steerFrom(source, deflection);
+}
+
+std::optional<double> keyboardSteer(Game& g) {
+  if (g.devices.steerKeys.empty()) return std::nullopt;
+  Key k = g.devices.steerKeys.back();
+  return k == Key::Left || k == Key::A ? -1.0 : 1.0;
+}
+
+std::optional<double> padSteer(Game& g) {
+  if (!g.devices.steerPad.empty()) return g.devices.steerPad.back() == PadButton::DpLeft ? -1 : 1;
+  double x = g.eng().devices().padAxisValue();
+  if (std::fabs(x) < kStickRest) return std::nullopt;
+  return x;
+}
+
+template <class T>
+void track(std::vector<T>& held, T item, bool down) {
+  held.erase(std::remove(held.begin(), held.end(), item), held.end());
+  if (down) held.push_back(item);
+}
+
+// The visible image button with the id, anywhere in the tree.
+std::shared_ptr<engine::ImageButton> findButton(engine::DisplayObject& node, const char* id) {
+  if (!node.isVisible || !node.alive()) return nullptr;
+  if (auto* b = dynamic_cast<engine::ImageButton*>(&node); b && b->id() == id)
+    return std::static_pointer_cast<engine::ImageButton>(b->shared_from_this());
+  if (auto* group = dynamic_cast<engine::Group*>(&node))
+    for (auto& child : group->children())
+      if (auto found = findButton(*child, id)) return found;
+  return nullptr;
+}
+
+// Presses the screen button while the key is down and releases it (its action) when it
+// comes up; nothing while an alert is open.
+void pressScreenButton(Game& g, int64_t source, bool down, std::initializer_list<const char*> ids) {
+  if (!down) return release(g, source);
+  if (g.devices.held.count(source) || g.eng().native().alertOpen()) return;
+  for (const char* id : ids)
+    if (auto button = findButton(g.eng().stage(), id)) {
+      g.devices.held[source] = button;
+      g.eng().input().pressCentre(*button, source, true);
+      return;
+    }
+}
+
+void pressMainButton(Game& g, int64_t source, bool down) {
+  pressScreenButton(g, source, down, {kMainButtons[0], kMainButtons[1], kMainButtons[2]});
+}
+
+bool onKey(Game& g, Key key, bool down) {
+  auto& d = g.devices;
+  switch (key) {
+    case Key::Left:
+    case Key::A:
+    case Key::Right:
+    case Key::D:
+      track(d.steerKeys, key, down);
+      steer(g, kKeySteer, keyboardSteer(g));
+      return true;
+    case Key::Up:
+    case Key::W: {
+      auto& keys = g.eng().devices();
+      holdButton(g, kKeyThrust, g.scene.thrustButton,
+                 keys.keyDown(Key::Up) || keys.keyDown(Key::W));
+      return true;
+    }
+    case Key::Space:
+      holdButton(g, kKeyFire, g.scene.fireButton, down);
+      return true;
+    case Key::P:
+    case Key::Escape:
+      if (down) togglePause(g);
+      return true;
+    case Key::M:
+      pressScreenButton(g, kKeyMusic, down, {kMusicToggle});
+      return true;
+    case Key::Return:
+      // In the scene it goes on from the pause; elsewhere it presses the main button.
+      if (!down)
+        release(g, kKeyMainButton);
+      else if (sceneControlsUp(g))
+        resumeGame(g);
+      else
+        pressMainButton(g, kKeyMainButton, true);
+      return true;
+    case Key::F11:
+      return false;
+  }
+  return false;
+}
+
+bool onPadButton(Game& g, PadButton button, bool down) {
+  auto& pad = g.eng().devices();
+  switch (button) {
+    case PadButton::DpLeft:
+    case PadButton::DpRight:
+      track(g.devices.steerPad, button, down);
+      steer(g, kPadSteer, padSteer(g));
+      return true;
+    case PadButton::B:
+    case PadButton::RightTrigger:
+      holdButton(g, kPadThrust, g.scene.thrustButton,
+                 pad.padButtonDown(PadButton::B) || pad.padButtonDown(PadButton::RightTrigger));
+      return true;
+    case PadButton::A:
+      // Fire in the scene; on the other screens the main button.
+      if (!down) {
+        release(g, kPadFire);
+        release(g, kPadMainButton);
+      } else if (sceneControlsUp(g)) {
+        holdButton(g, kPadFire, g.scene.fireButton, true);
+      } else {
+        pressMainButton(g, kPadMainButton, true);
+      }
+      return true;
+    case PadButton::Start:
+      if (down) togglePause(g);
+      return true;
+  }
+  return false;
+}
+
+bool onDevice(Game& g, const DeviceEvent& e) {
+  switch (e.kind) {
+    case DeviceEvent::Kind::Key:
+      return onKey(g, e.key, e.down);
+    case DeviceEvent::Kind::PadButton:
+      return onPadButton(g, e.button, e.down);
+    case DeviceEvent::Kind::PadAxis:
+      steer(g, kPadSteer, padSteer(g));
+      return true;
+    case DeviceEvent::Kind::PadConnected:
+    case DeviceEvent::Kind::PadDisconnected:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+void connectDeviceControls(Game& g) {
+  if (g.devices.listener) return;
+  g.devices.listener =
+      g.eng().devices().addListener([&g](const DeviceEvent& e) { return onDevice(g, e); });
+}
+
+void disconnectDeviceControls(Game& g) {
+  if (!g.devices.listener) return;
+  g.eng().devices().removeListener(g.devices.listener);
+  g.devices = {};
+}
+
+}  // namespace game

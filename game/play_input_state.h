@@ -1,0 +1,31 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace game {
+
+// The keyboard's and the gamepad's hold on the on-screen controls: for each of their
+// sources (a touch id of its own) the control it pressed, so that its release goes there
+// and nowhere else, and the steering keys held, the latest last.
+struct DeviceControlState {
+  engine::DeviceInput::ListenerId listener = 0;
+  std::map<int64_t, engine::DisplayWeak> held;
+  std::vector<engine::Key> steerKeys;
+  std::vector<engine::PadButton> steerPad;
+};
+
+// The player's pause in the game scene: the overlay, the pause button in the top bar and the
+// 3-2-1 run on the app clock before the game's clock goes on.
+struct PauseState {
+  engine::ScopedListener appListener;  // game-wide: watches for interruptions
+  std::shared_ptr<engine::Group> overlay;
+  std::shared_ptr<engine::Text> title, hint;
+  std::shared_ptr<engine::Image> button;
+  engine::TimerHandle countdown;
+  int countLeft = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#include "game/scene_pause.h"
+
+#include <string>
+
+#include "game/content_frame.h"
+#include "game/game.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kCountStepMs = 500;  // each of 3, 2, 1
+constexpr int kCountFrom = 3;
+constexpr double kButtonSize = 22;
+// Right of the score label, clear of the labels and the lives on the left.
+constexpr double kButtonX = kContentWidth - 18, kButtonY = 20;
+
+bool sceneUp(Game& g) { return g.scene.sceneGroup != nullptr; }
+
+std::string hintText(Game& g) {
+  auto& devices = g.eng().devices();
+  std::string how = "Tap";
+  if (devices.keyboard)
+    how += devices.padConnected() ? ", press P or Esc, or Start" : " or press P";
+  else if (devices.padConnected())
+    how += " or press Start";
+  return how + " to go on";
+}
+
+void stopCountdown(Game& g) {
+  auto& p = g.pause;
+  g.eng().appTimer().cancel(p.countdown);
+  p.countdown = {};
+  p.countLeft = 0;
+}
+
+void showPaused(Game& g) {
+  auto& eng = g.eng();
+  auto& p = g.pause;
+  if (!p.overlay) {
+    p.overlay = eng.addGroup(eng.stage());
+    p.overlay->setTag("myName", "pauseOverlay");
+    auto shade = eng.addRect(*p.overlay, kCentreX, kCentreY, kContentWidth, kContentHeight);
+    shade->fillColor = {0, 0, 0, 255};
+    shade->alpha = 0.55;
+    // Every touch stops here; a tap goes on.
+    shade->addTouchListener([&g](engine::TouchEvent& e) {
+      if (e.phase == engine::TouchPhase::Began) resumeGame(g);
+      return true;
+    });
+    p.title = eng.addText(*p.overlay, "", kCentreX, kCentreY - 20, "space age", 40);
+    p.hint = eng.addText(*p.overlay, "", kCentreX, kCentreY + 30, "ui-regular", 16);
+  }
+  p.overlay->toFront();
+  p.title->setText("PAUSED");
+  p.hint->setText(hintText(g));
+  p.hint->isVisible = true;
+}
+
+// No overlay, no countdown, no hold on the clock.
+void endPause(Game& g) {
+  auto& p = g.pause;
+  stopCountdown(g);
+  if (p.overlay) p.overlay->removeSelf();
+  p.overlay = nullptr;
+  p.title = p.hint = nullptr;
+  if (g.eng().pauseHeld()) g.eng().setPaused(false);
+}
+
+void countdownStep(Game& g) {
+  auto& p = g.pause;
+  if (--p.countLeft > 0) {
+    p.title->setText(std::to_string(p.countLeft));
+    return;
+  }
+  p.countdown = {};
+  endPause(g);
+}
+
+}  // namespace
+
+void pauseGame(Game& g) {
+  if (!sceneUp(g)) return;
+  stopCountdown(g);
+  showPaused(g);
+  g.eng().setPaused(true);
+}
+
+void resumeGame(Game& g) {
+  auto& p = g.pause;
+  if (!p.overlay || p.countLeft > 0) return;
+  p.countLeft = kCountFrom;
+  p.title->setText(std::to_string(kCountFrom));
+  p.hint->isVisible = false;
+  p.countdown = g.eng().appTimer().every(
+      kCountStepMs, [&g] { countdownStep(g); }, kCountFrom);
+}
+
+void togglePause(Game& g) {
+  if (!sceneUp(g)) return;
+  if (g.pause.overlay && g.pause.countLeft == 0)
+    resumeGame(g);
+  else
+    pauseGame(g);
+}
+
+void createPauseButton(Game& g) {
+  auto& eng = g.eng();
+  auto& p = g.pause;
+  p.button =
+      eng.addImage(*g.scene.interfaces, "images/interface/pause.png", kButtonSize, kButtonSize);
+  p.button->setTag("myName", "pauseButton");
+  p.button->x = kButtonX;
+  p.button->y = kButtonY;
+  p.button->addTouchListener([&g](engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Began) pauseGame(g);
+    return true;
+  });
+}
+
+void leavePause(Game& g) {
+  endPause(g);
+  g.pause.button = nullptr;
+}
+
+void watchInterruptions(Game& g) {
+  if (g.pause.appListener) return;
+  g.pause.appListener =
+      g.eng().runtime().addEventListener("appState", [&g](const engine::RuntimeEvent& e) {
+        if (e.number("interrupted") != 0) pauseGame(g);
+      });
+}
+
+}  // namespace game

@@ -1,0 +1,139 @@
+// Keys and the gamepad drive the scene's controls as a finger does.
+#include "game/device_controls.h"
+
+#include "game/scene_pause.h"
+#include "kit/push_button.h"
+#include "kit/slide_control.h"
+#include "scene_fixture.h"
+
+namespace game::test {
+namespace {
+
+using engine::Key;
+using engine::PadButton;
+using engine::TouchPhase;
+
+class DeviceControlsTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    buildScene();
+    parkRocks();
+    connectDeviceControls(*game);
+  }
+  engine::DeviceInput& dev() { return eng().devices(); }
+  kit::SlideControl& slider() { return *scene().slider; }
+  // Shots fired since the call log's index `from` (each plays the fire sound on channel 5).
+  size_t shots(size_t from) { return countCalls("play", 5, from); }
+};
+
+TEST_F(DeviceControlsTest, SteeringKeysPutTheKnobAtTheEdgeTheLatestHeldWins) {
+  dev().key(Key::Right, true);
+  EXPECT_DOUBLE_EQ(slider().knobOffset(), 50);
+  EXPECT_EQ(ship().rotateRate, 9);  // as a finger at the right edge
+  dev().key(Key::A, true);
+  EXPECT_DOUBLE_EQ(slider().knobOffset(), -50);
+  EXPECT_EQ(ship().rotateRate, -9);
+  dev().key(Key::A, false);  // Right is still held
+  EXPECT_EQ(ship().rotateRate, 9);
+  dev().key(Key::Right, false);
+  EXPECT_DOUBLE_EQ(slider().knobOffset(), 0);
+  EXPECT_EQ(ship().rotateRate, 0);
+  EXPECT_FALSE(slider().touchId().has_value());
+}
+
+TEST_F(DeviceControlsTest, TheStickSetsTheSliderAsAFingerAtThatPlaceWould) {
+  dev().padConnected(true);
+  struct Case {
+    double stick, knob, rate;
+  };
+  // The slider is 100 wide: the stick's full throw is its half width; its dead zone holds.
+  for (Case c :
+       {Case{0.65, 32.5, 4.5}, Case{-0.65, -32.5, -4.5}, Case{0.2, 10, 0}, Case{1, 50, 9}}) {
+    SCOPED_TRACE(c.stick);
+    dev().padAxis(c.stick);
+    EXPECT_NEAR(slider().knobOffset(), c.knob, 1e-9);
+    EXPECT_NEAR(ship().rotateRate, c.rate, 0.01);
+  }
+  dev().padAxis(0.05);  // at rest: it lets go
+  EXPECT_EQ(ship().rotateRate, 0);
+  EXPECT_FALSE(slider().touchId().has_value());
+  dev().padButton(PadButton::DpLeft, true);
+  EXPECT_EQ(ship().rotateRate, -9);
+  dev().padConnected(false);  // unplugged while held: let go
+  EXPECT_EQ(ship().rotateRate, 0);
+}
+
+TEST_F(DeviceControlsTest, SpaceFiresWithTheFireButtonsGuardAndChain) {
+  // The same 1.5 s of firing by finger and by key: a shot at once, then every 600 ms.
+  size_t mark = eng().calls().all().size();
+  eng().touch(TouchPhase::Began, 1, 440, 280);
+  advance(1500);
+  eng().touch(TouchPhase::Ended, 1, 440, 280);
+  size_t byFinger = shots(mark);
+  EXPECT_EQ(byFinger, 3u);
+  advance(1000);
+  mark = eng().calls().all().size();
+  dev().key(Key::Space, true);
+  EXPECT_TRUE(scene().fireButton->pressed());
+  advance(1500);
+  dev().key(Key::Space, false);
+  EXPECT_FALSE(scene().fireButton->pressed());
+  EXPECT_EQ(shots(mark), byFinger);
+  EXPECT_EQ(ship().firing, false);
+  // A new press within the guard of the last one fires nothing.
+  advance(1000);
+  mark = eng().calls().all().size();
+  dev().key(Key::Space, true);
+  advance(100);
+  dev().key(Key::Space, false);
+  advance(100);
+  dev().key(Key::Space, true);
+  EXPECT_EQ(shots(mark), 1u);
+}
+
+TEST_F(DeviceControlsTest, ReleasingAKeyLetsGoOnlyOfWhatThatKeyHeld) {
+  eng().touch(TouchPhase::Began, 1, 370, 280);  // a finger on thrust
+  dev().key(Key::W, true);
+  dev().key(Key::Up, true);
+  dev().key(Key::Space, true);
+  dev().key(Key::Left, true);
+  EXPECT_EQ(ship().thrustMagnitude, 9);
+  dev().key(Key::W, false);  // Up still holds thrust, the finger too
+  dev().key(Key::Up, false);
+  EXPECT_EQ(ship().thrustMagnitude, 9);
+  EXPECT_TRUE(scene().thrustButton->held());
+  EXPECT_EQ(ship().rotateRate, -9);
+  EXPECT_EQ(ship().firing, true);
+  eng().touch(TouchPhase::Ended, 1, 370, 280);
+  EXPECT_EQ(ship().thrustMagnitude, 0);
+  EXPECT_EQ(ship().firing, true);
+  // A finger that takes the slider over keeps it when the key comes up.
+  eng().touch(TouchPhase::Began, 2, 60 + 32.5, 280);
+  dev().key(Key::Left, false);
+  EXPECT_EQ(ship().rotateRate, 4.5);
+}
+
+TEST_F(DeviceControlsTest, PadButtonsThrustAndFireAndAHitRumblesThePad) {
+  dev().padConnected(true);
+  int rumbles = 0;
+  dev().rumbleMotor = [&](double, int) { return ++rumbles, true; };
+  dev().padButton(PadButton::RightTrigger, true);
+  dev().padButton(PadButton::B, true);
+  dev().padButton(PadButton::RightTrigger, false);
+  EXPECT_EQ(ship().thrustMagnitude, 9);
+  dev().padButton(PadButton::B, false);
+  EXPECT_EQ(ship().thrustMagnitude, 0);
+  dev().padButton(PadButton::A, true);
+  EXPECT_EQ(ship().firing, true);
+  dev().padButton(PadButton::A, false);
+
+  addRock(shipImage().x, shipImage().y);
+  advance(20);
+  EXPECT_EQ(lives(), 2);
+  EXPECT_EQ(eng().calls().named("rumble").size(), 1u);
+  EXPECT_EQ(rumbles, 1);
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,73 @@
+// Keys and the pad on the screens outside the scene, and interruptions there.
+#include <gtest/gtest.h>
+
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+using engine::Key;
+
+class ShellKeysTest : public ShellTest {
+ protected:
+  void press(Key k) {
+    eng().devices().key(k, true);
+    eng().advance(50);
+    eng().devices().key(k, false);
+  }
+};
+
+TEST_F(ShellKeysTest, ReturnPressesEachScreensMainButtonAndShowsItPressed) {
+  auto& game = startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
+  eng().devices().key(Key::Return, true);
+  EXPECT_TRUE(game.shell.menu.myButton->pressed());
+  EXPECT_TRUE(menuUp());  // the action comes with the release, as with a finger
+  eng().devices().key(Key::Return, false);
+  EXPECT_TRUE(instructionsUp());
+  eng().advance(300);
+  press(Key::Return);
+  EXPECT_TRUE(countdownUp());
+  eng().advance(4000);
+  ASSERT_TRUE(game.scene.sceneGroup);
+  endGameToGameOver();
+  ASSERT_TRUE(gameOverUp());
+  eng().devices().padConnected(true);
+  eng().devices().padButton(engine::PadButton::A, true);  // the pad's A does the same
+  eng().devices().padButton(engine::PadButton::A, false);
+  EXPECT_FALSE(gameOverUp());
+}
+
+TEST_F(ShellKeysTest, MFlipsTheMusicToggleWhereItIsOnScreen) {
+  auto& game = startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
+  press(Key::M);
+  EXPECT_EQ(game.shell.menu.toggle, 1);
+  eng().advance(300);
+  press(Key::M);
+  EXPECT_EQ(game.shell.menu.toggle, 0);
+  tap(game.shell.menu.myButton);
+  eng().advance(300);
+  size_t calls = callMark();
+  press(Key::M);  // no toggle on the instructions: nothing
+  EXPECT_EQ(soundCalls(calls), std::vector<std::string>{});
+  EXPECT_TRUE(instructionsUp());
+}
+
+TEST_F(ShellKeysTest, OutsideTheSceneAnInterruptionFreezesTheClockAndFocusBackGoesOnAtOnce) {
+  make([](game::GameSettings& s) { s.showSplash = true; });
+  g().start();
+  eng().advance(1000);  // the splash is half way
+  eng().reportApp(engine::AppEvent::FocusLost);
+  eng().advance(60000);
+  EXPECT_FALSE(menuUp());
+  EXPECT_DOUBLE_EQ(eng().now(), 1000);
+  EXPECT_FALSE(g().pause.overlay);
+  eng().reportApp(engine::AppEvent::FocusGained);
+  EXPECT_FALSE(eng().paused());
+  eng().advance(1000);
+  EXPECT_TRUE(menuUp());
+  press(Key::P);  // no pause outside the scene
+  EXPECT_FALSE(eng().paused());
+}
+
+}  // namespace
+}  // namespace shell_test
