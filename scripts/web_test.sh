@@ -16,6 +16,4 @@ rm -rf "$out"
 # Debian's python3, where python3-websockets is installed.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
-# The engine does not yet pause the game when the page is hidden: that check only reports.
-QUARROX_WEB_EXPECT_PAUSE="${QUARROX_WEB_EXPECT_PAUSE:-0}" \
-  timeout --kill-after=20 660 "$python" tests/web/browser_play.py build-web/site "$out"
+timeout --kill-after=20 660 "$python" tests/web/browser_play.py build-web/site "$out"

@@ -85,7 +85,7 @@ Micros WebBackend::wallNow() const { return static_cast<Micros>(emscripten_get_n
 
 int WebBackend::run() {
   if (!renderer_) return 1;
-  pacer_.emplace(wallNow(), host_.scheduler().now());
+  pacer_.emplace(wallNow(), host_.clock().now());
   running_ = true;
   emscripten_set_main_loop_arg(&WebBackend::frameCallback, this, 0, 0);
   return 0;
@@ -109,9 +109,11 @@ void WebBackend::frameCallback(void* self) {
 }
 
 void WebBackend::pageVisibility(bool hidden) {
-  // The browser stops calling back while the page is out of sight: the time away is not
-  // caught up when it comes back.
-  if (!hidden && pacer_) pacer_.emplace(wallNow(), host_.scheduler().now());
+  // Told at once: the browser stops calling back while the page is out of sight, and SDL's own
+  // window events for it would only be read when it is back.
+  host_.reportApp(hidden ? AppEvent::Hidden : AppEvent::Shown);
+  // The time away is not caught up when it comes back.
+  if (!hidden && pacer_) pacer_.emplace(wallNow(), host_.clock().now());
 }
 
 bool WebBackend::pass() {
@@ -121,7 +123,8 @@ bool WebBackend::pass() {
     if (host_.exitRequested()) return false;
   }
   if (host_.exitRequested()) return false;
-  Scheduler& clock = host_.scheduler();
+  if (host_.hidden()) return true;  // a browser that still calls back draws nothing meanwhile
+  AppClock& clock = host_.clock();
   Micros wall = pacer_->target(wallNow(), clock.now());
   // Everything due by the wall clock, but nothing after the callback that asked to end.
   while (!host_.exitRequested() && clock.runNext(wall)) {
