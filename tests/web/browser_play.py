@@ -302,9 +302,9 @@ async def into_game(page, out, shots):
     return await page.wait_for("a game to start", playing, timeout=STEP_TIMEOUT)
 
 
-async def page_has(page, file):
+async def page_has(page, file, name=None):
     snap = await page.snapshot()
-    return snap and find(snap, file=file)
+    return snap and find(snap, file=file, name=name)
 
 
 async def play(out):
@@ -427,10 +427,19 @@ async def run_checks(page, url, out, report, server):
         document.dispatchEvent(new Event('visibilitychange')); })()""")
     playing = [c for c in b["channels"].values() if c["state"] == "playing"]
     report["hidden"] = {"gameMsBefore": a["t"], "gameMsAfter1s": b["t"], "playingChannels": len(playing)}
-    ran_on = b["t"] - a["t"] > 50 or playing
-    if ran_on and os.environ.get("QUARROX_WEB_EXPECT_PAUSE", "1") != "0":
+    if b["t"] - a["t"] > 50 or playing:
         raise Failure(f"the game ran on for {b['t'] - a['t']:.0f} ms with {len(playing)} channels playing"
                       " while the page was hidden")
+
+    # Back in sight, the game waits paused for the player; a tap goes on.
+    paused = await page.wait_for("the pause screen once the page is back",
+                                 lambda: page_has(page, None, name="pauseOverlay"))
+    report["hidden"]["pausedWhenBack"] = bool(paused)
+    await page.tap(CONTENT_W / 2, CONTENT_H / 2)
+
+    async def resumed():
+        return (await page.snapshot())["t"] > b["t"] + 100
+    await page.wait_for("the game to go on after a tap", resumed)
 
     # The best score survives a reload.
     best = (await page.snapshot())["game"]["highScore"]
