@@ -219,6 +219,18 @@ void connectDeviceControls(Game& g) {
       g.eng().devices().addListener([&g](const DeviceEvent& e) { return onDevice(g, e); });
 }
 
+void takeUpHeldControls(Game& g) {
+  if (!mayPress(g)) return;
+  const auto& in = g.eng().devices();
+  steer(g, kKeySteer, keyboardSteer(g));
+  steer(g, kPadSteer, padSteer(g));
+  holdButton(g, kKeyThrust, g.scene.thrustButton, in.keyDown(Key::Up) || in.keyDown(Key::W));
+  holdButton(g, kPadThrust, g.scene.thrustButton,
+             in.padButtonDown(PadButton::B) || in.padButtonDown(PadButton::RightTrigger));
+  holdButton(g, kKeyFire, g.scene.fireButton, in.keyDown(Key::Space));
+  holdButton(g, kPadFire, g.scene.fireButton, in.padButtonDown(PadButton::A));
+}
+
 void disconnectDeviceControls(Game& g) {
   if (!g.devices.listener) return;
   g.eng().devices().removeListener(g.devices.listener);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/content_frame.h"
+#include "game/device_controls.h"
 #include "game/game.h"
 
 namespace game {
@@ -75,6 +76,7 @@ void countdownStep(Game& g) {
   }
   p.countdown = {};
   endPause(g);
+  takeUpHeldControls(g);  // what was pressed during the pause counts from now
 }
 
 }  // namespace

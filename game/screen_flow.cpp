@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/advert_break.h"
+#include "game/device_controls.h"
 #include "game/game.h"
 #include "game/promotion.h"
 #include "game/scene.h"
@@ -13,7 +14,10 @@ namespace game {
 
 namespace {
 
-void openScene(Game& g) { displayGroup(g, g.eng().stage()); }
+void openScene(Game& g) {
+  displayGroup(g, g.eng().stage());
+  takeUpHeldControls(g);  // a key held through the countdown counts from now
+}
 
 // What builds each screen.
 struct Opener {

@@ -3,6 +3,7 @@
 
 #include "game/device_controls.h"
 #include "kit/push_button.h"
+#include "kit/slide_control.h"
 #include "scene_fixture.h"
 
 namespace game::test {
@@ -141,6 +142,24 @@ TEST_F(ScenePauseTest, KeysThatPressControlsWaitButTheirReleaseGoesThrough) {
   EXPECT_EQ(overlayTitle(), "PAUSED");
   advance(5000);
   EXPECT_EQ(overlayTitle(), "PAUSED");
+}
+
+TEST_F(ScenePauseTest, AKeyPressedDuringThePauseTakesHoldAfterThe321) {
+  parkRocks();
+  press(Key::P);
+  eng().devices().key(Key::Space, true);
+  eng().devices().key(Key::Left, true);
+  press(Key::P);
+  advance(1400);
+  EXPECT_FALSE(scene().fireButton->held()) << "not during the 3-2-1";
+  advance(200);
+  EXPECT_FALSE(eng().paused());
+  EXPECT_TRUE(scene().fireButton->held());
+  EXPECT_DOUBLE_EQ(scene().slider->knobOffset(), -50);
+  eng().devices().key(Key::Space, false);
+  eng().devices().key(Key::Left, false);
+  EXPECT_FALSE(scene().fireButton->held());
+  EXPECT_DOUBLE_EQ(scene().slider->knobOffset(), 0);
 }
 
 TEST_F(ScenePauseTest, ChannelsThatPlayedPauseAndGoOnWhereTheyWere) {

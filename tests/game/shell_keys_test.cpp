@@ -1,6 +1,8 @@
 // Keys and the pad on the screens outside the scene, and interruptions there.
 #include <gtest/gtest.h>
 
+#include "kit/push_button.h"
+#include "kit/slide_control.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -35,6 +37,23 @@ TEST_F(ShellKeysTest, ReturnPressesEachScreensMainButtonAndShowsItPressed) {
   eng().devices().padButton(engine::PadButton::A, true);  // the pad's A does the same
   eng().devices().padButton(engine::PadButton::A, false);
   EXPECT_FALSE(gameOverUp());
+}
+
+TEST_F(ShellKeysTest, KeysHeldThroughTheCountdownTakeHoldWhenTheSceneOpens) {
+  auto& game = startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
+  press(Key::Return);
+  eng().advance(300);
+  press(Key::Return);
+  ASSERT_TRUE(countdownUp());
+  eng().devices().key(Key::Right, true);  // held before there is anything to press
+  eng().devices().key(Key::Up, true);
+  eng().advance(4000);
+  ASSERT_TRUE(game.scene.sceneGroup);
+  EXPECT_DOUBLE_EQ(game.scene.slider->knobOffset(), 50);
+  EXPECT_TRUE(game.scene.thrustButton->held());
+  EXPECT_FALSE(game.scene.fireButton->held());
+  eng().devices().key(Key::Up, false);
+  EXPECT_FALSE(game.scene.thrustButton->held());
 }
 
 TEST_F(ShellKeysTest, MFlipsTheMusicToggleWhereItIsOnScreen) {
