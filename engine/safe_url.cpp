@@ -81,13 +81,22 @@ bool startsWithAuthority(std::string_view url) {
 
 }  // namespace
 
+// The browser build's libcurl has no TLS, so https is not among its own schemes: its parser is
+// told to read the address all the same (the scheme is checked below).
+#ifdef __EMSCRIPTEN__
+constexpr unsigned int kParseFlags = CURLU_NON_SUPPORT_SCHEME;
+#else
+constexpr unsigned int kParseFlags = 0;
+#endif
+
 std::optional<std::string> safeHttpsUrl(std::string_view url) {
   if (url.size() > kMaxUrlLength || !plainAscii(url) || !startsWithAuthority(url))
     return std::nullopt;
   std::unique_ptr<CURLU, UrlFree> parsed(curl_url());
   if (!parsed) return std::nullopt;
   const std::string text(url);
-  if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), kParseFlags) != CURLUE_OK)
+    return std::nullopt;
 
   auto scheme = part(parsed.get(), CURLUPART_SCHEME);
   if (!scheme || *scheme != "https") return std::nullopt;  // the parser gives it in lower case
