@@ -8,28 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "ads/ad_result.h"
+
 namespace ads {
-
-enum class AdOutcome { Loaded, NoFill, Failed };
-
-struct AdResult {
-  std::uint64_t requestId = 0;
-  AdOutcome outcome = AdOutcome::Failed;
-  // When loaded: the image as width * height * 4 bytes, rows from the top, bytes R, G, B, A.
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-  std::string clickUrl;  // https, checked
-  std::string error;     // when failed: the reason, as written to standard error
-};
-
-struct AdFetcherLimits {
-  std::chrono::milliseconds connectTimeout{3000};
-  std::chrono::milliseconds exchangeTimeout{8000};  // the offer and its image together
-  std::size_t maxAnswerBytes = 2 * 1024 * 1024;     // for each answer body
-  std::uint32_t maxImageSide = 2048;
-  int maxRedirects = 3;  // only to the same server
-};
 
 // Runs advert exchanges with the house-advert server off the event thread. One worker thread
 // drives every exchange of this fetcher; results are only handed over by poll(), which the event

@@ -23,6 +23,8 @@ const char* devicePlatform() {
   return "macOS";
 #elif defined(_WIN32)
   return "Windows";
+#elif defined(__EMSCRIPTEN__)
+  return "Web";
 #else
   return "Linux";
 #endif

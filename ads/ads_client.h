@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include "ads/web/web_ad_fetcher.h"
+#else
 #include "ads/ad_fetcher.h"
+#endif
 #include "engine/display_object.h"
 
 namespace engine {
@@ -17,7 +21,7 @@ namespace ads {
 class AdvertView;
 
 // The platform this build runs on, as named in the advert identifier table ("Android",
-// "iOS", "Linux", "Windows", "macOS").
+// "iOS", "Linux", "Windows", "macOS", "Web").
 const char* devicePlatform();
 
 // An advert identifier the network accepts: 24 hexadecimal characters.

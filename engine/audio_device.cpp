@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void sayNoOutput() {
   std::fprintf(stderr, "audio: no sound output (%s); the game plays on silently\n",
@@ -26,6 +28,9 @@ void* AudioDevice::quietAlsa() {
   // ALSA's library prints its own complaints (no card, no such device, ...) straight to standard
   // error while SDL tries it. SDL loads the library itself; loading it first and giving it a
   // handler that drops them leaves SDL's error text as the only account of what went wrong.
+#ifdef __EMSCRIPTEN__
+  return nullptr;  // the browser's audio; no libraries to load (loading one aborts the page)
+#else
   void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
   if (alsa == nullptr) return nullptr;
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -33,6 +38,7 @@ void* AudioDevice::quietAlsa() {
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
     set(&dropAlsaMessage);
   return alsa;
+#endif
 }
 
 bool AudioDevice::open() {

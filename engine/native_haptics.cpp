@@ -1,11 +1,14 @@
 #include "engine/native_haptics.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace engine {
 
 namespace {
-constexpr float kStrength = 0.75f;
+[[maybe_unused]] constexpr float kStrength = 0.75f;
 constexpr Uint32 kLengthMs = 250;
 }  // namespace
 
@@ -14,6 +17,19 @@ NativeHaptics::~NativeHaptics() {
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser page the phone's own vibration, where the browser offers it.
+// clang-format off
+EM_JS(int, quarroxVibrate, (int ms), {
+  return typeof navigator !== "undefined" && navigator.vibrate && navigator.vibrate(ms) ? 1 : 0;
+});
+// clang-format on
+
+bool NativeHaptics::buzz() {
+  tried_ = true;  // nothing to open: the browser vibrates the phone itself
+  return quarroxVibrate(static_cast<int>(kLengthMs)) != 0;
+}
+#else
 bool NativeHaptics::buzz() {
   if (!tried_) {
     tried_ = true;
@@ -28,5 +44,6 @@ bool NativeHaptics::buzz() {
   }
   return device_ && SDL_HapticRumblePlay(device_, kStrength, kLengthMs) == 0;
 }
+#endif
 
 }  // namespace engine

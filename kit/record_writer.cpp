@@ -18,10 +18,16 @@ RecordWriter::WriteFn intoFolder(std::string folder) {
 RecordWriter::RecordWriter(std::string folder, Mode mode)
     : RecordWriter(intoFolder(std::move(folder)), mode) {}
 
+#ifdef __EMSCRIPTEN__
+// The browser build has one thread: every save is written at once, whatever the caller asked.
+RecordWriter::RecordWriter(WriteFn write, Mode)
+    : write_(std::move(write)), mode_(Mode::Synchronous) {}
+#else
 RecordWriter::RecordWriter(WriteFn write, Mode mode) : write_(std::move(write)), mode_(mode) {
   // Started now rather than at the first save, which would then pay for it.
   if (mode_ == Mode::Background && write_) worker_ = std::thread([this] { run(); });
 }
+#endif
 
 RecordWriter::~RecordWriter() {
   {

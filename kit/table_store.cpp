@@ -283,7 +283,12 @@ void TableStore::moveAside(const std::string& fileName, const std::string& reaso
   for (int n = 1; n <= 10000; ++n) {
     std::string keptName = fileName + ".damaged-" + std::to_string(n);
     std::string kept = pathOf(keptName);
+#ifdef RENAME_NOREPLACE
     int result = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE);
+#else
+    int result = -1;  // no such call here (the browser build's file system)
+    errno = ENOSYS;
+#endif
     if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
       // The file system cannot refuse to replace by itself: look first, then rename.
       struct stat info {};

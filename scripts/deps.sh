@@ -9,6 +9,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream file
   clang-14 libclang-rt-14-dev
+  # The browser build (scripts/web.sh): its compiler, its libraries' Debian sources unpacked
+  # and configured, and the headless browser with its DevTools client for the test.
+  emscripten dpkg-dev autotools-dev chromium python3-websockets
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

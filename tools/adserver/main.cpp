@@ -95,6 +95,9 @@ int main(int argc, char** argv) {
   }
 
   httplib::Server server;
+  // The browser build of the game asks from its own page's origin; adverts are public and sent
+  // without credentials, so any page may read them.
+  server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
   server.Get("/v1/fullscreen", [&catalogue](const httplib::Request& req, httplib::Response& res) {
     const std::string app = req.get_param_value("app");
     const std::string platform = req.get_param_value("platform");

@@ -1,0 +1,140 @@
+#include "engine/web/web_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/engine.h"
+#include "engine/sdl_events.h"
+#include "engine/texture_cache.h"
+
+namespace engine {
+namespace {
+
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void* backend) {
+  static_cast<WebBackend*>(backend)->pageVisibility(event->hidden != 0);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
+    : host_(host), epochSeconds_(static_cast<int64_t>(std::time(nullptr))) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "%s: cannot start video: %s\n", options.appName.c_str(), SDL_GetError());
+    return;
+  }
+  video_ = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Created at a size the stylesheet does not give it, so that SDL takes the canvas's size from
+  // the page, now and whenever the page changes size, times the device's pixel ratio.
+  window_ = SDL_CreateWindow(options.windowTitle.c_str(), 0, 0, 1, 1,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // WebGL where the browser has it, else SDL's software renderer into the canvas.
+  if (window_) {
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE))
+    host_.textures().setSmoothScaling(false);  // rotating filtered textures costs it five times
+  host_.textures().setRenderer(renderer_);
+  int w = 1, h = 1;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  host_.outputResized(w, h);
+  if (!renderer_) {
+    std::fprintf(stderr, "%s: cannot draw in this page: %s\n", options.appName.c_str(),
+                 SDL_GetError());
+  } else if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    const Letterbox& out = host_.letterbox();
+    std::printf("%s: drawing with %s, %d x %d pixels\n", options.appName.c_str(), info.name,
+                out.outputWidth, out.outputHeight);
+  }
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, &onVisibilityChange);
+}
+
+WebBackend::~WebBackend() {
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+  if (running_) emscripten_cancel_main_loop();
+  host_.textures().setRenderer(nullptr);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool WebBackend::saveScreenshot(const std::string& pngPath) {
+  if (!renderer_) return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  host_.render();
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+  bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+Micros WebBackend::wallNow() const { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
+
+int WebBackend::run() {
+  if (!renderer_) return 1;
+  pacer_.emplace(wallNow(), host_.clock().now());
+  running_ = true;
+  emscripten_set_main_loop_arg(&WebBackend::frameCallback, this, 0, 0);
+  return 0;
+}
+
+void WebBackend::frameCallback(void* self) {
+  auto* backend = static_cast<WebBackend*>(self);
+  const double start = emscripten_get_now();
+  if (!backend->pass()) {
+    backend->running_ = false;
+    emscripten_cancel_main_loop();
+    // The page takes it from here: it may end the game and show its closing screen.
+    EM_ASM(if (Module["onAppEnded"]) Module["onAppEnded"]());
+    return;
+  }
+  EM_ASM(
+      {
+        if (Module["onFrameDone"]) Module["onFrameDone"]($0);
+      },
+      emscripten_get_now() - start);
+}
+
+void WebBackend::pageVisibility(bool hidden) {
+  // Told at once: the browser stops calling back while the page is out of sight, and SDL's own
+  // window events for it would only be read when it is back.
+  host_.reportApp(hidden ? AppEvent::Hidden : AppEvent::Shown);
+  // The time away is not caught up when it comes back.
+  if (!hidden && pacer_) pacer_.emplace(wallNow(), host_.clock().now());
+}
+
+bool WebBackend::pass() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    dispatchSdlEvent(e, host_, window_, renderer_);
+    if (host_.exitRequested()) return false;
+  }
+  if (host_.exitRequested()) return false;
+  if (host_.hidden()) return true;  // a browser that still calls back draws nothing meanwhile
+  AppClock& clock = host_.clock();
+  Micros wall = pacer_->target(wallNow(), clock.now());
+  // Everything due by the wall clock, but nothing after the callback that asked to end.
+  while (!host_.exitRequested() && clock.runNext(wall)) {
+  }
+  if (host_.exitRequested()) return false;
+  clock.runUntil(wall);  // nothing is left due: the clock just moves on to the wall
+  // The browser presents the canvas after this callback; the frame is drawn every time.
+  host_.render();
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+}  // namespace engine

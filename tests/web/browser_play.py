@@ -1,0 +1,564 @@
+#!/usr/bin/env python3
+"""Plays the browser build in headless Chromium as an 844 x 390 landscape touch phone.
+
+    python3 tests/web/browser_play.py SITE-DIR OUT-DIR
+
+Serves SITE-DIR on 127.0.0.1, drives the page over the DevTools Protocol with touches only:
+through the menu and the instructions into a game, steering, thrusting and firing with three
+fingers at once, reading the game's state from window.quarrox.snapshot(). Checks the canvas is
+sharp, audio starts on the first touch, a hidden page pauses the game, the best score survives
+a reload, the page plays offline from its service worker, the portrait hint, and the closing
+screen after the exit prompt's Exit. Writes screenshots and measurements (report.json) into
+OUT-DIR. One line on failure, exit status 1. Chromium comes from QUARROX_CHROMIUM or PATH.
+"""
+import asyncio
+import base64
+import contextlib
+import functools
+import gzip
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websockets
+
+VIEW_W, VIEW_H, DPR = 844, 390, 3
+CONTENT_W, CONTENT_H = 480, 320
+STEP_TIMEOUT = 60  # seconds for any one thing the page is waited for
+# Chromium draws the page on its software GPU here: at the phone's full pixel ratio a frame costs
+# it far more than the game's own work, so the long play runs at ratio 1 once sharpness is seen.
+PLAY_DPR = 1
+
+
+class Failure(Exception):
+    pass
+
+
+class PageGone(Failure):
+    """The page was being replaced (a reload) when it was asked something."""
+
+
+def find_chromium():
+    named = os.environ.get("QUARROX_CHROMIUM")
+    if named:
+        if shutil.which(named):
+            return shutil.which(named)
+        raise Failure(f"QUARROX_CHROMIUM={named} is not a program")
+    for name in ("chromium", "chromium-browser", "google-chrome", "google-chrome-stable"):
+        if shutil.which(name):
+            return shutil.which(name)
+    raise Failure("no Chromium found (install Debian's chromium or set QUARROX_CHROMIUM)")
+
+
+class SiteServer:
+    """The site on 127.0.0.1 at a free port; it can be stopped to see the page play offline."""
+
+    def __init__(self, root):
+        handler = functools.partial(QuietHandler, directory=root)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+                      ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    def __init__(self, chromium, out_dir):
+        self.profile = tempfile.mkdtemp(prefix="quarrox-chromium-")
+        args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
+                "--remote-debugging-address=127.0.0.1",
+                # As strict as a phone: audio only after a gesture the browser counts.
+                "--autoplay-policy=document-user-activation-required",
+                f"--window-size={VIEW_W},{VIEW_H}", "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")  # Chromium refuses to run as root otherwise
+        self.log = open(os.path.join(out_dir, "chromium.log"), "wb")
+        self.proc = subprocess.Popen(args, stdout=self.log, stderr=subprocess.STDOUT,
+                                     stdin=subprocess.DEVNULL)
+
+    def debugging_port(self):
+        marker = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise Failure(f"Chromium ended at start (status {self.proc.returncode})")
+            with contextlib.suppress(OSError, ValueError, IndexError):
+                with open(marker) as f:
+                    return int(f.read().split()[0])
+            time.sleep(0.1)
+        raise Failure("Chromium did not open its debugging port")
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait(10)
+        self.log.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Page:
+    """One page over the DevTools Protocol."""
+
+    def __init__(self, ws):
+        self.ws = ws
+        self.next_id = 1
+        self.pending = {}
+        self.console = []
+        self.errors = []
+        self.reader = asyncio.ensure_future(self._read())
+        self.fingers = {}  # id -> (x, y) in CSS pixels
+
+    async def _read(self):
+        async for raw in self.ws:
+            msg = json.loads(raw)
+            if "id" in msg:
+                fut = self.pending.pop(msg["id"], None)
+                if fut and not fut.done():
+                    fut.set_result(msg)
+            elif msg.get("method") == "Runtime.consoleAPICalled":
+                args = msg["params"].get("args", [])
+                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            elif msg.get("method") == "Runtime.exceptionThrown":
+                d = msg["params"]["exceptionDetails"]
+                self.errors.append(d.get("exception", {}).get("description") or d.get("text"))
+
+    async def call(self, method, **params):
+        msg_id = self.next_id
+        self.next_id += 1
+        fut = asyncio.get_running_loop().create_future()
+        self.pending[msg_id] = fut
+        await self.ws.send(json.dumps({"id": msg_id, "method": method, "params": params}))
+        try:
+            msg = await asyncio.wait_for(fut, STEP_TIMEOUT)
+        except asyncio.TimeoutError:
+            raise Failure(f"Chromium did not answer {method}") from None
+        if "error" in msg:
+            text = msg["error"].get("message", "")
+            if "navigated or closed" in text or "context" in text.lower():
+                raise PageGone(f"{method} failed: {text}")
+            raise Failure(f"{method} failed: {text}")
+        return msg.get("result", {})
+
+    async def eval(self, expression):
+        result = await self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                                 awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise Failure(f"the page threw on {expression!r}: {result['exceptionDetails'].get('text')}")
+        return result.get("result", {}).get("value")
+
+    async def snapshot(self):
+        text = await self.eval("window.quarrox ? window.quarrox.snapshot() : null")
+        return json.loads(text) if text else None
+
+    async def wait_for(self, what, probe, timeout=STEP_TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                value = await probe()
+            except PageGone:
+                value = None  # asked while a reload replaced the page: ask again
+            if value:
+                return value
+            await asyncio.sleep(0.05)
+        raise Failure(f"timed out after {timeout} s waiting for {what}")
+
+    async def screenshot(self, path):
+        shot = await self.call("Page.captureScreenshot", format="png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+
+    # Touches, in content units of the game (480 x 320), through the letterbox of the page.
+    async def to_css(self, x, y):
+        box = await self.eval("(() => { const r = document.getElementById('canvas')"
+                              ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        left, top, w, h = box
+        scale = min(w / CONTENT_W, h / CONTENT_H)
+        return (left + (w - CONTENT_W * scale) / 2 + x * scale,
+                top + (h - CONTENT_H * scale) / 2 + y * scale)
+
+    async def _send_fingers(self, kind):
+        points = [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
+                  for i, (x, y) in self.fingers.items()]
+        if not points:
+            await self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        else:
+            await self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    async def finger_down(self, finger, x, y):
+        self.fingers[finger] = await self.to_css(x, y)
+        await self._send_fingers("touchStart")
+
+    async def finger_move(self, finger, x, y):
+        self.fingers[finger] = await self.to_css(x, y)
+        await self._send_fingers("touchMove")
+
+    async def finger_up(self, finger):
+        self.fingers.pop(finger, None)
+        # The points left stand; the one missing is lifted.
+        await self._send_fingers("touchMove" if self.fingers else "touchEnd")
+
+    async def tap(self, x, y, finger=1):
+        await self.finger_down(finger, x, y)
+        await asyncio.sleep(0.08)
+        await self.finger_up(finger)
+
+
+# The display tree of a snapshot, with each node's position on the content area.
+def nodes(tree, ox=0.0, oy=0.0):
+    x = ox + (tree.get("x") or 0)
+    y = oy + (tree.get("y") or 0)
+    yield tree, x, y
+    for child in tree.get("children", []):
+        yield from nodes(child, x, y)
+
+
+def find(snap, *, file=None, name=None, visible=True):
+    for n, x, y in nodes(snap["stage"]):
+        if file and n.get("file") != file:
+            continue
+        if name and n.get("myName") != name:
+            continue
+        if visible and not n.get("visible", True):
+            continue
+        return x, y
+    return None
+
+
+def site_size(site):
+    raw = packed = 0
+    for root, _, files in os.walk(site):
+        for name in files:
+            with open(os.path.join(root, name), "rb") as f:
+                data = f.read()
+            raw += len(data)
+            packed += len(gzip.compress(data, 9))
+    return raw, packed
+
+
+async def set_phone(page, width, height, dpr, landscape):
+    orientation = {"type": "landscapePrimary", "angle": 90} if landscape else \
+        {"type": "portraitPrimary", "angle": 0}
+    await page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                    deviceScaleFactor=dpr, mobile=True, screenOrientation=orientation)
+    # An emulated change of pixel ratio alone comes without the resize a real screen sends.
+    await page.eval("window.dispatchEvent(new Event('resize'))")
+
+
+async def frame_rate(page, seconds):
+    a = await page.eval("quarrox.frames()")
+    t0 = time.monotonic()
+    await asyncio.sleep(seconds)
+    b = await page.eval("quarrox.frames()")
+    dt = time.monotonic() - t0
+    frames = b["count"] - a["count"]
+    return {"fps": round(frames / dt, 1),
+            "wasmMsPerFrame": round((b["busyMs"] - a["busyMs"]) / max(frames, 1), 3)}
+
+
+async def menu_up(page):
+    snap = await page.snapshot()
+    return snap and find(snap, file="images/namebrighter.png") and find(snap, file="images/button-up.png")
+
+
+async def into_game(page, out, shots):
+    """From the menu through the instructions to a game under way."""
+    snap = await page.snapshot()
+    await page.tap(*find(snap, file="images/button-up.png"))
+    await page.wait_for("the instructions", lambda: page_has(page, "images/instruction-3d-dimmed2.png"))
+    if shots:
+        await asyncio.sleep(0.5)
+        await page.screenshot(os.path.join(out, "instructions.png"))
+    snap = await page.snapshot()
+    await page.tap(*find(snap, file="images/button-up.png"))
+
+    async def playing():
+        s = await page.snapshot()
+        return s if s["game"]["ship"] and s["game"]["lives"] == 3 and find(s, name="fireButton") else None
+    return await page.wait_for("a game to start", playing, timeout=STEP_TIMEOUT)
+
+
+async def page_has(page, file, name=None):
+    snap = await page.snapshot()
+    return snap and find(snap, file=file, name=name)
+
+
+async def play(out):
+    site = os.path.abspath(sys.argv[1])
+    report = {}
+    raw, packed = site_size(site)
+    report["download"] = {"bytes": raw, "gzipBytes": packed,
+                          "files": {n: os.path.getsize(os.path.join(site, n))
+                                    for n in ("quarrox.wasm", "quarrox.js", "quarrox.data")}}
+    server = SiteServer(site)
+    browser = Browser(find_chromium(), out)
+    try:
+        port = browser.debugging_port()
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=STEP_TIMEOUT) as r:
+            targets = json.load(r)
+        ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+        async with websockets.connect(ws_url, max_size=None, open_timeout=STEP_TIMEOUT) as ws:
+            page = Page(ws)
+            await page.call("Runtime.enable")
+            await page.call("Page.enable")
+            await set_phone(page, VIEW_W, VIEW_H, DPR, landscape=True)
+            await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            url = f"http://127.0.0.1:{server.port}/index.html"
+            try:
+                await run_checks(page, url, out, report, server)
+            except Failure:
+                with contextlib.suppress(Exception):
+                    await page.screenshot(os.path.join(out, "failure.png"))
+                raise
+            finally:
+                report["pageErrors"] = page.errors
+                report["console"] = page.console[-40:]
+    finally:
+        browser.close()
+        with contextlib.suppress(Exception):
+            server.stop()
+        with open(os.path.join(out, "report.json"), "w") as f:
+            json.dump(report, f, indent=2)
+    return report
+
+
+async def run_checks(page, url, out, report, server):
+    await page.call("Page.navigate", url=url)
+    t0 = time.monotonic()
+    await page.wait_for("the game to start",
+                        lambda: page.eval("!!(window.quarrox && quarrox.running())"))
+    started = await page.eval("performance.now()")
+    await page.wait_for("the menu", lambda: menu_up(page))
+    report["loadToMenuMs"] = round(await page.eval("performance.now()"))
+    report["loadToGameStartMs"] = round(started)
+    report["menuWallSeconds"] = round(time.monotonic() - t0, 2)
+    if page.errors:
+        raise Failure(f"the page threw: {page.errors[0]}")
+
+    # The canvas holds a device pixel for every pixel of the phone's screen.
+    canvas = await page.eval("(() => { const c = document.getElementById('canvas');"
+                             " return [c.width, c.height, c.clientWidth, c.clientHeight]; })()")
+    report["canvas"] = canvas
+    if canvas[0] != round(canvas[2] * DPR) or canvas[1] != round(canvas[3] * DPR):
+        raise Failure(f"the canvas is {canvas[0]} x {canvas[1]} pixels for {canvas[2]} x {canvas[3]}"
+                      f" CSS pixels at ratio {DPR}: not sharp")
+    await asyncio.sleep(1.6)  # the title's fade-in
+    await page.screenshot(os.path.join(out, "menu.png"))
+    report["menu"] = await frame_rate(page, 3)
+    audio_before = await page.eval("quarrox.audioState()")
+
+    snap = await into_game(page, out, shots=True)
+    # The browser resumes the audio context a moment after the gesture that allows it.
+    with contextlib.suppress(Failure):
+        await page.wait_for("audio to run", lambda: page.eval("quarrox.audioState() === 'running'"),
+                            timeout=10)
+    report["audio"] = {"beforeTouch": audio_before, "afterTouch": await page.eval("quarrox.audioState()")}
+    if report["audio"]["afterTouch"] != "running":
+        raise Failure(f"audio is {report['audio']['afterTouch']} after the first touches")
+    await asyncio.sleep(1)
+    report["game"] = await frame_rate(page, 3)
+
+    # The rest at a lighter pixel ratio; the canvas follows the change.
+    await set_phone(page, VIEW_W, VIEW_H, PLAY_DPR, landscape=True)
+    await page.wait_for("the canvas to follow the pixel ratio", lambda: page.eval(
+        f"document.getElementById('canvas').width === {VIEW_W * PLAY_DPR}"))
+    report["gameAtPlayRatio"] = await frame_rate(page, 3)
+
+    # Three fingers at once: turn (right end of the slide control), thrust and fire.
+    slider = find(snap, name="slider")
+    thrust = find(snap, name="thrustButton")
+    fire = find(snap, name="fireButton")
+    before = (await page.snapshot())["game"]["ship"]
+    await page.finger_down(1, slider[0] + 40, slider[1])
+    await page.finger_down(2, *thrust)
+    await page.finger_down(3, *fire)
+
+    async def steered():
+        s = (await page.snapshot())["game"]["ship"]
+        held = s and s["firing"] and s["thrustMagnitude"] > 0 and s["rotateRate"] != 0
+        moved = s and s["rotation"] != before["rotation"] and (s["vx"] != 0 or s["vy"] != 0)
+        return s if held and moved else None
+    try:
+        ship = await page.wait_for("three held fingers to turn, thrust and fire the ship", steered,
+                                   timeout=20)
+    finally:
+        report["steering"] = {"before": before, "held": (await page.snapshot())["game"]["ship"]}
+    await page.screenshot(os.path.join(out, "game.png"))
+    await page.finger_up(2)  # stop thrusting, keep turning and firing
+    await shoot_a_rock(page, slider, fire)
+
+    # Hidden page: the game's clock stands, its sound pauses.
+    await page.eval("""(() => {
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+        document.dispatchEvent(new Event('visibilitychange')); })()""")
+    a = await page.snapshot()
+    # At least a second, and at least ten browser frames, for the game to show it runs on.
+    frames_at_hide = (await page.eval("quarrox.frames()"))["count"]
+    await asyncio.sleep(1)
+    await page.wait_for("ten frames of the hidden page", lambda: page.eval(
+        f"quarrox.frames().count >= {frames_at_hide + 10}"))
+    b = await page.snapshot()
+    await page.eval("""(() => { delete document.hidden; delete document.visibilityState;
+        document.dispatchEvent(new Event('visibilitychange')); })()""")
+    playing = [c for c in b["channels"].values() if c["state"] == "playing"]
+    report["hidden"] = {"gameMsBefore": a["t"], "gameMsAfter1s": b["t"], "playingChannels": len(playing)}
+    if b["t"] - a["t"] > 50 or playing:
+        raise Failure(f"the game ran on for {b['t'] - a['t']:.0f} ms with {len(playing)} channels playing"
+                      " while the page was hidden")
+
+    # Back in sight, the game waits paused for the player; a tap goes on.
+    paused = await page.wait_for("the pause screen once the page is back",
+                                 lambda: page_has(page, None, name="pauseOverlay"))
+    report["hidden"]["pausedWhenBack"] = bool(paused)
+    await page.tap(CONTENT_W / 2, CONTENT_H / 2)
+
+    async def resumed():
+        return (await page.snapshot())["t"] > b["t"] + 100
+    await page.wait_for("the game to go on after a tap", resumed)
+
+    # The best score survives a reload.
+    best = (await page.snapshot())["game"]["highScore"]
+    if not await page.eval("quarrox.flush()"):
+        raise Failure("the saved record could not be written to browser storage")
+    await page.call("Page.reload")
+    await page.wait_for("the game to start after a reload",
+                        lambda: page.eval("!!(window.quarrox && quarrox.running())"))
+    await page.wait_for("the menu after a reload", lambda: menu_up(page))
+    snap = await into_game(page, out, shots=False)
+    report["record"] = {"bestBeforeReload": best, "bestAfterReload": snap["game"]["highScore"]}
+    if snap["game"]["highScore"] != best:
+        raise Failure(f"the best score was {best} before the reload and {snap['game']['highScore']} after")
+
+    # Offline: the service worker serves the whole game with the server gone.
+    controlled = await page.eval("!!navigator.serviceWorker.controller")
+    server.stop()
+    await page.call("Page.reload")
+    await page.wait_for("the game to start offline",
+                        lambda: page.eval("!!(window.quarrox && quarrox.running())"))
+    await page.wait_for("the menu offline", lambda: menu_up(page))
+    report["offline"] = {"controlledBeforeGoingOffline": controlled, "menuShown": True}
+
+    # Portrait: the game asks for the phone to be turned.
+    await set_phone(page, VIEW_H, VIEW_W, PLAY_DPR, landscape=False)
+    hint_shown = "getComputedStyle(document.getElementById('rotate')).display === 'flex'"
+    with contextlib.suppress(Failure):
+        await page.wait_for("the turn-your-phone hint", lambda: page.eval(hint_shown), timeout=10)
+    hint = await page.eval("getComputedStyle(document.getElementById('rotate')).display")
+    await page.screenshot(os.path.join(out, "portrait.png"))
+    await set_phone(page, VIEW_W, VIEW_H, PLAY_DPR, landscape=True)
+    report["portraitHint"] = hint
+    if hint != "flex":
+        raise Failure("no turn-your-phone hint in portrait")
+
+    # To the end of a game, the exit prompt, Exit: the page's closing screen, and back again.
+    await page.wait_for("the canvas to be landscape again", lambda: page.eval(
+        f"document.getElementById('canvas').width === {VIEW_W * PLAY_DPR}"))
+    snap = await into_game(page, out, shots=False)
+    await page.finger_down(2, *find(snap, name="thrustButton"))
+    await page.finger_down(1, find(snap, name="slider")[0] + 40, find(snap, name="slider")[1])
+    over = await page.wait_for("the game over screen", lambda: page_has(page, "images/exit-buttons.png"),
+                               timeout=240)
+    for finger in (1, 2):
+        await page.finger_up(finger)
+    await asyncio.sleep(1)
+    await page.screenshot(os.path.join(out, "game_over.png"))
+    over = find(await page.snapshot(), file="images/exit-buttons.png") or over  # where it settled
+    await page.tap(*over)
+    exit_button = await page.wait_for("the exit prompt", lambda: page.eval("quarrox.alertButton(3)"))
+    await asyncio.sleep(0.4)
+    await page.screenshot(os.path.join(out, "exit_prompt.png"))
+    await page.tap(*exit_button)
+    await page.wait_for("the closing screen",
+                        lambda: page.eval("document.body.classList.contains('closed')"))
+    await page.screenshot(os.path.join(out, "closed.png"))
+    report["closed"] = {"gameEnded": not await page.eval("quarrox.running()")}
+    again = await page.eval("(() => { const r = document.getElementById('again').getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    await page.call("Input.dispatchTouchEvent", type="touchStart",
+                    touchPoints=[{"x": again[0], "y": again[1], "id": 9}])
+    await page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    await page.wait_for("a new game after Play again", lambda: menu_up(page))
+    if page.errors:
+        raise Failure(f"the page threw: {page.errors[0]}")
+
+
+async def shoot_a_rock(page, slider, fire):
+    """Turns and fires (fingers 1 and 3 already down) until a rock is shot. The rocks may end
+    the game first: then it plays again from the game-over screen, a few times at most."""
+    async def scored_or_over():
+        snap = await page.snapshot()
+        if snap["game"]["score"] and snap["game"]["score"] > 0:
+            return "scored"
+        return "over" if find(snap, file="images/exit-buttons.png") else None
+    for attempt in range(4):
+        outcome = await page.wait_for("a rock to be shot (score above 0) or the game to end",
+                                      scored_or_over, timeout=120)
+        for finger in (1, 3):
+            await page.finger_up(finger)
+        if outcome == "scored":
+            return
+        if attempt == 3:
+            break
+        await asyncio.sleep(0.5)  # the game-over screen settles
+        await page.tap(*find(await page.snapshot(), file="images/button-up.png"))
+
+        async def playing():
+            snap = await page.snapshot()
+            return snap["game"]["ship"] and snap["game"]["lives"] == 3 and find(snap, name="fireButton")
+        await page.wait_for("a game after playing again", playing)
+        await page.finger_down(1, slider[0] + 40, slider[1])
+        await page.finger_down(3, *fire)
+    raise Failure("four games ended before the ship shot a rock")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        return 2
+    out = os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    try:
+        report = asyncio.run(asyncio.wait_for(play(out), 600))
+    except asyncio.TimeoutError:
+        print("browser test: FAILED: the whole run took over 600 s", file=sys.stderr)
+        return 1
+    except Failure as e:
+        print(f"browser test: FAILED: {e} (screenshots and report in {out})", file=sys.stderr)
+        return 1
+    except (OSError, websockets.WebSocketException) as e:
+        print(f"browser test: FAILED: {type(e).__name__}: {e}", file=sys.stderr)
+        return 1
+    print(f"browser test: menu {report['menu']['fps']} fps ({report['menu']['wasmMsPerFrame']} ms wasm/frame),"
+          f" game {report['game']['fps']} fps ({report['game']['wasmMsPerFrame']} ms wasm/frame),"
+          f" menu {report['loadToMenuMs']} ms after load, download {report['download']['gzipBytes']} bytes gzipped")
+    print("browser: 1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace webassets {
+
+// Draws the home-screen icon, size x size pixels, from the game's own art in the assets folder:
+// the ship, nose up, with its flame, on a square of the game's space backdrop. False, with one
+// line on standard error, when it could not.
+bool drawIcon(const std::string& assetsDir, const std::string& pngPath, int size);
+
+}  // namespace webassets
