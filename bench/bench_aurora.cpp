@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "engine/engine.h"
 #include "engine/texture_cache.h"
 #include "fx/effects.h"
@@ -146,36 +147,6 @@ BENCHMARK(BM_AuroraFullResolution)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareFullResolution)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareReducedTarget)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
-// Prints the engine's aurora against the others after the runs, matched by arguments.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      std::string name = run.benchmark_name();
-      auto slash = name.find('/');
-      times_[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedCPUTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (auto& [args, now] : times_["BM_AuroraFrame"]) {
-      auto ratio = [&](const char* other) {
-        auto& m = times_[other];
-        return m.count(args) ? now / m[args] : 0.0;
-      };
-      std::printf(
-          "aurora %s (w/h/linear): vs full resolution ratio=%.3f (goal <= 0.15), vs bare full "
-          "resolution ratio=%.3f, vs bare reduced target ratio=%.3f\n",
-          args.c_str(), ratio("BM_AuroraFullResolution"), ratio("BM_BareFullResolution"),
-          ratio("BM_BareReducedTarget"));
-    }
-  }
-
- private:
-  std::map<std::string, std::map<std::string, double>> times_;
-};
-
 // With QUARROX_AURORA_PNG=DIR set, writes the same frame drawn both ways at both sizes, to
 // look at side by side, instead of timing.
 bool writePictures() {
@@ -191,13 +162,20 @@ bool writePictures() {
   return true;
 }
 
-// The ratios are of processor time, which a busy shared machine disturbs far less than the
-// wall clock.
+// The engine's aurora against the others after the runs, matched by arguments. The ratios are
+// of processor time, which a busy shared machine disturbs far less than the wall clock.
 int main(int argc, char** argv) {
   if (writePictures()) return 0;
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithSummary(argc, argv, [](const bench::RunResults& r) {
+    for (const auto& args : bench::argsOf(r, "BM_AuroraFrame")) {
+      auto ratio = [&](const char* other) {
+        return bench::ratioOf(r, "BM_AuroraFrame", other, args);
+      };
+      std::printf(
+          "aurora %s (w/h/linear): vs full resolution ratio=%.3f (goal <= 0.15), vs bare full "
+          "resolution ratio=%.3f, vs bare reduced target ratio=%.3f\n",
+          args.c_str(), ratio("BM_AuroraFullResolution"), ratio("BM_BareFullResolution"),
+          ratio("BM_BareReducedTarget"));
+    }
+  });
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "engine/font_cache.h"
 #include "engine/texture_cache.h"
 #include "fx/particle_layer.h"
@@ -283,35 +284,12 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_EngineGameFrame)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareGameFrame)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
-// Prints engine / bare after the runs, matched by size and filtering.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      std::string name = run.benchmark_name();
-      std::string args = name.substr(name.find('/') + 1);
-      (name.rfind("BM_Engine", 0) == 0 ? engine_ : bare_)[args] = run.GetAdjustedCPUTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (auto& [args, e] : engine_)
-      if (bare_.count(args))
-        std::printf("game frame %s (w/h/linear) engine/bare ratio=%.3f (goal <= 1.15)\n",
-                    args.c_str(), e / bare_[args]);
-  }
-
- private:
-  std::map<std::string, double> engine_, bare_;
-};
-
-// The ratios are of processor time, which a busy shared machine disturbs far less than the
-// wall clock.
+// Engine / bare after the runs, matched by size and filtering. The ratios are of processor
+// time, which a busy shared machine disturbs far less than the wall clock.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithSummary(argc, argv, [](const bench::RunResults& r) {
+    for (const auto& args : bench::argsOf(r, "BM_EngineGameFrame"))
+      std::printf("game frame %s (w/h/linear) engine/bare ratio=%.3f (goal <= 1.15)\n",
+                  args.c_str(), bench::ratioOf(r, "BM_EngineGameFrame", "BM_BareGameFrame", args));
+  });
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "bench/ratio_reporter.h"
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "game/game_look.h"
@@ -83,33 +84,12 @@ void BM_BareSdlSprites(benchmark::State& state) {
 BENCHMARK(BM_EngineSprites)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlSprites)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Prints engine / bare ratios after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      std::string name = run.benchmark_name();
-      auto slash = name.find('/');
-      int n = std::stoi(name.substr(slash + 1));
-      double t = run.GetAdjustedRealTime();
-      (name.rfind("BM_Engine", 0) == 0 ? engine_ : bare_)[n] = t;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (auto& [n, e] : engine_)
-      if (bare_.count(n)) std::printf("sprites=%d engine/bare ratio=%.3f\n", n, e / bare_[n]);
-  }
-
- private:
-  std::map<int, double> engine_, bare_;
-};
-
+// Engine / bare ratios of wall time after the runs.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithSummary(argc, argv, [](const bench::RunResults& r) {
+    for (const auto& n : bench::argsOf(r, "BM_EngineSprites"))
+      std::printf("sprites=%s engine/bare ratio=%.3f\n", n.c_str(),
+                  bench::ratioOf(r, "BM_EngineSprites", "BM_BareSdlSprites", n,
+                                 &bench::RunResult::realTime));
+  });
 }
