@@ -116,7 +116,18 @@ void WebBackend::pageVisibility(bool hidden) {
   if (!hidden && pacer_) pacer_.emplace(wallNow(), host_.clock().now());
 }
 
+void WebBackend::followOrientation() {
+  // The page covers the game with its turn-your-phone hint in portrait: meanwhile the player
+  // is not with the game, which waits as when its window loses focus.
+  const bool portrait =
+      EM_ASM_INT({ return window.matchMedia("(orientation: portrait)").matches ? 1 : 0; }) != 0;
+  if (portrait == portrait_) return;
+  portrait_ = portrait;
+  host_.reportApp(portrait ? AppEvent::FocusLost : AppEvent::FocusGained);
+}
+
 bool WebBackend::pass() {
+  followOrientation();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     dispatchSdlEvent(e, host_, window_, renderer_);

@@ -33,12 +33,15 @@ class WebBackend final : public Backend {
   // One pass: events, the clock up to the wall clock, one frame. False once the app has asked
   // to end.
   bool pass();
+  // Tells the engine when the page turns to portrait (the game is covered) and back.
+  void followOrientation();
   Micros wallNow() const;
 
   BackendHost& host_;
   int64_t epochSeconds_;
   bool video_ = false;
   bool running_ = false;
+  bool portrait_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::optional<WallClockPacer> pacer_;

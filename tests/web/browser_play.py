@@ -6,10 +6,10 @@
 Serves SITE-DIR on 127.0.0.1, drives the page over the DevTools Protocol with touches only:
 through the menu and the instructions into a game, steering, thrusting and firing with three
 fingers at once, reading the game's state from window.quarrox.snapshot(). Checks the canvas is
-sharp, audio starts on the first touch, a hidden page pauses the game, the best score survives
-a reload, the page plays offline from its service worker, the portrait hint, and the closing
-screen after the exit prompt's Exit. Writes screenshots and measurements (report.json) into
-OUT-DIR. One line on failure, exit status 1. Chromium comes from QUARROX_CHROMIUM or PATH.
+sharp, audio starts on the first touch, a hidden page pauses the game (and a tap goes on), the
+best score survives a reload, the page plays offline from its service worker, the portrait hint
+(the game waits under it), and the closing screen after the exit prompt's Exit. Writes
+screenshots and measurements (report.json) into OUT-DIR. One line on failure, exit status 1. Chromium comes from QUARROX_CHROMIUM or PATH.
 """
 import asyncio
 import base64
@@ -470,10 +470,19 @@ async def run_checks(page, url, out, report, server):
         await page.wait_for("the turn-your-phone hint", lambda: page.eval(hint_shown), timeout=10)
     hint = await page.eval("getComputedStyle(document.getElementById('rotate')).display")
     await page.screenshot(os.path.join(out, "portrait.png"))
+    # Under the hint the game waits.
+    a = await page.snapshot()
+    frames_then = (await page.eval("quarrox.frames()"))["count"]
+    await asyncio.sleep(1)
+    await page.wait_for("ten frames in portrait", lambda: page.eval(
+        f"quarrox.frames().count >= {frames_then + 10}"))
+    b = await page.snapshot()
     await set_phone(page, VIEW_W, VIEW_H, PLAY_DPR, landscape=True)
-    report["portraitHint"] = hint
+    report["portrait"] = {"hint": hint, "gameMsBefore": a["t"], "gameMsAfter1s": b["t"]}
     if hint != "flex":
         raise Failure("no turn-your-phone hint in portrait")
+    if b["t"] - a["t"] > 50:
+        raise Failure(f"the game ran on for {b['t'] - a['t']:.0f} ms under the portrait hint")
 
     # To the end of a game, the exit prompt, Exit: the page's closing screen, and back again.
     await page.wait_for("the canvas to be landscape again", lambda: page.eval(
