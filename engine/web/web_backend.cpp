@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/device_input.h"
 #include "engine/engine.h"
 #include "engine/sdl_events.h"
 #include "engine/texture_cache.h"
@@ -57,6 +58,9 @@ WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
                 out.outputWidth, out.outputHeight);
   }
   emscripten_set_visibilitychange_callback(this, EM_FALSE, &onVisibilityChange);
+  // The page plays by touch (a mouse is one finger); keys are not read here, so the
+  // instructions and the pause screen name none.
+  host_.devices().keyboard = false;
 }
 
 WebBackend::~WebBackend() {
