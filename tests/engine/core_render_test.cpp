@@ -73,7 +73,8 @@ TEST(HeadlessRender, ScreenshotHoldsTheSceneAtItsPixels) {
 // Images are kept in the output's own format; those without a see-through pixel are copied
 // without blending, yet still fade when drawn see-through.
 TEST(HeadlessRender, OpaqueImagesAreCopiedAndStillFade) {
-  fs::path dir = fs::temp_directory_path() / "quarrox_render_opaque_test";
+  test_support::TempFolder folder("quarrox_render_opaque_test");
+  const fs::path& dir = folder.path();
   fs::create_directories(dir / "images");
   writeSolidPng(dir / "images/solid.png", 20, 20, 0x808080);
   {
@@ -113,13 +114,13 @@ TEST(HeadlessRender, OpaqueImagesAreCopiedAndStillFade) {
   EXPECT_EQ(pixelAt(s, 290, 90), 0x0000C8u) << "the see-through corner shows what is under it";
   EXPECT_EQ(pixelAt(s, 300, 100), 0x808080u);
   SDL_FreeSurface(s);
-  fs::remove_all(dir);
 }
 
 // A cached group's picture is exactly what drawing the group leaves, and it is made again
 // only when something in it changes.
 TEST(HeadlessRender, ACachedGroupCopiesTheSamePictureUntilSomethingChanges) {
-  fs::path dir = fs::temp_directory_path() / "quarrox_render_cached_test";
+  test_support::TempFolder folder("quarrox_render_cached_test");
+  const fs::path& dir = folder.path();
   fs::create_directories(dir / "images");
   writeSolidPng(dir / "images/solid.png", 40, 30, 0x336699);
   {
@@ -171,5 +172,4 @@ TEST(HeadlessRender, ACachedGroupCopiesTheSamePictureUntilSomethingChanges) {
   below->toBack();
   pixels(cachedEng);
   EXPECT_EQ(cached->pictures(), 2u);
-  fs::remove_all(dir);
 }
