@@ -1,7 +1,6 @@
 #include "engine/web/web_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -10,6 +9,7 @@
 
 #include "engine/device_input.h"
 #include "engine/engine.h"
+#include "engine/renderer_screenshot.h"
 #include "engine/sdl_events.h"
 #include "engine/texture_cache.h"
 
@@ -73,16 +73,7 @@ WebBackend::~WebBackend() {
 }
 
 bool WebBackend::saveScreenshot(const std::string& pngPath) {
-  if (!renderer_) return false;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return false;
-  host_.render();
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-  bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
+  return saveRenderedFrame(renderer_, host_, pngPath);
 }
 
 Micros WebBackend::wallNow() const { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
