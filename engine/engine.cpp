@@ -9,11 +9,11 @@
 #include "engine/call_log.h"
 #include "engine/display_types.h"
 #include "engine/font_cache.h"
+#include "engine/frame_stats.h"
 #include "engine/image_button.h"
 #include "engine/native_services.h"
 #include "engine/overlay.h"
 #include "engine/physics_world.h"
-#include "engine/frame_stats.h"
 #include "engine/render_context.h"
 #include "engine/texture_cache.h"
 
@@ -46,6 +46,7 @@ Engine::Engine(EngineOptions options)
       letterbox_(Letterbox::fit(static_cast<int>(std::lround(options_.contentWidth)),
                                 static_cast<int>(std::lround(options_.contentHeight)),
                                 options_.contentWidth, options_.contentHeight)) {
+  textures_->setLateFiles(&late_);
   backend_ = makeBackend(*this, options_);
   audio_ = std::make_unique<Audio>(*this);
   native_ = std::make_unique<NativeServices>(*this);
@@ -90,6 +91,12 @@ void Engine::frame() {
 void Engine::advance(double ms) { runUntil(clock_.now() + static_cast<Micros>(ms * 1000)); }
 
 void Engine::runUntil(Micros t) { clock_.runUntil(t); }
+
+void Engine::fileArrived(const std::string& file) {
+  if (!late_.arrive(file)) return;
+  textures_->fileArrived(file);
+  audio_->fileArrived(file);
+}
 
 std::shared_ptr<Group> Engine::addGroup(Group& parent) { return create<Group>(parent); }
 

@@ -188,8 +188,21 @@ PixelSize TextureCache::naturalSize(const std::string& file) {
   if (it != loaded_.end()) return {it->second.width, it->second.height};
   PixelSize size;
   if (pngSize(fullPath(file), size.width, size.height)) return size;
+  if (std::optional<PixelSize> late = late_ ? late_->size(file) : std::nullopt) return *late;
+  // Only the high-resolution file: the image keeps the size of the plain one, half of it.
+  const std::string hi = hiResName(file);
+  std::optional<PixelSize> hiSize = late_ ? late_->size(hi) : std::nullopt;
+  if (!hiSize && pngSize(fullPath(hi), size.width, size.height)) hiSize = size;
+  if (hiSize && (hiSize->width > 0 || hiSize->height > 0))
+    return {(hiSize->width + 1) / 2, (hiSize->height + 1) / 2};
   if (TextureInfo* info = load(file)) return {info->width, info->height};
   return {};
+}
+
+void TextureCache::fileArrived(const std::string& file) {
+  missing_.erase(file);
+  reported_.erase(file);
+  problems_.erase(file);
 }
 
 TextureInfo* TextureCache::load(const std::string& file) {
@@ -231,18 +244,20 @@ TextureInfo* TextureCache::load(const std::string& file) {
 }
 
 const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
-  if (hiRes) {
-    std::string hi = hiResName(file);
-    if (!missing_.count(hi)) {
-      if (TextureInfo* info = load(hi)) return info;
+  // The wanted resolution first, the other one when the wanted file is not there.
+  const std::string hi = hiResName(file);
+  const std::string* order[2] = {hiRes ? &hi : &file, hiRes ? &file : &hi};
+  for (const std::string* name : order) {
+    if (pending(*name)) {
+      lateWanted_ = true;
+      return nullptr;
     }
+    if (missing_.count(*name)) continue;
+    if (TextureInfo* info = load(*name)) return info;
   }
-  TextureInfo* info = load(file);
-  if (!info) {
-    if (reported_.insert(file).second)
-      std::fprintf(stderr, "%s: %s\n", appName_.c_str(), problems_[file].c_str());
-  }
-  return info;
+  if (reported_.insert(file).second)
+    std::fprintf(stderr, "%s: %s\n", appName_.c_str(), problems_[file].c_str());
+  return nullptr;
 }
 
 }  // namespace engine

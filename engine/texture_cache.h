@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/geometry.h"
+#include "engine/late_files.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -20,9 +21,11 @@ struct TextureInfo {
 };
 
 // Image files by the name the game uses, loaded once from the assets folder and converted to
-// the renderer's own pixel format, so drawing them needs no conversion. A missing or damaged
-// file is reported once on stderr, in one line that says what is wrong with it, and then draws
-// nothing. It also keeps the offscreen targets that layers drawn at a reduced resolution share.
+// the renderer's own pixel format, so drawing them needs no conversion. An image whose file of
+// the wanted resolution is not there is drawn from the other one ("@2x" or plain). A missing or
+// damaged file is reported once on stderr, in one line that says what is wrong with it, and then
+// draws nothing; a file still on its way (LateFiles) draws nothing and is not reported. It also
+// keeps the offscreen targets that layers drawn at a reduced resolution share.
 class TextureCache {
  public:
   // appName heads the messages about missing files.
@@ -33,10 +36,23 @@ class TextureCache {
   // Linear filtering for textures made from now on. The software renderer rotates linearly
   // filtered textures about five times slower, so a window that fell back to it turns it off.
   void setSmoothScaling(bool smooth) { smooth_ = smooth; }
-  // Pixel size of the plain file (0 x 0 when it cannot be read).
+  // Files on their way (nullptr: none); kept by the engine, which outlives the cache's use.
+  void setLateFiles(const LateFiles* late) { late_ = late; }
+  // Pixel size of the plain file; half that of the "@2x" file when only that one is there or
+  // on its way (0 x 0 when neither can be read).
   PixelSize naturalSize(const std::string& file);
-  // The texture to draw; with hiRes the "@2x" file when there is one.
+  // The texture to draw; with hiRes the "@2x" file when there is one. nullptr when the file is
+  // missing, damaged or still on its way.
   const TextureInfo* get(const std::string& file, bool hiRes);
+  // Whether a file still on its way was asked for since the last call (a frame drew a blank
+  // where its art will be).
+  bool takeLateWanted() {
+    const bool wanted = lateWanted_;
+    lateWanted_ = false;
+    return wanted;
+  }
+  // A file has arrived: it is read at its next use, even if it was found missing before.
+  void fileArrived(const std::string& file);
   static std::string hiResName(const std::string& file);
   // A render target of that size, cleared by whoever draws into it; made once per size and
   // kept until the renderer changes.
@@ -53,8 +69,11 @@ class TextureCache {
   TextureInfo* load(const std::string& file);
   // The file's pixels, or nullptr with the reason kept in problems_.
   SDL_Surface* decode(const std::string& file);
+  bool pending(const std::string& file) const { return late_ && late_->pending(file); }
   std::string assetsDir_;
   std::string appName_;
+  const LateFiles* late_ = nullptr;
+  bool lateWanted_ = false;
   SDL_Renderer* renderer_ = nullptr;
   uint32_t nativeFormat_ = 0;
   bool smooth_ = true;
