@@ -40,6 +40,8 @@ def cache_control(name):
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     quiet = False
+    # The encodings offered, best first (a benchmark may take brotli away).
+    encodings = (("br", ".br"), ("gzip", ".gz"))
     # Called after each answer with (arrival in ms since the epoch, path, status, bytes sent with
     # the headers): the browser test counts what went over the wire with it.
     record = None
@@ -83,7 +85,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             return None
         accepted = {p.split(";")[0].strip() for p in self.headers.get("Accept-Encoding", "").split(",")}
         sent, encoding = path, None
-        for name, suffix in (("br", ".br"), ("gzip", ".gz")):
+        for name, suffix in self.encodings:
             if name in accepted and os.path.isfile(path + suffix):
                 sent, encoding = path + suffix, name
                 break
@@ -117,9 +119,12 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         return f
 
 
-def make_server(root, port=0, bind="127.0.0.1", quiet=False, record=None):
+def make_server(root, port=0, bind="127.0.0.1", quiet=False, record=None, handler=None,
+                encodings=None):
     fields = {"quiet": quiet, "record": staticmethod(record) if record else None}
-    handler = functools.partial(type("Handler", (SiteHandler,), fields), directory=root)
+    if encodings is not None:
+        fields["encodings"] = tuple(e for e in SiteHandler.encodings if e[0] in encodings)
+    handler = functools.partial(type("Handler", (handler or SiteHandler,), fields), directory=root)
     return http.server.ThreadingHTTPServer((bind, port), handler)
 
 
