@@ -12,8 +12,8 @@
 #include "game/sound_catalogue.h"
 #include "game/spawn_state.h"
 #include "game/sprite_catalogue.h"
-#include "kit/table_store.h"
 #include "kit/record_writer.h"
+#include "kit/table_store.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ class Game {
   engine::Engine& eng() { return *engine_; }
   // The screen that is up (the one opened last).
   Screen currentScreen() const { return shell.current; }
-  // Writes the saved record off the event thread; the game's folder is fixed at start.
+  // Saves the record (in its file at once; flushed to disk on its own thread).
   kit::RecordWriter& records() { return *records_; }
 
  private:

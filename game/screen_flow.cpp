@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/promotion.h"
 #include "game/scene.h"
+#include "game/score.h"
 #include "game/screen_splash.h"
 #include "game/shell.h"
 
@@ -60,6 +61,7 @@ const char* screenName(Screen screen) { return kOpeners[static_cast<size_t>(scre
 
 void openScreen(Game& g, Screen screen) {
   g.shell.current = screen;
+  takeUpBestOnDisk(g);
   if (auto open = kOpeners[static_cast<size_t>(screen)].open) open(g);
 }
 
