@@ -107,12 +107,19 @@ struct Sound {
 };
 
 inline constexpr Sound kSounds[] = {
-    {"sound/bgm1.wav", 60, 120, true},        {"sound/bgm2.wav", 60, 120, true},
-    {"sound/beep.wav", 0.05, 0.2, false},     {"sound/button.mp3", 0.02, 0.2, false},
-    {"sound/fire.wav", 0.05, 0.3, false},     {"sound/meteor.wav", 3.5, 4.5, false},
-    {"sound/energyball4.wav", 0.5, 10, true}, {"sound/thrust.wav", 0.2, 2, true},
-    {"sound/shipEx2.wav", 0.3, 1.6, false},   {"sound/asteroidEx3.wav", 0.2, 0.8, false},
+    {"sound/bgm1.wav", 60, 120, true},
+    {"sound/bgm2.wav", 60, 120, true},
+    {"sound/beep.wav", 0.05, 0.2, false},
+    {"sound/button.mp3", 0.02, 0.2, false},
+    {"sound/fire.wav", 0.05, 0.3, false},
+    {"sound/meteor.wav", 3.5, 4.5, false},
+    {"sound/energyball4.wav", 0.5, 10, true},
+    {"sound/thrust.wav", 0.2, 2, true},
+    {"sound/shipEx2.wav", 0.3, 1.6, false},
+    {"sound/asteroidEx3.wav", 0.2, 0.8, false},
     {"sound/metballEx.wav", 0.3, 1.6, false},
+    {"sound/asteroidExLarge.wav", 0.2, 1.0, false},
+    {"sound/asteroidExSmall.wav", 0.1, 0.6, false},
 };
 
 }  // namespace assets_test
