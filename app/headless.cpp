@@ -12,8 +12,8 @@
 #include "app/replay_script.h"
 #include "app/replay_session.h"
 #include "app/soak_runner.h"
-#include "engine/printable_text.h"
 #include "app/stop_signals.h"
+#include "engine/printable_text.h"
 #include "game/game.h"
 
 namespace {
