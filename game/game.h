@@ -46,7 +46,7 @@ class Game {
   engine::Engine& eng() { return *engine_; }
   // The screen that is up (the one opened last).
   Screen currentScreen() const { return flow.current(); }
-  // Writes the saved record off the event thread; the game's folder is fixed at start.
+  // Saves the record (in its file at once; flushed to disk on its own thread).
   kit::RecordWriter& records() { return *records_; }
 
  private:
