@@ -253,7 +253,10 @@ const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
       return nullptr;
     }
     if (missing_.count(*name)) continue;
-    if (TextureInfo* info = load(*name)) return info;
+    if (TextureInfo* info = load(*name)) {
+      if (name == &hi) info->density = 2;
+      return info;
+    }
   }
   if (reported_.insert(file).second)
     std::fprintf(stderr, "%s: %s\n", appName_.c_str(), problems_[file].c_str());
