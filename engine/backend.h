@@ -87,6 +87,8 @@ class Backend {
   virtual int run() = 0;
   // What the loop measured so far, for a backend whose loop follows real time.
   virtual const FrameStats* frameStats() const { return nullptr; }
+  // Frames from now on are measured under that name as well (a screen of the app, say).
+  virtual void statsSection(const std::string&) {}
 };
 
 // The backend the options ask for, talking to host. It is made while the engine is being

@@ -172,6 +172,9 @@ class Engine final : private BackendHost {
   int runMainLoop() { return backend_->run(); }
   // One line of what the window loop measured ("" headless), for the end of a run.
   std::string statsLine() const;
+  // Names what the window loop measures from now on (one name per screen, say), so the
+  // statistics at the end give figures for each.
+  void statsSection(const std::string& name) { backend_->statsSection(name); }
 
   ListenerId nextListenerId() { return nextListenerId_++; }
 

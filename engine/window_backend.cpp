@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -91,6 +92,7 @@ WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
   int w = options.windowWidth, h = options.windowHeight;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   host_.outputResized(w, h);
+  if (const char* n = std::getenv("QUARROX_EXIT_AFTER_FRAMES")) exitAfterFrames_ = std::atol(n);
   input_ = std::make_unique<SdlInput>(
       SdlInput::Sinks{.devices = host_.devices(),
                       .reportApp = [this](AppEvent e) { host_.reportApp(e); },
@@ -178,6 +180,8 @@ bool WindowBackend::pass(WallClockPacer& pacer) {
     SDL_RenderPresent(renderer_);
     lastFrame_ = wallNow();
     redraw_ = false;
+    // Timed from outside to this frame: nothing after it belongs to the start-up.
+    if (exitAfterFrames_ > 0 && ++presented_ >= exitAfterFrames_) std::_Exit(0);
   }
   waitForWork(pacer);
   return true;

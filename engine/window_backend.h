@@ -31,6 +31,7 @@ class WindowBackend final : public Backend {
   bool saveScreenshot(const std::string& pngPath) override;
   int run() override;
   const FrameStats* frameStats() const override { return &stats_; }
+  void statsSection(const std::string& name) override { stats_.section(name); }
 
  private:
   // One pass of the loop; false once the app has asked to end.
@@ -53,6 +54,10 @@ class WindowBackend final : public Backend {
   bool redraw_ = true;  // the window needs a frame though nothing ran
   Micros lastFrame_ = -1000000;
   FrameStats stats_;
+  // With QUARROX_EXIT_AFTER_FRAMES=N in the environment the process ends right after N
+  // presented frames (start-up benchmarks time whole processes to their first frame).
+  long exitAfterFrames_ = 0;
+  long presented_ = 0;
   std::unique_ptr<SdlInput> input_;  // keys, the pad, focus and visibility
 };
 

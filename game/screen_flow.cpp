@@ -60,6 +60,7 @@ const char* screenName(Screen screen) { return kOpeners[static_cast<size_t>(scre
 
 void openScreen(Game& g, Screen screen) {
   g.shell.current = screen;
+  g.eng().statsSection(screenName(screen));
   if (auto open = kOpeners[static_cast<size_t>(screen)].open) open(g);
 }
 
