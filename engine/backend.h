@@ -25,6 +25,7 @@
 #include "engine/touch_event.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace engine {
@@ -40,6 +41,8 @@ class BackendHost {
   // The app clock: a backend drives it to the wall clock (the game clock follows it unless
   // paused).
   virtual AppClock& clock() = 0;
+  // Engine ticks (frames of the game clock) run so far.
+  virtual int64_t frameCount() const = 0;
   virtual TextureCache& textures() = 0;
   virtual const Letterbox& letterbox() const = 0;
   // The output now measures w x h device pixels: the letterbox is fitted to it again.
@@ -68,6 +71,9 @@ class Backend {
   virtual ~Backend() = default;
   // The renderer frames are drawn with; nullptr when none could be made.
   virtual SDL_Renderer* renderer() const = 0;
+  // The pixels the renderer draws into when it is SDL's software renderer drawing straight
+  // onto them (a window's surface, the headless surface); nullptr otherwise.
+  virtual SDL_Surface* drawSurface() const { return nullptr; }
   // The platform window, if there is one.
   virtual SDL_Window* window() const { return nullptr; }
   // Whether the platform's devices are used: sound output, haptics, the browser. Headless,

@@ -175,7 +175,7 @@ void Engine::render() {
   if (!renderer) return;
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  RenderContext ctx(renderer, *textures_, *fonts_, letterbox_);
+  RenderContext ctx(renderer, *textures_, *fonts_, letterbox_, backend_->drawSurface());
   if (stage_->isVisible) stage_->draw(ctx, stage_->localTransform(), 1.0);
   for (Overlay* o : overlays_)
     if (o->overlayActive()) o->drawOverlay(ctx);

@@ -86,7 +86,7 @@ class Engine final : private BackendHost {
   bool runNext(Micros t) { return clock_.runNext(t); }
   std::optional<Micros> nextDue() const { return clock_.nextDue(); }
   void moveTo(Micros t) { clock_.moveTo(t); }
-  int64_t frameCount() const { return frames_; }
+  int64_t frameCount() const override { return frames_; }
 
   // Pausing. The game clock stands while the game holds it (setPaused) or while the app is
   // interrupted (focus lost, hidden, in the background); channels that were playing pause

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/additive_stretch.h"
 #include "engine/display_object.h"
 
 namespace engine {
@@ -81,13 +82,20 @@ void RenderContext::drawAdditiveReduced(int divisor,
   Box box;
   inner.drawn_ = &box;
   draw(inner);
-  SDL_SetRenderTarget(renderer_, previous);
   // Only the part that was drawn on, widened by a pixel for the filter's reach.
   int x0 = std::max(0, static_cast<int>(std::floor(box.x0)) - 1);
   int y0 = std::max(0, static_cast<int>(std::floor(box.y0)) - 1);
   int x1 = std::min(w, static_cast<int>(std::ceil(box.x1)) + 1);
   int y1 = std::min(h, static_cast<int>(std::ceil(box.y1)) + 1);
-  if (box.empty() || x1 <= x0 || y1 <= y0) return;
+  if (box.empty() || x1 <= x0 || y1 <= y0) {
+    SDL_SetRenderTarget(renderer_, previous);
+    return;
+  }
+  if (!previous && addOntoOutput(w, h, x0, y0, x1, y1, divisor)) {
+    drewAnything_ = true;
+    return;
+  }
+  SDL_SetRenderTarget(renderer_, previous);
   SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
   float dx0 = static_cast<float>(x0 * divisor), dy0 = static_cast<float>(y0 * divisor);
   SDL_FRect dst{dx0, dy0,
@@ -98,6 +106,49 @@ void RenderContext::drawAdditiveReduced(int divisor,
   SDL_SetTextureColorMod(target, 255, 255, 255);
   SDL_RenderCopyF(renderer_, target, &src, &dst);
   drewAnything_ = true;
+}
+
+bool RenderContext::addOntoOutput(int w, int h, int x0, int y0, int x1, int y1, int divisor) {
+  SDL_Surface* out = output_;
+  if (!out || out->format->BytesPerPixel != 4) return false;
+  // Three 8-bit channels; the fourth byte (alpha or unused) is kept as it is.
+  const SDL_PixelFormat* f = out->format;
+  Uint32 colour = f->Rmask | f->Gmask | f->Bmask;
+  int alphaShift = -1;
+  for (int shift = 0; shift < 32; shift += 8)
+    if ((colour & (0xFFu << shift)) == 0) alphaShift = shift;
+  auto byteMask = [](Uint32 m) {
+    return m == 0xFFu || m == 0xFF00u || m == 0xFF0000u || m == 0xFF000000u;
+  };
+  if (alphaShift < 0 || !byteMask(f->Rmask) || !byteMask(f->Gmask) || !byteMask(f->Bmask))
+    return false;
+  if (out->w != letterbox_.outputWidth || out->h != letterbox_.outputHeight) return false;
+  // The small picture in the output's own layout (the target is still the one drawn into).
+  StretchScratch& scratch = textures_.stretchScratch();
+  std::vector<Uint32>& small = textures_.reducedPixels();
+  small.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (SDL_RenderReadPixels(renderer_, nullptr, f->format, small.data(), w * 4) != 0) return false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);  // what was queued for the output lands before we add onto it
+  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+  AdditiveStretch s;
+  s.from = small.data();
+  s.fromW = w;
+  s.fromH = h;
+  s.fromPitch = w * 4;
+  s.x0 = x0;
+  s.y0 = y0;
+  s.x1 = x1;
+  s.y1 = y1;
+  s.factor = divisor;
+  s.to = static_cast<Uint32*>(out->pixels);
+  s.outW = out->w;
+  s.outH = out->h;
+  s.outPitch = out->pitch;
+  s.alphaShift = alphaShift;
+  addStretched(s, scratch);
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+  return true;
 }
 
 void RenderContext::fillRect(double left, double top, double w, double h, const Transform& world,

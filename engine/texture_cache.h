@@ -4,7 +4,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/additive_stretch.h"
 #include "engine/geometry.h"
 
 struct SDL_Renderer;
@@ -41,6 +43,9 @@ class TextureCache {
   // A render target of that size, cleared by whoever draws into it; made once per size and
   // kept until the renderer changes.
   SDL_Texture* renderTarget(int w, int h);
+  // Buffers for stretching a reduced target onto the output, kept so a frame allocates none.
+  StretchScratch& stretchScratch() { return stretch_; }
+  std::vector<uint32_t>& reducedPixels() { return reducedPixels_; }
   // The pixel format textures are converted to (the output's own on the software renderer).
   uint32_t nativeFormat() const { return nativeFormat_; }
   std::string fullPath(const std::string& file) const;
@@ -61,6 +66,8 @@ class TextureCache {
   std::shared_ptr<bool> rendererAlive_ = std::make_shared<bool>(false);
   std::map<std::string, TextureInfo> loaded_;
   std::map<std::pair<int, int>, SDL_Texture*> targets_;
+  StretchScratch stretch_;
+  std::vector<uint32_t> reducedPixels_;
   std::set<std::string> missing_;
   std::set<std::string> reported_;
   std::map<std::string, std::string> problems_;  // why a file has no texture
