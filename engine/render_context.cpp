@@ -52,11 +52,46 @@ void RenderContext::drawTexture(SDL_Texture* tex, const int* src, double left, d
     drawn_->add(static_cast<float>(cx) - hx, static_cast<float>(cy) - hy,
                 static_cast<float>(cx) + hx, static_cast<float>(cy) + hy);
   }
-  if (std::fabs(angle) < 1e-9 && flip == SDL_FLIP_NONE)
-    SDL_RenderCopyF(renderer_, tex, src ? &srcRect : nullptr, &dst);
-  else
+  if (std::fabs(angle) < 1e-9 && flip == SDL_FLIP_NONE) {
+    if (!clipToOutput(tex, src ? &srcRect : nullptr, dst, srcRect)) return;
+    SDL_RenderCopyF(renderer_, tex, &srcRect, &dst);
+  } else {
     SDL_RenderCopyExF(renderer_, tex, src ? &srcRect : nullptr, &dst, angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+bool RenderContext::clipToOutput(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect& dst,
+                                 SDL_Rect& srcOut) const {
+  int texW = 0, texH = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) return false;
+  SDL_Rect s = src ? *src : SDL_Rect{0, 0, texW, texH};
+  srcOut = s;
+  const float outW = static_cast<float>(letterbox_.outputWidth),
+              outH = static_cast<float>(letterbox_.outputHeight);
+  const bool scaled = std::fabs(dst.w - static_cast<float>(s.w)) > 0.01f ||
+                      std::fabs(dst.h - static_cast<float>(s.h)) > 0.01f;
+  const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outW && dst.y + dst.h <= outH;
+  // A copy at its own size is cut to the output by SDL at no cost; a stretched one that
+  // reaches past the output's edge would cost the software renderer a stretched copy of the
+  // whole picture first (a background larger than the screen, say). Only its visible part,
+  // to the nearest source pixel, is stretched onto the visible rectangle.
+  if (!scaled || inside || dst.w <= 0 || dst.h <= 0) return true;
+  float vx0 = std::max(std::floor(dst.x), 0.0f), vy0 = std::max(std::floor(dst.y), 0.0f);
+  float vx1 = std::min(std::ceil(dst.x + dst.w), outW),
+        vy1 = std::min(std::ceil(dst.y + dst.h), outH);
+  if (vx1 <= vx0 || vy1 <= vy0) return false;  // nothing of it shows
+  const float kx = static_cast<float>(s.w) / dst.w, ky = static_cast<float>(s.h) / dst.h;
+  auto edge = [](float v, int lo, int hi) {
+    return std::clamp(static_cast<int>(std::lround(v)), lo, hi);
+  };
+  int sx0 = edge(static_cast<float>(s.x) + (vx0 - dst.x) * kx, s.x, s.x + s.w - 1);
+  int sy0 = edge(static_cast<float>(s.y) + (vy0 - dst.y) * ky, s.y, s.y + s.h - 1);
+  int sx1 = edge(static_cast<float>(s.x) + (vx1 - dst.x) * kx, sx0 + 1, s.x + s.w);
+  int sy1 = edge(static_cast<float>(s.y) + (vy1 - dst.y) * ky, sy0 + 1, s.y + s.h);
+  srcOut = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+  dst = {vx0, vy0, vx1 - vx0, vy1 - vy0};
+  return true;
 }
 
 void RenderContext::drawAdditiveReduced(int divisor,

@@ -7,6 +7,8 @@
 #include "engine/pixel_image.h"
 #include "engine/texture_cache.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -77,6 +79,9 @@ class RenderContext {
   TextureCache& textures_;
   FontCache& fonts_;
   Letterbox letterbox_;
+  // For an unturned copy: cuts a stretched copy that reaches past the output down to what is
+  // visible (srcOut and dst then give that part); false when none of it is.
+  bool clipToOutput(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect& dst, SDL_Rect& srcOut) const;
   // Adds the target's box (in its pixels) onto the output in one pass; false when the output
   // cannot be written directly.
   bool addOntoOutput(int w, int h, int x0, int y0, int x1, int y1, int divisor);
