@@ -61,6 +61,9 @@ class BackendHost {
   virtual void toggleFullscreen() = 0;
   virtual void requestExit() = 0;
   virtual bool exitRequested() const = 0;
+  // Opens the sound output (a backend that shows its first frame before it, see
+  // Backend::opensAudioLater, calls it once that frame is up).
+  virtual void openAudioOutput() = 0;
 
  protected:
   ~BackendHost() = default;
@@ -79,6 +82,9 @@ class Backend {
   // Whether the platform's devices are used: sound output, haptics, the browser. Headless,
   // nothing leaves the process.
   virtual bool opensDevices() const = 0;
+  // True when the backend opens the sound output itself, after its first frame, so that
+  // start-up never waits for the sound system; else the engine opens it as it is made.
+  virtual bool opensAudioLater() const { return false; }
   // The wall clock at simulated time 0, in epoch seconds.
   virtual int64_t wallClockAtStart() const = 0;
   // Asks for an output of w x h device pixels (a window keeps its own size and only

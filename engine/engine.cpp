@@ -9,11 +9,11 @@
 #include "engine/call_log.h"
 #include "engine/display_types.h"
 #include "engine/font_cache.h"
+#include "engine/frame_stats.h"
 #include "engine/image_button.h"
 #include "engine/native_services.h"
 #include "engine/overlay.h"
 #include "engine/physics_world.h"
-#include "engine/frame_stats.h"
 #include "engine/render_context.h"
 #include "engine/texture_cache.h"
 
@@ -48,6 +48,7 @@ Engine::Engine(EngineOptions options)
                                 options_.contentWidth, options_.contentHeight)) {
   backend_ = makeBackend(*this, options_);
   audio_ = std::make_unique<Audio>(*this);
+  if (!backend_->opensAudioLater()) audio_->openOutput();
   native_ = std::make_unique<NativeServices>(*this);
   addOverlay(native_.get());
   fullscreen_ = options_.fullscreen;
@@ -64,6 +65,8 @@ Engine::~Engine() {
   audio_.reset();
   backend_.reset();  // the renderer, and the window with it
 }
+
+void Engine::openAudioOutput() { audio_->openOutput(); }
 
 void Engine::setOutputSize(int w, int h) { backend_->setOutputSize(w, h); }
 

@@ -166,6 +166,7 @@ class Engine final : private BackendHost {
   void setOutputSize(int w, int h);
 
   void requestExit() override { exitRequested_ = true; }
+  void openAudioOutput() override;
   bool exitRequested() const override { return exitRequested_; }
   // Window mode: runs until the window closes or the app asks to end; the request ends the
   // loop right after the callback that made it, before any other work falls due.

@@ -1,12 +1,15 @@
 #include "engine/window_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/engine.h"
 #include "engine/renderer_screenshot.h"
@@ -41,9 +44,38 @@ bool softwareGl(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether GL on this display can only rasterise on the processor, told without making a GL
+// renderer (that costs about 90 ms and 67 MiB, all of it thrown away when the GL turns out to
+// be llvmpipe): software GL is asked for, the machine has no GPU device, or the X server
+// offers no direct rendering (Xvfb, Xvnc), which leaves Mesa only its software rasteriser.
+// When in doubt it says no, and the renderer made is looked at instead (softwareGl).
+bool glSurelySoftware(SDL_Window* window) {
+  if (const char* s = std::getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::strcmp(s, "0") != 0)
+    return true;
+  std::error_code ec;
+  if (!std::filesystem::exists("/dev/dri", ec)) return true;
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+  // Xlib is already loaded by SDL; nothing new is loaded here.
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return false;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension"));
+  bool direct = true;
+  if (query) {
+    int op = 0, event = 0, error = 0;
+    direct = query(wm.info.x11.display, "DRI3", &op, &event, &error) ||
+             query(wm.info.x11.display, "DRI2", &op, &event, &error);
+  }
+  dlclose(xlib);
+  return !direct;
+}
+
 SDL_Renderer* makeRenderer(SDL_Window* window) {
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   bool softwareAsked = asked && SDL_strcasecmp(asked, "software") == 0;
+  if (!(asked && *asked) && glSurelySoftware(window)) softwareAsked = true;
   SDL_Renderer* r = nullptr;
   if (!softwareAsked) {
     r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -196,6 +228,12 @@ bool WindowBackend::pass(WallClockPacer& pacer) {
     pendingUntick_ = false;
     // Timed from outside to this frame: nothing after it belongs to the start-up.
     if (exitAfterFrames_ > 0 && ++presented_ >= exitAfterFrames_) std::_Exit(0);
+    // The sound output opens once the first frame is up: the player sees the game at once
+    // and the sound system takes its time (tens of ms, more without a sound card) after.
+    if (!audioOpened_) {
+      audioOpened_ = true;
+      host_.openAudioOutput();
+    }
   }
   waitForWork(pacer);
   return true;

@@ -27,6 +27,7 @@ class WindowBackend final : public Backend {
   SDL_Window* window() const override { return window_; }
   SDL_Surface* drawSurface() const override;
   bool opensDevices() const override { return true; }
+  bool opensAudioLater() const override { return true; }
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override { host_.outputResized(w, h); }
   void setFullscreen(bool on) override;
@@ -62,6 +63,7 @@ class WindowBackend final : public Backend {
   // presented frames (start-up benchmarks time whole processes to their first frame).
   long exitAfterFrames_ = 0;
   long presented_ = 0;
+  bool audioOpened_ = false;
   std::unique_ptr<SdlInput> input_;  // keys, the pad, focus and visibility
 };
 
