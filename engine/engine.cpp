@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio.h"
 #include "engine/call_log.h"
@@ -182,6 +183,7 @@ void Engine::render() {
   if (stage_->isVisible) stage_->draw(ctx, stage_->localTransform(), 1.0);
   for (Overlay* o : overlays_)
     if (o->overlayActive()) o->drawOverlay(ctx);
+  textures_->frameDrawn();
 }
 
 bool Engine::saveScreenshot(const std::string& pngPath) {
@@ -190,7 +192,11 @@ bool Engine::saveScreenshot(const std::string& pngPath) {
 
 std::string Engine::statsLine() const {
   const FrameStats* stats = backend_->frameStats();
-  return stats ? stats->line() : "";
+  if (!stats) return "";
+  char held[96];
+  std::snprintf(held, sizeof held, "\nstats images held at the end: %zu, %.1f MiB",
+                textures_->heldCount(), static_cast<double>(textures_->heldBytes()) / 1048576.0);
+  return stats->line() + held;
 }
 
 }  // namespace engine

@@ -19,12 +19,17 @@ struct TextureInfo {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;  // pixels of the file
   bool opaque = false;        // every pixel fully opaque: drawn without blending at full opacity
+  int64_t lastUsed = 0;       // the frame it was last asked for
 };
 
 // Image files by the name the game uses, loaded once from the assets folder and converted to
 // the renderer's own pixel format, so drawing them needs no conversion. A missing or damaged
 // file is reported once on stderr, in one line that says what is wrong with it, and then draws
 // nothing. It also keeps the offscreen targets that layers drawn at a reduced resolution share.
+//
+// A large image that no frame has drawn for a few seconds (that of a screen no longer shown)
+// is let go, and read again from its file when it is next drawn: memory holds what the screen
+// on show needs, not every picture seen since the start.
 class TextureCache {
  public:
   // appName heads the messages about missing files.
@@ -39,6 +44,18 @@ class TextureCache {
   PixelSize naturalSize(const std::string& file);
   // The texture to draw; with hiRes the "@2x" file when there is one.
   const TextureInfo* get(const std::string& file, bool hiRes);
+  // The same picture turned clockwise by quarterTurns (1 to 3) quarter turns, made once: the
+  // software renderer would otherwise turn the whole picture for every frame it is drawn in.
+  // width and height are those of the turned picture.
+  const TextureInfo* getTurned(const std::string& file, bool hiRes, int quarterTurns);
+  // A frame has been drawn: images idle for kIdleFrames frames and of at least
+  // kReleaseBytes are let go (looked at once a second).
+  void frameDrawn();
+  static constexpr int64_t kIdleFrames = 180;
+  static constexpr size_t kReleaseBytes = 64 * 1024;
+  // Images held now, and their pixels in bytes.
+  size_t heldCount() const { return loaded_.size(); }
+  size_t heldBytes() const;
   static std::string hiResName(const std::string& file);
   // A render target of that size, cleared by whoever draws into it; made once per size and
   // kept until the renderer changes.
@@ -55,11 +72,13 @@ class TextureCache {
   const std::string& assetsDir() const { return assetsDir_; }
 
  private:
-  TextureInfo* load(const std::string& file);
+  TextureInfo* load(const std::string& file, int quarterTurns = 0);
   // The file's pixels, or nullptr with the reason kept in problems_.
   SDL_Surface* decode(const std::string& file);
+  void releaseIdle();
   std::string assetsDir_;
   std::string appName_;
+  int64_t frame_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   uint32_t nativeFormat_ = 0;
   bool smooth_ = true;
