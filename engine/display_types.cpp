@@ -30,7 +30,9 @@ int quarterTurnsOf(const Transform& t) {
 }  // namespace
 
 void Image::draw(RenderContext& ctx, const Transform& world, double parentAlpha) {
-  const bool hiRes = fixedSize_ && ctx.letterbox().useHiRes();
+  // An image at its natural size keeps the size of its own file; an "@2x" partner, where there
+  // is one, only gives it more pixels.
+  const bool hiRes = ctx.letterbox().useHiRes();
   if (int turns = quarterTurnsOf(ctx.device() * world)) {
     // A picture at a quarter turn (a portrait backdrop laid on its side) is drawn from a copy
     // turned once, without turning: same centre, same pixels.
@@ -82,12 +84,13 @@ int Sprite::frame() const {
 }
 
 void Sprite::draw(RenderContext& ctx, const Transform& world, double parentAlpha) {
-  const TextureInfo* info = ctx.textures().get(sheet_->file, false);
+  // A sheet with an "@2x" partner is drawn from it on dense screens, frame for frame.
+  const TextureInfo* info = ctx.textures().get(sheet_->file, ctx.letterbox().useHiRes());
   if (!info || sheet_->frameWidth <= 0) return;
-  int cols = std::max(1, info->width / sheet_->frameWidth);
+  const int d = info->density, fw = sheet_->frameWidth * d, fh = sheet_->frameHeight * d;
+  int cols = std::max(1, info->width / fw);
   int f = frame() - 1;
-  int src[4] = {(f % cols) * sheet_->frameWidth, (f / cols) * sheet_->frameHeight,
-                sheet_->frameWidth, sheet_->frameHeight};
+  int src[4] = {(f % cols) * fw, (f / cols) * fh, fw, fh};
   double w = sheet_->frameWidth, h = sheet_->frameHeight;
   ctx.drawTexture(info->texture, src, -w * anchorX, -h * anchorY, w, h, world, parentAlpha * alpha,
                   tint, blendMode, info->opaque);

@@ -275,6 +275,7 @@ const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
     if (!missing_.count(hi)) {
       if (TextureInfo* info = load(hi)) {
         info->lastUsed = frame_;
+        info->density = 2;
         return info;
       }
     }
@@ -294,6 +295,7 @@ const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, 
   if (hiRes && !missing_.count(hiResName(file))) {
     if (TextureInfo* info = load(hiResName(file), quarterTurns)) {
       info->lastUsed = frame_;
+      info->density = 2;
       return info;
     }
   }

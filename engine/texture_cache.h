@@ -20,6 +20,7 @@ struct TextureInfo {
   int width = 0, height = 0;  // pixels of the file
   bool opaque = false;        // every pixel fully opaque: drawn without blending at full opacity
   int64_t lastUsed = 0;       // the frame it was last asked for
+  int density = 1;            // pixels of the file per pixel of the named file: 2 for "@2x"
 };
 
 // Image files by the name the game uses, loaded once from the assets folder and converted to

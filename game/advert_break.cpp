@@ -1,61 +1,56 @@
 #include "game/advert_break.h"
 
-#include "engine/display_types.h"
 #include "game/game.h"
 #include "game/screen_common.h"
-#include "game/screen_flow.h"
 
 namespace game {
 
 namespace {
 
 ads::AdsClient& adsClient(Game& g) {
-  auto& client = g.between.adsClient;
+  auto& client = g.adsClient;
   if (!client)
     client = std::make_unique<ads::AdsClient>(g.eng(),
                                               ads::AdsClientOptions{.server = g.settings.adServer});
   return *client;
 }
 
-// One pulse of the "PLEASE WAIT !" text; each completed pulse starts the next. A pulse on
-// the removed text ends without calling back, which ends the blink.
-void blink(Game& g) {
-  auto text = g.between.pleaseWait;
-  if (!text || !text->alive()) return;
-  g.eng().transition().from(
-      text, {.values = {.alpha = 0}, .time = 300, .onComplete = [&g] { blink(g); }});
-}
-
 }  // namespace
 
-void showAdBreak(Game& g) {
+AdBreakScreen::AdBreakScreen(Game& g) : g_(g) {
   auto& eng = g.eng();
-  auto& s = g.between;
   // The advert comes up over the please-wait screen whenever it arrives, if it arrives in time.
   auto& client = adsClient(g);
   client.start(g.settings.adIds);
-  s.advert = client.createFullScreenAdvert();
-  client.show(s.advert);
+  advert = client.createFullScreenAdvert();
+  client.show(advert);
 
-  s.breakBackdrop =
+  breakBackdrop =
       placeImageRect(eng, eng.stage(), "images/background1.png", 380, 570, kCentreX, kCentreY);
-  s.breakBackdrop->rotation = -90;
-  s.pleaseWait = eng.addText(eng.stage(), "PLEASE WAIT !", kCentreX, kCentreY, "space age", 36);
-  s.pleaseWaitFade = eng.transition().from(s.pleaseWait, {.values = {.alpha = 0}, .time = 2000});
-  s.blinkTimer = eng.timer().after(2000, [&g] { blink(g); });
-  s.breakTimer = eng.timer().after(10000, [&g] { adSplash(g); });
+  breakBackdrop->rotation = -90;
+  pleaseWait = eng.addText(eng.stage(), "PLEASE WAIT !", kCentreX, kCentreY, "space age", 36);
+  pleaseWaitFade = eng.transition().from(pleaseWait, {.values = {.alpha = 0}, .time = 2000});
+  blinkTimer = eng.timer().after(2000, [this] { blink(); });
+  breakTimer = eng.timer().after(10000, [this] { adSplash(); });
 }
 
-void adSplash(Game& g) {
-  auto& s = g.between;
-  removeAndForget(s.pleaseWait);
-  s.blinkTimer.reset();
-  s.pleaseWaitFade.reset();
-  removeAndForget(s.breakBackdrop);
-  // The break keeps its advert only until here.
-  if (s.advert && s.adsClient) s.adsClient->hide(s.advert);
-  s.advert.reset();
-  moveOn(g, Screen::AdBreak, g.shell.returnToMenu ? Cause::BreakToMenu : Cause::BreakToGame);
+// The break keeps its advert only until its end.
+AdBreakScreen::~AdBreakScreen() {
+  if (advert && g_.adsClient) g_.adsClient->hide(advert);
 }
+
+// One pulse of the "PLEASE WAIT !" text; each completed pulse starts the next, and the break's
+// end cancels the pulse under way.
+void AdBreakScreen::blink() {
+  if (!pleaseWait || !pleaseWait->alive()) return;
+  pulse = g_.eng().transition().from(
+      pleaseWait.ptr(), {.values = {.alpha = 0}, .time = 300, .onComplete = [this] { blink(); }});
+}
+
+void AdBreakScreen::adSplash() {
+  g_.flow.moveOn(Screen::AdBreak, g_.flow.returnToMenu ? Cause::BreakToMenu : Cause::BreakToGame);
+}
+
+std::unique_ptr<ShownScreen> showAdBreak(Game& g) { return std::make_unique<AdBreakScreen>(g); }
 
 }  // namespace game

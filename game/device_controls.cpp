@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/image_button.h"
 #include "engine/native_services.h"
 #include "game/game.h"
 #include "game/scene_pause.h"

@@ -3,17 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "ads/ads_client.h"
 #include "engine/engine.h"
-#include "game/between_state.h"
 #include "game/play_input_state.h"
 #include "game/random.h"
 #include "game/scene_state.h"
-#include "game/shell_state.h"
+#include "game/screen_flow.h"
 #include "game/sound_catalogue.h"
 #include "game/spawn_state.h"
 #include "game/sprite_catalogue.h"
-#include "kit/table_store.h"
 #include "kit/record_writer.h"
+#include "kit/table_store.h"
 
 namespace game {
 
@@ -45,8 +45,8 @@ class Game {
 
   engine::Engine& eng() { return *engine_; }
   // The screen that is up (the one opened last).
-  Screen currentScreen() const { return shell.current; }
-  // Writes the saved record off the event thread; the game's folder is fixed at start.
+  Screen currentScreen() const { return flow.current(); }
+  // Saves the record (in its file at once; flushed to disk on its own thread).
   kit::RecordWriter& records() { return *records_; }
 
  private:
@@ -60,12 +60,14 @@ class Game {
   Random rng;
   GameSprites gameSprites;
   Sounds sounds;
-  ShellState shell;
   SceneState scene;
   SpawnState spawn;
-  BetweenState between;
+  // The advertising client, made at the first advert break and kept for the whole run.
+  std::unique_ptr<ads::AdsClient> adsClient;
   DeviceControlState devices;
   PauseState pause;
+  // The screen that is up. Declared last, so the open screen ends before anything it uses.
+  ScreenFlow flow{*this};
 };
 
 }  // namespace game

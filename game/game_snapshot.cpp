@@ -17,7 +17,7 @@ GameSnapshot snapshotOf(const Game& g) {
     s.highScore = scene.highScore;
   }
   s.rocks = scene.asteroidSet.size();
-  s.returnToMenu = g.shell.returnToMenu;
+  s.returnToMenu = g.flow.returnToMenu;
 
   const auto& ship = scene.ship;
   if (ship && ship->alive()) {

@@ -6,9 +6,8 @@
 
 namespace game {
 
-bool exitButtonEvent(Game& g, const engine::ButtonEvent& event) {
+void exitButtonEvent(Game& g, const engine::ButtonEvent& event) {
   if (event.phase == engine::ButtonPhase::Began) showMyAlert(g);
-  return true;
 }
 
 void showMyAlert(Game& g) {

@@ -7,7 +7,7 @@ namespace game {
 class Game;
 
 // The game-over screen's exit button: on "began" it opens the rate-and-exit alert.
-bool exitButtonEvent(Game& g, const engine::ButtonEvent& event);
+void exitButtonEvent(Game& g, const engine::ButtonEvent& event);
 void showMyAlert(Game& g);
 void onComplete1(Game& g, const engine::AlertEvent& event);
 

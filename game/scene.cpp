@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "engine/audio.h"
+#include "engine/cached_group.h"
 #include "engine/display_types.h"
 #include "engine/native_services.h"
 #include "engine/physics_world.h"
-#include "engine/cached_group.h"
 #include "game/asteroid.h"
 #include "game/channel_plan.h"
 #include "game/content_frame.h"
+#include "game/device_controls.h"
 #include "game/firing.h"
 #include "game/game.h"
 #include "game/scene_controls.h"
@@ -224,6 +225,13 @@ void displayGroup(Game& g, engine::Group& parent) {
       eng.runtime().addEnterFrame([&g](const engine::FrameEvent& e) { onEnterFrame(g, e); });
 }
 
+SceneScreen::SceneScreen(Game& g) {
+  displayGroup(g, g.eng().stage());
+  takeUpHeldControls(g);  // a key held through the countdown counts from now
+}
+
+std::unique_ptr<ShownScreen> openScene(Game& g) { return std::make_unique<SceneScreen>(g); }
+
 void destroyScene(Game& g) {
   auto& eng = g.eng();
   auto& scene = g.scene;
@@ -255,7 +263,7 @@ void destroyScene(Game& g) {
   for (auto& rock : rocks)
     if (rock) rock->cleanup();
 
-  moveOn(g, Screen::Scene, Cause::LastLife);
+  g.flow.moveOn(Screen::Scene, Cause::LastLife);
 }
 
 }  // namespace game

@@ -2,10 +2,19 @@
 #include <memory>
 
 #include "engine/display_object.h"
+#include "game/screen_flow.h"
 
 namespace game {
 class Game;
 struct WrapField;
+
+// The game scene while it is up.
+class SceneScreen : public ShownScreen {
+ public:
+  explicit SceneScreen(Game& g);
+};
+// Builds the game scene (the flow's opener).
+std::unique_ptr<ShownScreen> openScene(Game& g);
 
 // Builds one game scene into `parent` (the stage).
 void displayGroup(Game& g, engine::Group& parent);

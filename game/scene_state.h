@@ -107,6 +107,8 @@ struct SceneState {
   std::shared_ptr<engine::Text> scoreLabel, highScoreLabel;
   nlohmann::json savedData;
   std::optional<double> currentScore, highScore;
+  std::optional<double>
+      bestOnDisk;  // a higher best another game saved, taken up at the next screen
   // The high score as the current game began, to tell a new best at its end.
   double bestBeforeGame = 0;
   engine::ScopedListener horizSnapListener, enterFrameListener;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/call_log.h"
@@ -14,6 +15,21 @@ namespace {
 
 constexpr const char* kRecordFile = "savedData.txt";
 constexpr const char* kHighScoreKey = "lastHighScore";
+
+// The record's best, or -1 when it holds no usable one.
+double bestIn(const nlohmann::json& record) {
+  auto it = record.find(kHighScoreKey);
+  if (it == record.end() || !it->is_number()) return -1;
+  double best = it->get<double>();
+  return std::isfinite(best) && best >= 0 ? best : -1;
+}
+
+// A save never lowers the best that the file already holds.
+void keepLargerBest(const std::optional<nlohmann::json>& onDisk, nlohmann::json& table) {
+  if (!onDisk) return;
+  double there = bestIn(*onDisk);
+  if (there > bestIn(table)) table[kHighScoreKey] = (*onDisk)[kHighScoreKey];
+}
 
 }  // namespace
 
@@ -28,8 +44,6 @@ std::string scoreText(double score) {
 
 void loadSavedRecord(Game& g) {
   auto& scene = g.scene;
-  // A save still on its way to the disk is part of what was last saved.
-  g.records().flush();
   auto loaded = g.recordStore.load(kRecordFile);
   // A record that cannot be read counts as missing; the table store has already kept an
   // unreadable file aside. A readable table whose high score is not a usable number keeps its
@@ -76,7 +90,24 @@ void setScore(Game& g, double score) {
     scene.savedData[kHighScoreKey] = high;
   auto& eng = g.eng();
   eng.calls().record(eng.now(), "save", {{"file", kRecordFile}, {"record", scene.savedData}});
-  g.records().save(kRecordFile, scene.savedData);
+  // Another game on the same folder may have saved a higher best meanwhile: the file keeps the
+  // larger one, and this game takes it up at its next screen.
+  auto saved = g.records().save(kRecordFile, scene.savedData, keepLargerBest);
+  if (saved) {
+    double stored = bestIn(*saved);
+    if (stored > *scene.highScore) scene.bestOnDisk = stored;
+  }
+}
+
+void takeUpBestOnDisk(Game& g) {
+  auto& scene = g.scene;
+  if (!scene.bestOnDisk) return;
+  if (!scene.highScore || *scene.highScore < *scene.bestOnDisk) {
+    scene.highScore = *scene.bestOnDisk;
+    if (scene.savedData.is_object()) scene.savedData[kHighScoreKey] = *scene.bestOnDisk;
+    if (scene.highScoreLabel) scene.highScoreLabel->setText(scoreText(*scene.highScore));
+  }
+  scene.bestOnDisk.reset();
 }
 
 }  // namespace game

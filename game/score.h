@@ -10,7 +10,11 @@ class Game;
 void loadSavedRecord(Game& g);
 // The current score and the high score (0 before the first).
 std::pair<double, double> getScores(const Game& g);
+// Sets the score and the high score, shows both and saves the record.
 void setScore(Game& g, double score);
+// A higher best that a save found on disk (another game on the same folder) becomes this
+// game's high score; called as each screen opens.
+void takeUpBestOnDisk(Game& g);
 // A score as the labels show it: plain decimal digits, no separators, no fraction for whole
 // numbers.
 std::string scoreText(double score);

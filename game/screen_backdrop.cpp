@@ -10,7 +10,7 @@ constexpr const char* kAurora = "aurora";
 }
 
 ScreenBackdrop::ScreenBackdrop() = default;
-ScreenBackdrop::~ScreenBackdrop() = default;
+ScreenBackdrop::~ScreenBackdrop() { stopAndDestroy(); }
 ScreenBackdrop::ScreenBackdrop(ScreenBackdrop&&) noexcept = default;
 ScreenBackdrop& ScreenBackdrop::operator=(ScreenBackdrop&&) noexcept = default;
 

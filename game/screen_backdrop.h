@@ -12,7 +12,8 @@ namespace game {
 class Game;
 
 // The "aurora" backdrop effect of one screen: made and started when the screen is built,
-// stopped and at once destroyed when it is left, so its streaks vanish with the screen.
+// stopped and at once destroyed when it is left (at the latest when the holder goes), so its
+// streaks vanish with the screen.
 class ScreenBackdrop {
  public:
   ScreenBackdrop();

@@ -18,16 +18,20 @@ std::shared_ptr<engine::Image> placeImageRect(engine::Engine& eng, engine::Group
 
 std::shared_ptr<engine::ImageButton> makeScreenButton(
     engine::Engine& eng, engine::Group& parent, const ScreenButton& button,
-    std::function<bool(const engine::ButtonEvent&)> handler) {
-  return eng.addImageButton(parent, {.left = button.left,
-                                     .top = button.top,
-                                     .width = button.width,
-                                     .height = button.height,
-                                     .upImage = button.upImage,
-                                     .downImage = button.downImage,
-                                     .id = button.id,
-                                     .label = "",
-                                     .onEvent = std::move(handler)});
+    std::function<void(const engine::ButtonEvent&)> handler) {
+  return eng.addImageButton(
+      parent, {.left = button.left,
+               .top = button.top,
+               .width = button.width,
+               .height = button.height,
+               .upImage = button.upImage,
+               .downImage = button.downImage,
+               .id = button.id,
+               .label = "",
+               .onEvent = [handler = std::move(handler)](const engine::ButtonEvent& e) {
+                 handler(e);
+                 return true;
+               }});
 }
 
 }  // namespace game

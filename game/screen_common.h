@@ -17,7 +17,8 @@ std::shared_ptr<engine::Image> placeImageRect(engine::Engine& eng, engine::Group
                                               const std::string& file, double w, double h, double x,
                                               double y);
 
-// One of the screens' image buttons: left/top/size in content units, an empty label.
+// One of the screens' image buttons: left/top/size in content units, an empty label. Every
+// event counts as handled.
 struct ScreenButton {
   double left, top, width, height;
   const char* upImage;
@@ -26,13 +27,6 @@ struct ScreenButton {
 };
 std::shared_ptr<engine::ImageButton> makeScreenButton(
     engine::Engine& eng, engine::Group& parent, const ScreenButton& button,
-    std::function<bool(const engine::ButtonEvent&)> handler);
-
-// Removes the object (if any) and lets go of it.
-template <class T>
-void removeAndForget(std::shared_ptr<T>& object) {
-  if (object) object->removeSelf();
-  object.reset();
-}
+    std::function<void(const engine::ButtonEvent&)> handler);
 
 }  // namespace game

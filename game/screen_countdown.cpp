@@ -1,71 +1,55 @@
 #include "game/screen_countdown.h"
 
-#include "game/channel_plan.h"
 #include "engine/audio.h"
-#include "engine/display_types.h"
+#include "game/channel_plan.h"
 #include "game/game.h"
 #include "game/score.h"
 #include "game/screen_common.h"
-#include "game/screen_flow.h"
-#include "game/shell.h"
 
 namespace game {
 
-namespace {
-
-void showNumber(const std::weak_ptr<engine::Text>& text, const char* value) {
-  if (auto t = text.lock(); t && t->alive()) t->setText(value);
-}
-
-// "Play!": the last beep, then the game music from its beginning over the paused menu music.
-void countdownPlay(Game& g, const std::weak_ptr<engine::Text>& text) {
-  showNumber(text, "Play!");
-  if (!g.settings.soundEnabled) return;
-  auto& audio = g.eng().audio();
-  playCue(g, Cue::CountdownBeep);
-  audio.stop(channel::kGameMusic);
-  playCue(g, Cue::GameMusic);
-  audio.pause(channel::kMenuMusic);
-}
-
-}  // namespace
-
-void runGame(Game& g) {
+CountdownScreen::CountdownScreen(Game& g) : g_(g) {
   auto& eng = g.eng();
   auto& stage = eng.stage();
-  auto& c = g.shell.countdown;
-  c = {};
 
   loadSavedRecord(g);
   eng.audio().resume(channel::kMenuMusic);
 
   // The portrait backdrop turned on its side to cover the landscape area (570 x 380).
-  c.background = placeImageRect(eng, stage, "images/background1.png", 380, 570, kCentreX, kCentreY);
-  c.background->rotation = -90;
-  c.text = eng.addText(stage, "3", kCentreX, kCentreY, "space age", 60);
+  background = placeImageRect(eng, stage, "images/background1.png", 380, 570, kCentreX, kCentreY);
+  background->rotation = -90;
+  text = eng.addText(stage, "3", kCentreX, kCentreY, "space age", 60);
 
-  // The timers hold the countdown's objects weakly; the countdown cannot be interrupted, so
-  // they always find them, but they never keep a removed object alive.
-  std::weak_ptr<engine::Text> text = c.text;
-  std::weak_ptr<engine::Image> background = c.background;
   auto& timer = eng.timer();
-  c.timers[0] = timer.after(kCountdownTwoMs, [&g, text] {
-    showNumber(text, "2");
-    playCue(g, Cue::CountdownBeep);
+  timers[0] = timer.after(kCountdownTwoMs, [this] {
+    showNumber("2");
+    playCue(g_, Cue::CountdownBeep);
   });
-  c.timers[1] = timer.after(kCountdownOneMs, [&g, text] {
-    showNumber(text, "1");
-    playCue(g, Cue::CountdownBeep);
+  timers[1] = timer.after(kCountdownOneMs, [this] {
+    showNumber("1");
+    playCue(g_, Cue::CountdownBeep);
   });
-  c.timers[2] = timer.after(kCountdownPlayMs, [&g, text] { countdownPlay(g, text); });
-  c.timers[3] = timer.after(kCountdownEndMs, [text] {
-    if (auto t = text.lock()) t->removeSelf();
-  });
-  c.timers[4] = timer.after(kCountdownEndMs, [&g, background] {
-    if (auto b = background.lock()) b->removeSelf();
-    g.shell.countdown = {};
-    moveOn(g, Screen::Countdown, Cause::CountdownOver);
-  });
+  timers[2] = timer.after(kCountdownPlayMs, [this] { countdownPlay(); });
+  timers[3] = timer.after(kCountdownEndMs, [this] { text.reset(); });
+  timers[4] = timer.after(kCountdownEndMs,
+                          [this] { g_.flow.moveOn(Screen::Countdown, Cause::CountdownOver); });
 }
+
+void CountdownScreen::showNumber(const char* value) {
+  if (text && text->alive()) text->setText(value);
+}
+
+// "Play!": the last beep, then the game music from its beginning over the paused menu music.
+void CountdownScreen::countdownPlay() {
+  showNumber("Play!");
+  if (!g_.settings.soundEnabled) return;
+  auto& audio = g_.eng().audio();
+  playCue(g_, Cue::CountdownBeep);
+  audio.stop(channel::kGameMusic);
+  playCue(g_, Cue::GameMusic);
+  audio.pause(channel::kMenuMusic);
+}
+
+std::unique_ptr<ShownScreen> runGame(Game& g) { return std::make_unique<CountdownScreen>(g); }
 
 }  // namespace game

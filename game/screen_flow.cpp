@@ -3,26 +3,24 @@
 #include <cstdio>
 
 #include "game/advert_break.h"
-#include "game/device_controls.h"
 #include "game/game.h"
 #include "game/promotion.h"
 #include "game/scene.h"
+#include "game/score.h"
+#include "game/screen_countdown.h"
+#include "game/screen_game_over.h"
+#include "game/screen_instructions.h"
+#include "game/screen_menu.h"
 #include "game/screen_splash.h"
-#include "game/shell.h"
 
 namespace game {
 
 namespace {
 
-void openScene(Game& g) {
-  displayGroup(g, g.eng().stage());
-  takeUpHeldControls(g);  // a key held through the countdown counts from now
-}
-
 // What builds each screen.
 struct Opener {
   Screen screen;
-  void (*open)(Game&);
+  std::unique_ptr<ShownScreen> (*open)(Game&);
   const char* name;
 };
 constexpr Opener kOpeners[] = {
@@ -58,19 +56,25 @@ static_assert(everyScreenIsReached(), "every screen is reached by a step of the 
 
 const char* screenName(Screen screen) { return kOpeners[static_cast<size_t>(screen)].name; }
 
-void openScreen(Game& g, Screen screen) {
-  g.shell.current = screen;
-  g.eng().statsSection(screenName(screen));
-  if (auto open = kOpeners[static_cast<size_t>(screen)].open) open(g);
+ScreenFlow::~ScreenFlow() { open_.reset(); }
+
+void ScreenFlow::open(Screen screen) {
+  // The old screen is gone before the new one builds anything: its objects leave the stage
+  // and its work stops first.
+  open_.reset();
+  current_ = screen;
+  g_.eng().statsSection(screenName(screen));
+  takeUpBestOnDisk(g_);
+  if (auto make = kOpeners[static_cast<size_t>(screen)].open) open_ = make(g_);
 }
 
-void moveOn(Game& g, Screen from, Cause cause) {
+void ScreenFlow::moveOn(Screen from, Cause cause) {
   Screen to = nextScreen(from, cause);
   if (to == Screen::None) {
     std::fprintf(stderr, "quarrox: %s has no way on from here\n", screenName(from));
     return;
   }
-  openScreen(g, to);
+  open(to);
 }
 
 }  // namespace game

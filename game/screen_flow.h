@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 
 namespace game {
 class Game;
@@ -35,7 +36,7 @@ enum class Cause {
   BreakToGame,    // the advert break ends after play again
 };
 
-// One step of the flow: on `cause`, screen `from` (already torn down) leads to `to`.
+// One step of the flow: on `cause`, screen `from` (already ended) leads to `to`.
 struct FlowStep {
   Screen from;
   Cause cause;
@@ -69,9 +70,50 @@ constexpr Screen nextScreen(Screen from, Cause cause) {
   return Screen::None;
 }
 
-// Opens the screen that `from` leads to on `cause` (the caller has torn `from` down).
-void moveOn(Game& g, Screen from, Cause cause);
-// Opens a screen and makes it the current one.
-void openScreen(Game& g, Screen screen);
+// One screen while it is up. Its constructor builds what it shows and starts its work
+// (timers, fades, listeners, effects); its destructor ends all of it. Only the flow makes and
+// ends screens, so a screen never outlives its time on the stage, and work it holds never
+// finds it gone.
+class ShownScreen {
+ public:
+  virtual ~ShownScreen() = default;
+  ShownScreen(const ShownScreen&) = delete;
+  ShownScreen& operator=(const ShownScreen&) = delete;
+
+ protected:
+  ShownScreen() = default;
+};
+
+// Owns the screen that is up and is the one place that moves from one screen to the next.
+class ScreenFlow {
+ public:
+  explicit ScreenFlow(Game& g) : g_(g) {}
+  ~ScreenFlow();
+  ScreenFlow(const ScreenFlow&) = delete;
+  ScreenFlow& operator=(const ScreenFlow&) = delete;
+
+  // The screen that is up (the one opened last).
+  Screen current() const { return current_; }
+  // The open screen as its own type; nullptr when another one is up.
+  template <class T>
+  T* shown() const {
+    return dynamic_cast<T*>(open_.get());
+  }
+
+  // Ends the open screen, if any, and opens `screen` in its place: the splash at start-up,
+  // or a screen on its own for a test.
+  void open(Screen screen);
+  // Ends `from` and opens the screen the table leads to on `cause`. A screen calls this as
+  // the last thing it does: on return it is gone.
+  void moveOn(Screen from, Cause cause);
+
+  // Set when the game-over screen is left by home: the advert break then leads to the menu.
+  bool returnToMenu = false;
+
+ private:
+  Game& g_;
+  Screen current_ = Screen::None;
+  std::unique_ptr<ShownScreen> open_;
+};
 
 }  // namespace game

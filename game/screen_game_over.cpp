@@ -1,16 +1,11 @@
 #include "game/screen_game_over.h"
 
-#include "game/channel_plan.h"
 #include "engine/audio.h"
-#include "engine/display_types.h"
-#include "engine/image_button.h"
-#include "game/advert_break.h"
+#include "game/channel_plan.h"
 #include "game/game.h"
 #include "game/rate_prompt.h"
 #include "game/score.h"
 #include "game/screen_common.h"
-#include "game/screen_flow.h"
-#include "game/shell.h"
 #include "game/spawns.h"
 
 namespace game {
@@ -27,113 +22,84 @@ constexpr ScreenButton kExitButton{
 // title, badge, caption and buttons keep their places.
 constexpr double kPanelX = 88;
 constexpr const char* kNumberFont = "fonts/Oxanium-Bold.ttf";
+}  // namespace
 
-void addScorePanel(Game& g) {
+GameOverScreen::GameOverScreen(Game& g) : g_(g) {
   auto& eng = g.eng();
-  auto& s = g.shell.gameOver;
-  const auto& scene = g.scene;
-  const double score = scene.currentScore.value_or(0);
-  const double best = scene.highScore.value_or(score);
-  s.scorePanel = eng.addGroup(eng.stage());
-  s.scorePanel->setTag("myName", "scorePanel");
-  auto caption = eng.addText(*s.scorePanel, "SCORE", kPanelX, 222, "space age", 10);
-  caption->setFillColor({191, 230, 255, 255});
-  auto number = eng.addText(*s.scorePanel, scoreText(score), kPanelX, 243, kNumberFont, 26);
+  auto& stage = eng.stage();
+
+  g.flow.returnToMenu = false;
+  background = eng.addNaturalImage(stage, "images/gameoverback.png", kCentreX, kCentreY);
+
+  // Back to the menu music, whether or not sound is on (an empty channel ignores both).
+  eng.audio().pause(channel::kGameMusic);
+  eng.audio().resume(channel::kMenuMusic);
+
+  title = placeImageRect(eng, stage, "images/namebrighter.png", 476, 134, kCentreX, 80);
+  titleFade = eng.transition().from(title, {.values = {.alpha = 0}, .time = 3000});
+  badge = placeImageRect(eng, stage, "images/lite.png", 122, 66, kCentreX + 160, 170);
+  effect.makeAndStart(g);
+
+  caption = eng.addNaturalImage(stage, "images/gameover.png", kCentreX, kCentreY + 25);
+  captionFade = eng.transition().from(caption, {.values = {.alpha = 0}, .time = 500});
+  blinkTimer = eng.timer().after(kBlinkDelayMs, [this] { blinkOnce(); });
+
+  buttonGroup = eng.addGroup(stage);
+  myButton5 = makeScreenButton(eng, *buttonGroup, kPlayAgainButton,
+                               [this](const engine::ButtonEvent& e) { playButtonEvent1(e); });
+  myButton6 = makeScreenButton(eng, *buttonGroup, kHomeButton,
+                               [this](const engine::ButtonEvent& e) { homeButtonEvent1(e); });
+  myButton7 = makeScreenButton(eng, *buttonGroup, kExitButton,
+                               [&g](const engine::ButtonEvent& e) { exitButtonEvent(g, e); });
+  addScorePanel();
+}
+
+void GameOverScreen::addScorePanel() {
+  auto& eng = g_.eng();
+  const auto& record = g_.scene;
+  const double score = record.currentScore.value_or(0);
+  const double best = record.highScore.value_or(score);
+  scorePanel = eng.addGroup(eng.stage());
+  scorePanel->setTag("myName", "scorePanel");
+  auto label = eng.addText(*scorePanel, "SCORE", kPanelX, 222, "space age", 10);
+  label->setFillColor({191, 230, 255, 255});
+  auto number = eng.addText(*scorePanel, scoreText(score), kPanelX, 243, kNumberFont, 26);
   number->setFillColor({255, 226, 140, 255});
   number->setTag("myName", "finalScore");
-  if (score > scene.bestBeforeGame) {
-    auto badge = placeImageRect(eng, *s.scorePanel, "images/newbest.png", 118, 34, kPanelX, 270);
-    badge->setTag("myName", "newBest");
+  if (score > record.bestBeforeGame) {
+    auto newBest = placeImageRect(eng, *scorePanel, "images/newbest.png", 118, 34, kPanelX, 270);
+    newBest->setTag("myName", "newBest");
   } else {
-    auto line =
-        eng.addText(*s.scorePanel, "BEST " + scoreText(best), kPanelX, 268, kNumberFont, 12);
+    auto line = eng.addText(*scorePanel, "BEST " + scoreText(best), kPanelX, 268, kNumberFont, 12);
     line->setFillColor({191, 230, 255, 255});
     line->setTag("myName", "bestScore");
   }
 }
 
 // One fade of the caption from fully transparent; each one that completes starts the next.
-// A removed caption ends its fade without completing it, which ends the blink.
-void blinkOnce(Game& g, std::weak_ptr<engine::Image> caption) {
-  auto c = caption.lock();
-  if (!c || !c->alive()) return;
-  g.shell.gameOver.blinkFade = g.eng().transition().from(
-      c, {.values = {.alpha = 0}, .time = kBlinkFadeMs, .onComplete = [&g, caption] {
-            blinkOnce(g, caption);
-          }});
+// The fade ends with the screen, which ends the blink.
+void GameOverScreen::blinkOnce() {
+  if (!caption || !caption->alive()) return;
+  blinkFade = g_.eng().transition().from(
+      caption.ptr(),
+      {.values = {.alpha = 0}, .time = kBlinkFadeMs, .onComplete = [this] { blinkOnce(); }});
 }
 
-// Everything the screen made, in the order it goes; emptying its locals ends its timer and
-// its fades.
-void leaveGameOver(Game& g) {
-  auto& s = g.shell.gameOver;
-  removeAndForget(s.myButton5);
-  removeAndForget(s.myButton6);
-  removeAndForget(s.myButton7);
-  removeAndForget(s.buttonGroup);
-  removeAndForget(s.scorePanel);
-  removeAndForget(s.title);
-  removeAndForget(s.badge);
-  removeAndForget(s.background);
-  removeAndForget(s.caption);
-  s.effect.stopAndDestroy();
-  s = {};
-}
-}  // namespace
-
-void gameOverScreen(Game& g) {
-  auto& eng = g.eng();
-  auto& stage = eng.stage();
-  auto& s = g.shell.gameOver;
-  s = {};
-
-  g.shell.returnToMenu = false;
-  s.background = eng.addNaturalImage(stage, "images/gameoverback.png", kCentreX, kCentreY);
-
-  // Back to the menu music, whether or not sound is on (an empty channel ignores both).
-  eng.audio().pause(channel::kGameMusic);
-  eng.audio().resume(channel::kMenuMusic);
-
-  s.title = placeImageRect(eng, stage, "images/namebrighter.png", 476, 134, kCentreX, 80);
-  s.titleFade = eng.transition().from(s.title, {.values = {.alpha = 0}, .time = 3000});
-  s.badge = placeImageRect(eng, stage, "images/lite.png", 122, 66, kCentreX + 160, 170);
-  s.effect.makeAndStart(g);
-
-  s.caption = eng.addNaturalImage(stage, "images/gameover.png", kCentreX, kCentreY + 25);
-  s.captionFade = eng.transition().from(s.caption, {.values = {.alpha = 0}, .time = 500});
-  std::weak_ptr<engine::Image> caption = s.caption;
-  s.blinkTimer = eng.timer().after(kBlinkDelayMs, [&g, caption] { blinkOnce(g, caption); });
-
-  s.buttonGroup = eng.addGroup(stage);
-  s.myButton5 =
-      makeScreenButton(eng, *s.buttonGroup, kPlayAgainButton,
-                       [&g](const engine::ButtonEvent& e) { return playButtonEvent1(g, e); });
-  s.myButton6 =
-      makeScreenButton(eng, *s.buttonGroup, kHomeButton,
-                       [&g](const engine::ButtonEvent& e) { return homeButtonEvent1(g, e); });
-  s.myButton7 =
-      makeScreenButton(eng, *s.buttonGroup, kExitButton,
-                       [&g](const engine::ButtonEvent& e) { return exitButtonEvent(g, e); });
-  addScorePanel(g);
+void GameOverScreen::playButtonEvent1(const engine::ButtonEvent& event) {
+  if (event.phase != engine::ButtonPhase::Ended) return;
+  playCue(g_, Cue::CountdownBeep);
+  resetAsteroidSpawner(g_);
+  g_.flow.moveOn(Screen::GameOver, Cause::Play);
 }
 
-bool playButtonEvent1(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase != engine::ButtonPhase::Ended) return true;
-  playCue(g, Cue::CountdownBeep);
-  leaveGameOver(g);
-  resetAsteroidSpawner(g);
-  moveOn(g, Screen::GameOver, Cause::Play);
-  return true;
+void GameOverScreen::homeButtonEvent1(const engine::ButtonEvent& event) {
+  if (event.phase != engine::ButtonPhase::Ended) return;
+  playCue(g_, Cue::ButtonClick);
+  resetAsteroidSpawner(g_);
+  g_.flow.returnToMenu = true;
+  g_.flow.moveOn(Screen::GameOver, Cause::Home);
 }
 
-bool homeButtonEvent1(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase != engine::ButtonPhase::Ended) return true;
-  playCue(g, Cue::ButtonClick);
-  leaveGameOver(g);
-  resetAsteroidSpawner(g);
-  g.shell.returnToMenu = true;
-  moveOn(g, Screen::GameOver, Cause::Home);
-  return true;
-}
+std::unique_ptr<ShownScreen> gameOverScreen(Game& g) { return std::make_unique<GameOverScreen>(g); }
 
 }  // namespace game

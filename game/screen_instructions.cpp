@@ -1,12 +1,8 @@
 #include "game/screen_instructions.h"
 
 #include "game/channel_plan.h"
-#include "engine/display_types.h"
-#include "engine/image_button.h"
 #include "game/game.h"
 #include "game/screen_common.h"
-#include "game/screen_flow.h"
-#include "game/shell.h"
 
 namespace game {
 
@@ -28,17 +24,6 @@ constexpr KeyHint kKeyHints[] = {
 };
 constexpr double kKeyHintSize = 9;
 
-void addKeyHints(Game& g) {
-  auto& eng = g.eng();
-  auto& s = g.shell.instructions;
-  if (!eng.devices().keyboard) return;
-  for (const auto& h : kKeyHints) {
-    auto text = eng.addText(eng.stage(), h.text, h.x, h.y, "ui-regular", kKeyHintSize);
-    text->setFillColor({150, 220, 255, 255});
-    s.keyHints.push_back(text);
-  }
-}
-
 std::shared_ptr<engine::Sprite> playingSprite(Game& g, const char* key, double x, double y) {
   auto sprite = g.gameSprites.make(g.eng(), g.eng().stage(), key);
   if (!sprite) return nullptr;
@@ -46,59 +31,50 @@ std::shared_ptr<engine::Sprite> playingSprite(Game& g, const char* key, double x
   sprite->play();
   return sprite;
 }
-
-// Everything the screen made, in the order it goes.
-void leaveInstructions(Game& g) {
-  auto& s = g.shell.instructions;
-  removeAndForget(s.meteor);
-  removeAndForget(s.large);
-  removeAndForget(s.energyBall);
-  removeAndForget(s.myButton3);
-  removeAndForget(s.myButton4);
-  removeAndForget(s.buttonGroup);
-  for (auto& hint : s.keyHints) removeAndForget(hint);
-  removeAndForget(s.background);
-  s = {};
-}
 }  // namespace
 
-void instruction(Game& g) {
+InstructionsScreen::InstructionsScreen(Game& g) : g_(g) {
   auto& eng = g.eng();
   auto& stage = eng.stage();
-  auto& s = g.shell.instructions;
-  s = {};
 
-  s.background =
-      eng.addNaturalImage(stage, "images/instruction-3d-dimmed2.png", kCentreX, kCentreY);
-  s.energyBall = playingSprite(g, "energyBall", 400, 60);
-  if (s.energyBall) s.energyBall->scale(1.5, 1.5);
-  s.meteor = playingSprite(g, "meteors", 110, 60);
-  s.large = playingSprite(g, "large", 240, 80);
-  addKeyHints(g);
+  background = eng.addNaturalImage(stage, "images/instruction-3d-dimmed2.png", kCentreX, kCentreY);
+  energyBall = playingSprite(g, "energyBall", 400, 60);
+  if (energyBall) energyBall->scale(1.5, 1.5);
+  meteor = playingSprite(g, "meteors", 110, 60);
+  large = playingSprite(g, "large", 240, 80);
+  addKeyHints();
 
-  s.buttonGroup = eng.addGroup(stage);
-  s.myButton3 =
-      makeScreenButton(eng, *s.buttonGroup, kPlayButton,
-                       [&g](const engine::ButtonEvent& e) { return playButtonEvent(g, e); });
-  s.myButton4 =
-      makeScreenButton(eng, *s.buttonGroup, kHomeButton,
-                       [&g](const engine::ButtonEvent& e) { return homeButtonEvent(g, e); });
+  buttonGroup = eng.addGroup(stage);
+  myButton3 = makeScreenButton(eng, *buttonGroup, kPlayButton,
+                               [this](const engine::ButtonEvent& e) { playButtonEvent(e); });
+  myButton4 = makeScreenButton(eng, *buttonGroup, kHomeButton,
+                               [this](const engine::ButtonEvent& e) { homeButtonEvent(e); });
 }
 
-bool playButtonEvent(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase != engine::ButtonPhase::Ended) return true;
-  playCue(g, Cue::CountdownBeep);
-  leaveInstructions(g);
-  moveOn(g, Screen::Instructions, Cause::Play);
-  return true;
+void InstructionsScreen::addKeyHints() {
+  auto& eng = g_.eng();
+  if (!eng.devices().keyboard) return;
+  for (const auto& h : kKeyHints) {
+    auto text = eng.addText(eng.stage(), h.text, h.x, h.y, "ui-regular", kKeyHintSize);
+    text->setFillColor({150, 220, 255, 255});
+    keyHints.emplace_back(text);
+  }
 }
 
-bool homeButtonEvent(Game& g, const engine::ButtonEvent& event) {
-  if (event.phase != engine::ButtonPhase::Ended) return true;
-  playCue(g, Cue::ButtonClick);
-  leaveInstructions(g);
-  moveOn(g, Screen::Instructions, Cause::Home);
-  return true;
+void InstructionsScreen::playButtonEvent(const engine::ButtonEvent& event) {
+  if (event.phase != engine::ButtonPhase::Ended) return;
+  playCue(g_, Cue::CountdownBeep);
+  g_.flow.moveOn(Screen::Instructions, Cause::Play);
+}
+
+void InstructionsScreen::homeButtonEvent(const engine::ButtonEvent& event) {
+  if (event.phase != engine::ButtonPhase::Ended) return;
+  playCue(g_, Cue::ButtonClick);
+  g_.flow.moveOn(Screen::Instructions, Cause::Home);
+}
+
+std::unique_ptr<ShownScreen> instruction(Game& g) {
+  return std::make_unique<InstructionsScreen>(g);
 }
 
 }  // namespace game

@@ -1,13 +1,37 @@
 #pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/display_types.h"
 #include "engine/image_button.h"
+#include "game/screen_flow.h"
+#include "game/shown.h"
 
 namespace game {
 class Game;
 
-// Instructions handlers (instruction itself is declared in game/shell.h).
-// The play button: on "ended" beeps the countdown's "3" and starts the countdown.
-bool playButtonEvent(Game& g, const engine::ButtonEvent& event);
-// The home button: on "ended" goes back to the main menu.
-bool homeButtonEvent(Game& g, const engine::ButtonEvent& event);
+// The instructions screen.
+class InstructionsScreen : public ShownScreen {
+ public:
+  explicit InstructionsScreen(Game& g);
+  // The play button: on "ended" beeps the countdown's "3" and starts the countdown.
+  void playButtonEvent(const engine::ButtonEvent& event);
+  // The home button: on "ended" goes back to the main menu.
+  void homeButtonEvent(const engine::ButtonEvent& event);
+
+  // Declared in the reverse of the order they go.
+  Shown<engine::Image> background;
+  std::vector<Shown<engine::Text>> keyHints;  // where there is a keyboard
+  Shown<engine::Group> buttonGroup;
+  Shown<engine::ImageButton> myButton4, myButton3;
+  Shown<engine::Sprite> energyBall, large, meteor;
+
+ private:
+  void addKeyHints();
+  Game& g_;
+};
+
+// Builds the instructions (the flow's opener).
+std::unique_ptr<ShownScreen> instruction(Game& g);
 
 }  // namespace game

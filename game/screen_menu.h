@@ -1,13 +1,38 @@
 #pragma once
+#include <memory>
+
+#include "engine/display_types.h"
+#include "engine/engine.h"
 #include "engine/image_button.h"
+#include "game/screen_backdrop.h"
+#include "game/screen_flow.h"
+#include "game/shown.h"
 
 namespace game {
 class Game;
 
-// Main menu handlers (mainMenu itself is declared in game/shell.h).
-// The play button: on "ended" leaves the menu for the instructions.
-bool origButtonEvent(Game& g, const engine::ButtonEvent& event);
-// The music toggle: every event but "began" flips `toggle` and switches the music on or off.
-bool manageSoundEvents(Game& g, const engine::ButtonEvent& event);
+// The main menu, with the music toggle's `toggle` field (0 or 1).
+class MenuScreen : public ShownScreen {
+ public:
+  explicit MenuScreen(Game& g);
+  // The play button: on "ended" leaves the menu for the instructions.
+  void origButtonEvent(const engine::ButtonEvent& event);
+  // The music toggle: every event but "began" flips `toggle` and switches the music on or off.
+  void manageSoundEvents(const engine::ButtonEvent& event);
+
+  int toggle = 0;
+  // Declared in the reverse of the order they go.
+  engine::ScopedTransition titleFade;
+  Shown<engine::Group> buttonGroup;
+  Shown<engine::ImageButton> playButton, myButton;
+  ScreenBackdrop effect;
+  Shown<engine::Image> badge, title, background;
+
+ private:
+  Game& g_;
+};
+
+// Builds the main menu (the flow's opener).
+std::unique_ptr<ShownScreen> mainMenu(Game& g);
 
 }  // namespace game

@@ -1,34 +1,29 @@
 #include "game/screen_splash.h"
 
-#include "engine/display_types.h"
 #include "game/game.h"
 #include "game/screen_common.h"
-#include "game/screen_flow.h"
 
 namespace game {
 
-void showStartupSplash(Game& g) {
+SplashScreen::SplashScreen(Game& g) : g_(g) {
   auto& eng = g.eng();
-  auto& s = g.shell.splash;
-  s.splash = eng.addNaturalImage(eng.stage(), "images/splash.png", kCentreX, kCentreY);
-  s.loader = g.gameSprites.make(eng, eng.stage(), "loader");
-  if (s.loader) {
-    s.loader->setPosition(kCentreX, kCentreY + 75);
-    s.loader->play();
+  splash = eng.addNaturalImage(eng.stage(), "images/splash.png", kCentreX, kCentreY);
+  loader = g.gameSprites.make(eng, eng.stage(), "loader");
+  if (loader) {
+    loader->setPosition(kCentreX, kCentreY + 75);
+    loader->play();
   }
 }
 
-void scheduleEndSplash(Game& g) {
-  double delay = g.settings.showSplash ? 2000 : 0;
-  g.shell.splash.endTimer = g.eng().timer().after(delay, [&g] { endSplash(g); });
+void SplashScreen::scheduleEndSplash() {
+  double delay = g_.settings.showSplash ? 2000 : 0;
+  endTimer = g_.eng().timer().after(delay, [this] { endSplash(); });
 }
 
-void endSplash(Game& g) {
-  auto& s = g.shell.splash;
-  removeAndForget(s.splash);
-  removeAndForget(s.loader);
-  s = {};
-  moveOn(g, Screen::Splash, Cause::SplashOver);
+void SplashScreen::endSplash() { g_.flow.moveOn(Screen::Splash, Cause::SplashOver); }
+
+std::unique_ptr<ShownScreen> showStartupSplash(Game& g) {
+  return std::make_unique<SplashScreen>(g);
 }
 
 }  // namespace game

@@ -15,7 +15,7 @@ namespace game {
 // has run to its end, so the menu always opens after every step here.
 void Game::start() {
   gameSprites.createSpriteStuff();
-  openScreen(*this, Screen::Splash);
+  flow.open(Screen::Splash);
 
   auto& eng = *engine_;
   eng.native().setStatusBarHidden(true);
@@ -24,7 +24,7 @@ void Game::start() {
   eng.native().setMultitouch(true);
 
   // The module settings `showSplash`, `soundEnabled` and `startingLives` came with the game.
-  scheduleEndSplash(*this);
+  if (auto* splash = flow.shown<SplashScreen>()) splash->scheduleEndSplash();
   sounds.load(eng.audio());
 
   startSpawnTimers(*this);

@@ -6,8 +6,8 @@
 #include "app/replay_session.h"
 #include "app/soak_checks.h"
 #include "app/soak_runner.h"
-#include "engine/display_types.h"
 #include "app/stop_signals.h"
+#include "engine/display_types.h"
 #include "game/game.h"
 #include "replay_test_support.h"
 

@@ -71,9 +71,7 @@ class AdvertBreakNetworkTest : public HazardsTest {
       std::this_thread::sleep_for(milliseconds(1));
     }
   }
-  ads::AdvertView* shownView() {
-    return g().between.adsClient ? g().between.adsClient->viewOnScreen() : nullptr;
-  }
+  ads::AdvertView* shownView() { return g().adsClient ? g().adsClient->viewOnScreen() : nullptr; }
 
   adtest::TestServer server_;
   std::string png_;
@@ -82,12 +80,13 @@ class AdvertBreakNetworkTest : public HazardsTest {
 };
 
 TEST_F(AdvertBreakNetworkTest, AdvertThatArrivesInTimeComesUpOverThePleaseWaitScreen) {
-  tap(g().shell.gameOver.myButton5);
+  tap(g().flow.shown<game::GameOverScreen>()->myButton5);
   const double tb = eng().now();
   ASSERT_TRUE(runWhileWaiting([&] { return shownView() != nullptr; }, tb + 9000));
   auto* view = shownView();
   EXPECT_EQ(view->clickUrl(), kClick);
-  EXPECT_TRUE(g().between.pleaseWait && g().between.pleaseWait->alive());
+  EXPECT_TRUE(g().flow.shown<game::AdBreakScreen>()->pleaseWait &&
+              g().flow.shown<game::AdBreakScreen>()->pleaseWait->alive());
   EXPECT_EQ(eng().calls().named("adsShown").size(), 1u);
   runTo(tb + 3000);
   EXPECT_TRUE(eng().saveScreenshot("/tmp/quarrox-advert-over-please-wait.png"));
@@ -106,9 +105,9 @@ TEST_F(AdvertBreakNetworkTest, AdvertThatArrivesInTimeComesUpOverThePleaseWaitSc
 
 TEST_F(AdvertBreakNetworkTest, AdvertThatArrivesAfterTheBreakIsNeverShown) {
   holdOffer_ = true;
-  tap(g().shell.gameOver.myButton6);
+  tap(g().flow.shown<game::GameOverScreen>()->myButton6);
   const double tb = eng().now();
-  std::shared_ptr<ads::Advert> advert = g().between.advert;
+  std::shared_ptr<ads::Advert> advert = g().flow.shown<game::AdBreakScreen>()->advert;
   runTo(tb + 10000);
   ASSERT_TRUE(menuUp());
   EXPECT_EQ(advert->state(), ads::AdvertState::Hidden);

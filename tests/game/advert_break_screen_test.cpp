@@ -43,10 +43,10 @@ class AdvertBreakTest : public HazardsTest {
 
 TEST_F(AdvertBreakTest, PleaseWaitFadesInOver2sThenPulsesEvery300msUntil10s) {
   toGameOver();
-  const double tb = leaveBy(g().shell.gameOver.myButton5);
+  const double tb = leaveBy(g().flow.shown<game::GameOverScreen>()->myButton5);
   const size_t mark = callMark();
-  auto backdrop = g().between.breakBackdrop;
-  auto text = g().between.pleaseWait;
+  auto backdrop = g().flow.shown<game::AdBreakScreen>()->breakBackdrop.ptr();
+  auto text = g().flow.shown<game::AdBreakScreen>()->pleaseWait.ptr();
   ASSERT_TRUE(backdrop && text);
   EXPECT_EQ(backdrop->file(), "images/background1.png");
   EXPECT_DOUBLE_EQ(backdrop->width(), 380);
@@ -93,7 +93,7 @@ TEST_F(AdvertBreakTest, PleaseWaitFadesInOver2sThenPulsesEvery300msUntil10s) {
   EXPECT_EQ(callTimes("adsShow"), std::vector<double>{tb});
   EXPECT_EQ(callTimes("adsHide"), std::vector<double>{tb + 10000});
   EXPECT_TRUE(eng().calls().named("adsShown").empty());
-  EXPECT_FALSE(g().between.advert);
+  EXPECT_FALSE(g().flow.shown<game::AdBreakScreen>()) << "the break, and its advert, are gone";
 }
 
 struct Leave {
@@ -105,9 +105,9 @@ class AdvertBreakLeadsOnTest : public AdvertBreakTest,
 
 TEST_P(AdvertBreakLeadsOnTest, ReturnToMenuDecidesBetweenTheMenuAndTheCountdown) {
   toGameOver();
-  auto& s = g().shell.gameOver;
+  auto& s = *g().flow.shown<game::GameOverScreen>();
   const double tb = leaveBy(GetParam().home ? s.myButton6 : s.myButton5);
-  EXPECT_EQ(g().shell.returnToMenu, GetParam().home);
+  EXPECT_EQ(g().flow.returnToMenu, GetParam().home);
   EXPECT_FALSE(menuUp());
   EXPECT_FALSE(countdownUp());
   runTo(tb + 10000);
@@ -122,19 +122,19 @@ INSTANTIATE_TEST_SUITE_P(Buttons, AdvertBreakLeadsOnTest,
 
 TEST_F(AdvertBreakTest, EveryBreakStartsTheClientAgainHarmlesslyAndMakesANewAdvert) {
   toGameOver();
-  leaveBy(g().shell.gameOver.myButton6);
-  ads::AdsClient* client = g().between.adsClient.get();
-  std::weak_ptr<ads::Advert> first = g().between.advert;
+  leaveBy(g().flow.shown<game::GameOverScreen>()->myButton6);
+  ads::AdsClient* client = g().adsClient.get();
+  std::weak_ptr<ads::Advert> first = g().flow.shown<game::AdBreakScreen>()->advert;
   ASSERT_TRUE(client && client->started());
   eng().advance(10000);
   ASSERT_TRUE(menuUp());
   EXPECT_TRUE(first.expired()) << "the break keeps its advert only until its end";
 
   toGameOver();
-  leaveBy(g().shell.gameOver.myButton5);
-  EXPECT_EQ(g().between.adsClient.get(), client);
+  leaveBy(g().flow.shown<game::GameOverScreen>()->myButton5);
+  EXPECT_EQ(g().adsClient.get(), client);
   EXPECT_TRUE(client->started());
-  ASSERT_TRUE(g().between.advert);
+  ASSERT_TRUE(g().flow.shown<game::AdBreakScreen>()->advert);
   EXPECT_EQ(eng().calls().named("adsStart").size(), 2u);
   EXPECT_EQ(eng().calls().named("adsCreate").size(), 2u);
   eng().advance(10000);
@@ -147,8 +147,8 @@ TEST_F(AdvertBreakTest, AWrongAdvertIdentifierStillRunsTheWholeBreak) {
     s.adIds["Android"] = "5a0b3c4d5e6f7081";  // 16 characters
   });
   toGameOver();
-  const double tb = leaveBy(g().shell.gameOver.myButton5);
-  EXPECT_FALSE(g().between.adsClient->started());
+  const double tb = leaveBy(g().flow.shown<game::GameOverScreen>()->myButton5);
+  EXPECT_FALSE(g().adsClient->started());
   runTo(tb + 10000);
   EXPECT_TRUE(countdownUp());
 }

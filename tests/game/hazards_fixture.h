@@ -26,9 +26,9 @@ class HazardsTest : public shell_test::ShellTest {
   // instructions' play buttons and the 3500 ms countdown. Returns when the scene is up.
   void enterGame() {
     ASSERT_TRUE(menuUp());
-    tap(g().shell.menu.myButton);
+    tap(g().flow.shown<game::MenuScreen>()->myButton);
     ASSERT_TRUE(instructionsUp());
-    tap(g().shell.instructions.myButton3);
+    tap(g().flow.shown<game::InstructionsScreen>()->myButton3);
     eng().advance(3500);
     ASSERT_TRUE(g().scene.sceneGroup) << "no scene after the countdown";
   }

@@ -57,22 +57,22 @@ TEST_F(PendingWorkTest, EveryScreenAndTheSceneLeaveNothingPendingAfterManyRounds
 
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
-    tap(g().shell.menu.myButton);
+    tap(g().flow.shown<game::MenuScreen>()->myButton);
     eng().advance(300);
-    tap(g().shell.instructions.myButton4);  // home, and on again
+    tap(g().flow.shown<game::InstructionsScreen>()->myButton4);  // home, and on again
     eng().advance(300);
-    tap(g().shell.menu.myButton);
-    tap(g().shell.instructions.myButton3);
+    tap(g().flow.shown<game::MenuScreen>()->myButton);
+    tap(g().flow.shown<game::InstructionsScreen>()->myButton3);
     eng().advance(3500);
     ASSERT_TRUE(g().scene.ship);
     playABit();
     endGame(round);
-    eng().advance(round * 700.0);       // leave before, while and after the caption blinks
-    tap(g().shell.gameOver.myButton5);  // play again through the advert break
+    eng().advance(round * 700.0);  // leave before, while and after the caption blinks
+    tap(g().flow.shown<game::GameOverScreen>()->myButton5);  // play again through the advert break
     eng().advance(10000 + 3500);
     playABit();
     endGame(round + 1);
-    tap(g().shell.gameOver.myButton6);  // home through the advert break
+    tap(g().flow.shown<game::GameOverScreen>()->myButton6);  // home through the advert break
     eng().advance(10000);
     ASSERT_TRUE(menuUp());
     eng().advance(2000);

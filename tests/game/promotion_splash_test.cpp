@@ -20,14 +20,14 @@ class PromotionTest : public HazardsTest {
 };
 
 TEST_F(PromotionTest, SplashCoversTheScreenWithTheEffectAboveIt) {
-  auto splash = g().between.promoSplash;
+  auto splash = g().flow.shown<game::PromotionScreen>()->promoSplash.ptr();
   ASSERT_TRUE(splash && splash->alive());
   EXPECT_EQ(splash->file(), "images/buy-splash.png");
   EXPECT_DOUBLE_EQ(splash->width(), 570);
   EXPECT_DOUBLE_EQ(splash->height(), 380);
   EXPECT_DOUBLE_EQ(splash->x, 240);
   EXPECT_DOUBLE_EQ(splash->y, 160);
-  EXPECT_TRUE(g().between.promoEffect.exists());
+  EXPECT_TRUE(g().flow.shown<game::PromotionScreen>()->promoEffect.exists());
   ASSERT_FALSE(eng().stage().children().empty());
   EXPECT_EQ(eng().stage().children().front(), splash) << "nothing of the game is left below it";
   EXPECT_TRUE(soundCalls(callMark()).empty());
@@ -49,13 +49,14 @@ TEST_F(PromotionTest, EachTouchDownOpensTheFullEditionsStorePageAndTheEndStaysAt
   EXPECT_EQ(storePages()[1].args["id"], "com.example.quarroxfull");
 
   runTo(start_ + 9999);
-  EXPECT_TRUE(g().between.promoSplash && g().between.promoSplash->alive());
+  EXPECT_TRUE(g().flow.shown<game::PromotionScreen>()->promoSplash &&
+              g().flow.shown<game::PromotionScreen>()->promoSplash->alive());
   EXPECT_FALSE(gameOverUp());
-  auto splash = g().between.promoSplash;
+  auto splash = g().flow.shown<game::PromotionScreen>()->promoSplash.ptr();
   runTo(start_ + 10000);
   EXPECT_FALSE(splash->alive());
   EXPECT_FALSE(splash->hasTouchListeners());
-  EXPECT_FALSE(g().between.promoEffect.exists());
+  EXPECT_FALSE(g().flow.shown<game::PromotionScreen>()) << "the promotion and its effect are gone";
   EXPECT_TRUE(gameOverUp());
   EXPECT_EQ(stageTop().front(), "image:images/gameoverback.png");
 }

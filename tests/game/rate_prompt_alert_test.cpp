@@ -12,11 +12,11 @@ class RatePromptTest : public HazardsTest {
   void SetUp() override {
     HazardsTest::SetUp();
     startAtMenuWithStores();
-    game::gameOverScreen(g());
+    g().flow.open(game::Screen::GameOver);
     eng().advance(100);
   }
   void pressExit() {
-    auto& exit = g().shell.gameOver.myButton7;
+    auto& exit = g().flow.shown<game::GameOverScreen>()->myButton7;
     ASSERT_TRUE(exit && exit->alive());
     eng().touch(engine::TouchPhase::Began, nextTouch_++, exit->x, exit->y);
   }
@@ -72,9 +72,9 @@ TEST_P(RatePromptChoiceTest, ChoiceActsAndTheScreenStays) {
   pressExit();
   EXPECT_TRUE(eng().native().alertOpen());
   eng().native().answerAlert(2);
-  tap(g().shell.gameOver.myButton6);
+  tap(g().flow.shown<game::GameOverScreen>()->myButton6);
   EXPECT_FALSE(gameOverUp());
-  EXPECT_TRUE(g().shell.returnToMenu);
+  EXPECT_TRUE(g().flow.returnToMenu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, RatePromptChoiceTest,

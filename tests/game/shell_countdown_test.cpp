@@ -33,13 +33,12 @@ class CountdownTest : public ShellTest {
     for (const auto& m : moments) {
       SCOPED_TRACE(m.at);
       eng().advance(start + m.at - eng().now());
-      auto& c = g().shell.countdown;
+      auto* c = g().flow.shown<game::CountdownScreen>();
       if (m.text) {
-        ASSERT_TRUE(c.text && c.text->alive());
-        EXPECT_EQ(c.text->text(), m.text);
+        ASSERT_TRUE(c && c->text && c->text->alive());
+        EXPECT_EQ(c->text->text(), m.text);
       } else {
-        EXPECT_EQ(c.text, nullptr);
-        EXPECT_EQ(c.background, nullptr);
+        EXPECT_FALSE(c) << "the countdown, its text and its backdrop are gone";
       }
       EXPECT_EQ(soundCalls(from), m.calls);
       from = callMark();
@@ -49,7 +48,7 @@ class CountdownTest : public ShellTest {
 
 TEST_F(CountdownTest, FiveMomentsWithTheirBeepsAndTheMusicSwitch) {
   runFromInstructions(true);
-  auto& c = g().shell.countdown;
+  auto& c = *g().flow.shown<game::CountdownScreen>();
   EXPECT_EQ(c.background->width(), 380);
   EXPECT_EQ(c.background->height(), 570);
   EXPECT_EQ(c.background->rotation, -90);

@@ -18,9 +18,15 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/image_button.h"
+#include "game/advert_break.h"
 #include "game/game.h"
+#include "game/promotion.h"
 #include "game/scene.h"
-#include "game/shell.h"
+#include "game/screen_countdown.h"
+#include "game/screen_game_over.h"
+#include "game/screen_instructions.h"
+#include "game/screen_menu.h"
+#include "game/screen_splash.h"
 #include "support/engine_driving.h"
 #include "support/temp_folder.h"
 
@@ -173,9 +179,9 @@ class ShellTest : public ::testing::Test {
 
   // From the main menu through the instructions: the countdown has just begun.
   void menuToCountdown() {
-    tap(g().shell.menu.myButton);
+    tap(g().flow.shown<game::MenuScreen>()->myButton);
     eng().advance(300);
-    tap(g().shell.instructions.myButton3);
+    tap(g().flow.shown<game::InstructionsScreen>()->myButton3);
   }
   // Ends the game as the last life lost would: the scene's teardown and its promotion when
   // a scene was built, and the game-over screen in any case.
@@ -184,16 +190,24 @@ class ShellTest : public ::testing::Test {
       game::destroyScene(g());
       eng().advance(10000);
     }
-    if (!gameOverUp()) game::gameOverScreen(g());
+    if (!gameOverUp()) g().flow.open(game::Screen::GameOver);
   }
 
-  bool menuUp() { return isUp(g().shell.menu.background); }
-  bool instructionsUp() { return isUp(g().shell.instructions.background); }
-  bool countdownUp() { return isUp(g().shell.countdown.text); }
-  bool gameOverUp() { return isUp(g().shell.gameOver.background); }
+  bool menuUp() { return upOn<game::MenuScreen>(&game::MenuScreen::background); }
+  bool instructionsUp() {
+    return upOn<game::InstructionsScreen>(&game::InstructionsScreen::background);
+  }
+  bool countdownUp() { return upOn<game::CountdownScreen>(&game::CountdownScreen::text); }
+  bool gameOverUp() { return upOn<game::GameOverScreen>(&game::GameOverScreen::background); }
   template <class T>
   static bool isUp(const std::shared_ptr<T>& p) {
     return p && p->alive();
+  }
+  // Whether the screen of that type is open and the object it holds there is on the stage.
+  template <class S, class T>
+  bool upOn(game::Shown<T> S::*object) {
+    auto* screen = g().flow.shown<S>();
+    return screen && isUp((screen->*object).ptr());
   }
 
  private:

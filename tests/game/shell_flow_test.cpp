@@ -18,12 +18,12 @@ TEST_F(HazardsTest, TheCurrentScreenFollowsEveryStepOfTheFlow) {
   EXPECT_EQ(game.currentScreen(), Screen::Splash);
   eng().advance(2000);
   EXPECT_EQ(game.currentScreen(), Screen::Menu);
-  tap(game.shell.menu.myButton);
+  tap(game.flow.shown<game::MenuScreen>()->myButton);
   EXPECT_EQ(game.currentScreen(), Screen::Instructions);
-  tap(game.shell.instructions.myButton4);
+  tap(game.flow.shown<game::InstructionsScreen>()->myButton4);
   EXPECT_EQ(game.currentScreen(), Screen::Menu);
-  tap(game.shell.menu.myButton);
-  tap(game.shell.instructions.myButton3);
+  tap(game.flow.shown<game::MenuScreen>()->myButton);
+  tap(game.flow.shown<game::InstructionsScreen>()->myButton3);
   EXPECT_EQ(game.currentScreen(), Screen::Countdown);
   eng().advance(3500);
   EXPECT_EQ(game.currentScreen(), Screen::Scene);
@@ -36,7 +36,8 @@ TEST_F(HazardsTest, TheCurrentScreenFollowsEveryStepOfTheFlow) {
     EXPECT_EQ(game.currentScreen(), Screen::Promotion);
     eng().advance(10000);
     EXPECT_EQ(game.currentScreen(), Screen::GameOver);
-    tap(home ? game.shell.gameOver.myButton6 : game.shell.gameOver.myButton5);
+    tap(home ? game.flow.shown<game::GameOverScreen>()->myButton6
+             : game.flow.shown<game::GameOverScreen>()->myButton5);
     EXPECT_EQ(game.currentScreen(), Screen::AdBreak);
     eng().advance(10000);
     EXPECT_EQ(game.currentScreen(), home ? Screen::Menu : Screen::Countdown);

@@ -27,7 +27,7 @@ class GameOverTest : public ShellTest {
   }
   // Advances to `ms` after the screen was built.
   void at(double ms) { eng().advance(built_ + ms - eng().now()); }
-  game::GameOverLocals& screen() { return g().shell.gameOver; }
+  game::GameOverScreen& screen() { return *g().flow.shown<game::GameOverScreen>(); }
   double built_ = 0;
 };
 
@@ -68,7 +68,7 @@ TEST_F(GameOverTest, BuildsItsObjectsInOrderAndSwitchesBackToTheMenuMusic) {
   }
   EXPECT_EQ(channel(1), ChannelState::Playing);
   EXPECT_EQ(channel(2), ChannelState::Paused);
-  EXPECT_FALSE(g().shell.returnToMenu);
+  EXPECT_FALSE(g().flow.returnToMenu);
 }
 
 // Each case is a whole game from the menu: the best before it, then the score it ends with.
@@ -91,7 +91,7 @@ TEST_F(GameOverTest, ShowsTheScoreOfTheGameJustPlayedAndWhetherItIsANewBest) {
     game::setScore(g(), c.score);
     endGameToGameOver();
     ASSERT_TRUE(gameOverUp());
-    auto panel = screen().scorePanel;
+    auto panel = screen().scorePanel.ptr();
     ASSERT_TRUE(panel);
     std::string finalScore, bestLine;
     bool badge = false;
@@ -119,8 +119,8 @@ TEST_F(GameOverTest, ShowsTheScoreOfTheGameJustPlayedAndWhetherItIsANewBest) {
 
 TEST_F(GameOverTest, TitleCaptionAndBlinkFadeOnTime) {
   auto& s = screen();
-  auto title = s.title;
-  auto caption = s.caption;
+  auto title = s.title.ptr();
+  auto caption = s.caption.ptr();
   struct Alphas {
     double at, title, caption;
   };
@@ -163,11 +163,11 @@ TEST_F(ShellTest, LeavingTheGameOverScreenCancelsItsTimerAndFades) {
     // The screen alone, as the end of the promotion builds it.
     auto& game = make();
     game.sounds.load(eng().audio());
-    game::gameOverScreen(game);
+    game.flow.open(game::Screen::GameOver);
     eng().advance(c.at);
-    auto s = &game.shell.gameOver;
-    auto title = s->title;
-    auto caption = s->caption;
+    auto s = game.flow.shown<game::GameOverScreen>();
+    auto title = s->title.ptr();
+    auto caption = s->caption.ptr();
     auto blinkTimer = s->blinkTimer.get();
     auto titleFade = s->titleFade.get();
     EXPECT_EQ(blinkTimer.pending(), !c.blinkStarted);
@@ -184,7 +184,7 @@ TEST_F(ShellTest, LeavingTheGameOverScreenCancelsItsTimerAndFades) {
     EXPECT_FALSE(blinkTimer.pending());
     EXPECT_FALSE(titleFade.running());
     EXPECT_FALSE(blinkFade.running());
-    EXPECT_EQ(game.shell.returnToMenu, c.home);
+    EXPECT_EQ(game.flow.returnToMenu, c.home);
     EXPECT_EQ(game.spawn.asteroidTicks, 0);
 
     double titleAlpha = title->alpha, captionAlpha = caption->alpha;
@@ -210,7 +210,7 @@ TEST_F(GameOverTest, AdvertBreakLeadsToTheCountdownOrTheMenuAsTheButtonSays) {
   menuToCountdown();
   eng().advance(3500);
   endGameToGameOver();
-  EXPECT_FALSE(g().shell.returnToMenu);
+  EXPECT_FALSE(g().flow.returnToMenu);
   tap(screen().myButton5);
   eng().advance(10000);
   EXPECT_TRUE(countdownUp());

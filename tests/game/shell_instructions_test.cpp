@@ -13,14 +13,14 @@ class InstructionsTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
-    tap(g().shell.menu.myButton);
+    tap(g().flow.shown<game::MenuScreen>()->myButton);
     eng().advance(300);
     ASSERT_TRUE(instructionsUp());
   }
 };
 
 TEST_F(InstructionsTest, BuildsItsObjectsInOrder) {
-  auto& s = g().shell.instructions;
+  auto& s = *g().flow.shown<game::InstructionsScreen>();
   EXPECT_EQ(
       stageTop(),
       (std::vector<std::string>{
@@ -60,13 +60,13 @@ TEST_F(InstructionsTest, PlayBeepsTheThreeAndTheCountdownShowsItAtOnce) {
   EXPECT_EQ(soundCalls(mark), (std::vector<std::string>{"play 16 sound/beep.wav", "resume 1"}));
   EXPECT_FALSE(instructionsUp());
   ASSERT_TRUE(countdownUp());
-  EXPECT_EQ(g().shell.countdown.text->text(), "3");
+  EXPECT_EQ(g().flow.shown<game::CountdownScreen>()->text->text(), "3");
   EXPECT_EQ(stageTop(), (std::vector<std::string>{"image:images/background1.png", "text:3"}));
 }
 
 TEST_F(InstructionsTest, HomeClicksAndGoesBackToTheMenuWithTheMusicGoingOn) {
   size_t mark = callMark();
-  tap(g().shell.instructions.myButton4);
+  tap(g().flow.shown<game::InstructionsScreen>()->myButton4);
   EXPECT_EQ(soundCalls(mark),
             (std::vector<std::string>{"play 4 sound/button.mp3", "play 1 sound/bgm1.wav refused"}));
   EXPECT_FALSE(instructionsUp());

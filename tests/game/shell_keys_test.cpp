@@ -22,7 +22,7 @@ class ShellKeysTest : public ShellTest {
 TEST_F(ShellKeysTest, ReturnPressesEachScreensMainButtonAndShowsItPressed) {
   auto& game = startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
   eng().devices().key(Key::Return, true);
-  EXPECT_TRUE(game.shell.menu.myButton->pressed());
+  EXPECT_TRUE(game.flow.shown<game::MenuScreen>()->myButton->pressed());
   EXPECT_TRUE(menuUp());  // the action comes with the release, as with a finger
   eng().devices().key(Key::Return, false);
   EXPECT_TRUE(instructionsUp());
@@ -49,7 +49,7 @@ TEST_F(ShellKeysTest, KeysHeldThroughTheCountdownTakeHoldWhenTheSceneOpens) {
   eng().devices().key(Key::Up, true);
   eng().advance(4000);
   ASSERT_TRUE(game.scene.sceneGroup);
-  EXPECT_DOUBLE_EQ(game.scene.slider->knobOffset(), 50);
+  EXPECT_DOUBLE_EQ(game.scene.slider->knobOffset(), 43);
   EXPECT_TRUE(game.scene.thrustButton->held());
   EXPECT_FALSE(game.scene.fireButton->held());
   eng().devices().key(Key::Up, false);
@@ -59,11 +59,11 @@ TEST_F(ShellKeysTest, KeysHeldThroughTheCountdownTakeHoldWhenTheSceneOpens) {
 TEST_F(ShellKeysTest, MFlipsTheMusicToggleWhereItIsOnScreen) {
   auto& game = startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
   press(Key::M);
-  EXPECT_EQ(game.shell.menu.toggle, 1);
+  EXPECT_EQ(game.flow.shown<game::MenuScreen>()->toggle, 1);
   eng().advance(300);
   press(Key::M);
-  EXPECT_EQ(game.shell.menu.toggle, 0);
-  tap(game.shell.menu.myButton);
+  EXPECT_EQ(game.flow.shown<game::MenuScreen>()->toggle, 0);
+  tap(game.flow.shown<game::MenuScreen>()->myButton);
   eng().advance(300);
   size_t calls = callMark();
   press(Key::M);  // no toggle on the instructions: nothing

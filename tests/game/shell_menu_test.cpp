@@ -13,7 +13,7 @@ using engine::ChannelState;
 
 TEST_F(ShellTest, MainMenuBuildsItsObjectsInOrder) {
   auto& game = startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
-  auto& m = game.shell.menu;
+  auto& m = *game.flow.shown<game::MenuScreen>();
 
   std::vector<std::string> expected{"image:images/background-free.png",
                                     "image:images/namebrighter.png"};
@@ -58,7 +58,7 @@ TEST_F(ShellTest, MainMenuBuildsItsObjectsInOrder) {
 
 TEST_F(ShellTest, PlayButtonLeavesTheMenuForTheInstructions) {
   auto& game = startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
-  auto title = game.shell.menu.title;  // kept to see the cancelled fade
+  auto title = game.flow.shown<game::MenuScreen>()->title.ptr();  // kept to see the cancelled fade
   eng().advance(500);
 
   // A touch that goes down on the button and is released elsewhere does nothing.
@@ -74,7 +74,7 @@ TEST_F(ShellTest, PlayButtonLeavesTheMenuForTheInstructions) {
   EXPECT_FALSE(menuUp());
   EXPECT_TRUE(instructionsUp());
   EXPECT_FALSE(title->alive());
-  EXPECT_FALSE(game.shell.menu.effect.exists());
+  EXPECT_FALSE(game.flow.shown<game::MenuScreen>()) << "the menu and its effect are gone";
   double alpha = title->alpha;
   eng().advance(2000);
   EXPECT_EQ(title->alpha, alpha);  // its fade was cancelled, not run out on a dead object
@@ -108,10 +108,10 @@ TEST_F(ShellTest, MusicToggleFlipsBetweenItsTwoActions) {
     SCOPED_TRACE(c.flips);
     auto& game = startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
     for (int i = 0; i < c.flips; ++i) {
-      tap(game.shell.menu.playButton);
+      tap(game.flow.shown<game::MenuScreen>()->playButton);
       eng().advance(300);  // the click has ended
     }
-    EXPECT_EQ(game.shell.menu.toggle, c.toggle);
+    EXPECT_EQ(game.flow.shown<game::MenuScreen>()->toggle, c.toggle);
     EXPECT_EQ(channel(1), c.ch1);
     EXPECT_EQ(channel(2), ChannelState::Empty);
     EXPECT_DOUBLE_EQ(eng().audio().volume(1), c.vol1);
@@ -122,21 +122,21 @@ TEST_F(ShellTest, MusicToggleFlipsBetweenItsTwoActions) {
 
 TEST_F(ShellTest, MusicToggleActionsInOrder) {
   auto& game = startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
-  auto& m = game.shell.menu;
+  auto& m = *game.flow.shown<game::MenuScreen>();
   engine::ButtonEvent began{engine::ButtonPhase::Began, m.playButton.get(), {}};
   engine::ButtonEvent ended{engine::ButtonPhase::Ended, m.playButton.get(), {}};
 
   size_t mark = callMark();
-  EXPECT_TRUE(game::manageSoundEvents(game, began));
+  m.manageSoundEvents(began);
   EXPECT_EQ(m.toggle, 0);
   EXPECT_TRUE(soundCalls(mark).empty());
 
-  EXPECT_TRUE(game::manageSoundEvents(game, ended));
+  m.manageSoundEvents(ended);
   EXPECT_EQ(soundCalls(mark), (std::vector<std::string>{"play 4 sound/button.mp3", "volume 2 0.5",
                                                         "volume 1 1", "resume 1", "pause 2"}));
   eng().advance(300);
   mark = callMark();
-  EXPECT_TRUE(game::manageSoundEvents(game, ended));  // every release flips
+  m.manageSoundEvents(ended);  // every release flips
   EXPECT_EQ(m.toggle, 0);
   EXPECT_EQ(soundCalls(mark), (std::vector<std::string>{"play 4 sound/button.mp3", "pause 1",
                                                         "volume 1 0", "pause 2", "volume 2 0"}));
@@ -144,24 +144,24 @@ TEST_F(ShellTest, MusicToggleActionsInOrder) {
 
 TEST_F(ShellTest, MusicSwitchedOffStaysOffAcrossTheInstructionsAndComesBackOnTheFirstFlip) {
   auto& game = startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
-  tap(game.shell.menu.playButton);
+  tap(game.flow.shown<game::MenuScreen>()->playButton);
   eng().advance(300);
-  tap(game.shell.menu.playButton);  // off
+  tap(game.flow.shown<game::MenuScreen>()->playButton);  // off
   eng().advance(300);
   ASSERT_EQ(channel(1), ChannelState::Paused);
 
-  tap(game.shell.menu.myButton);
+  tap(game.flow.shown<game::MenuScreen>()->myButton);
   eng().advance(300);
-  tap(game.shell.instructions.myButton4);  // home: back to a new menu
+  tap(game.flow.shown<game::InstructionsScreen>()->myButton4);  // home: back to a new menu
   ASSERT_TRUE(menuUp());
   auto plays = eng().calls().named("play");
   EXPECT_EQ(plays.back().args["file"], "sound/bgm1.wav");
   EXPECT_FALSE(plays.back().args["accepted"].get<bool>());  // the paused music is not restarted
   EXPECT_EQ(channel(1), ChannelState::Paused);
-  EXPECT_EQ(game.shell.menu.toggle, 0);
+  EXPECT_EQ(game.flow.shown<game::MenuScreen>()->toggle, 0);
 
   eng().advance(300);
-  tap(game.shell.menu.playButton);  // first flip of this menu: on
+  tap(game.flow.shown<game::MenuScreen>()->playButton);  // first flip of this menu: on
   EXPECT_EQ(channel(1), ChannelState::Playing);
   EXPECT_DOUBLE_EQ(eng().audio().volume(1), 1);
 }
@@ -172,10 +172,10 @@ TEST_F(ShellTest, MusicToggleWithSoundDisabledOnlyFlips) {
     s.soundEnabled = false;
   });
   size_t mark = callMark();
-  tap(game.shell.menu.playButton);
-  EXPECT_EQ(game.shell.menu.toggle, 1);
-  tap(game.shell.menu.playButton);
-  EXPECT_EQ(game.shell.menu.toggle, 0);
+  tap(game.flow.shown<game::MenuScreen>()->playButton);
+  EXPECT_EQ(game.flow.shown<game::MenuScreen>()->toggle, 1);
+  tap(game.flow.shown<game::MenuScreen>()->playButton);
+  EXPECT_EQ(game.flow.shown<game::MenuScreen>()->toggle, 0);
   EXPECT_TRUE(soundCalls(mark).empty());
   for (int ch = 1; ch <= 16; ++ch) EXPECT_EQ(channel(ch), ChannelState::Empty) << ch;
 }

@@ -20,15 +20,15 @@ class MusicTest : public ShellTest {
   }
   void toMenu() { eng().advance(2000); }
   void toInstructions() {
-    tap(g().shell.menu.myButton);
+    tap(g().flow.shown<game::MenuScreen>()->myButton);
     eng().advance(300);
   }
-  void toCountdown() { tap(g().shell.instructions.myButton3); }
+  void toCountdown() { tap(g().flow.shown<game::InstructionsScreen>()->myButton3); }
   void toPlay() { eng().advance(3000); }
   void toGame() { eng().advance(500); }
   void toGameOver() { endGameToGameOver(); }
-  void playAgainToBreak() { tap(g().shell.gameOver.myButton5); }
-  void homeToBreak() { tap(g().shell.gameOver.myButton6); }
+  void playAgainToBreak() { tap(g().flow.shown<game::GameOverScreen>()->myButton5); }
+  void homeToBreak() { tap(g().flow.shown<game::GameOverScreen>()->myButton6); }
   void breakEnds() { eng().advance(10000); }
 
   int64_t position(int ch) { return eng().audio().mixer().position(ch); }
@@ -107,9 +107,9 @@ TEST_F(MusicTest, MusicAcrossTheScreens) {
 TEST_F(MusicTest, MusicSwitchedOffStaysSilentThroughAGameWhileEffectsStillPlay) {
   startUp();
   toMenu();
-  tap(g().shell.menu.playButton);  // on
+  tap(g().flow.shown<game::MenuScreen>()->playButton);  // on
   eng().advance(300);
-  tap(g().shell.menu.playButton);  // off
+  tap(g().flow.shown<game::MenuScreen>()->playButton);  // off
   toInstructions();
   toCountdown();
   toPlay();
@@ -136,7 +136,7 @@ TEST_F(MusicTest, FirstUseOfTheToggleSetsTheGameMusicToHalfVolume) {
     startUp();
     toMenu();
     for (int i = 0; i < c.flips; ++i) {
-      tap(g().shell.menu.playButton);
+      tap(g().flow.shown<game::MenuScreen>()->playButton);
       eng().advance(300);
     }
     toInstructions();
@@ -153,8 +153,8 @@ TEST_F(MusicTest, WithSoundDisabledNothingIsEverStarted) {
   make([](game::GameSettings& s) { s.soundEnabled = false; });
   g().start();
   toMenu();
-  tap(g().shell.menu.playButton);
-  tap(g().shell.menu.playButton);
+  tap(g().flow.shown<game::MenuScreen>()->playButton);
+  tap(g().flow.shown<game::MenuScreen>()->playButton);
   toInstructions();
   toCountdown();
   toPlay();

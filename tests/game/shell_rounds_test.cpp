@@ -52,17 +52,17 @@ TEST_F(ShellTest, NoObjectOfALeftScreenStaysAfterManyRounds) {
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
     EXPECT_EQ(stageTop(), kMenu);
-    tap(g().shell.menu.myButton);
+    tap(g().flow.shown<game::MenuScreen>()->myButton);
     eng().advance(300);
     EXPECT_EQ(stageTop(), kInstructions);
     if (round == 1) {  // once back home from the instructions and on again
-      tap(g().shell.instructions.myButton4);
+      tap(g().flow.shown<game::InstructionsScreen>()->myButton4);
       EXPECT_EQ(stageTop(), kMenu);
       eng().advance(300);
-      tap(g().shell.menu.myButton);
+      tap(g().flow.shown<game::MenuScreen>()->myButton);
       EXPECT_EQ(stageTop(), kInstructions);
     }
-    tap(g().shell.instructions.myButton3);
+    tap(g().flow.shown<game::InstructionsScreen>()->myButton3);
     EXPECT_EQ(stageTop(), kCountdown);
 
     // Two games in a row through play again, then home to the menu.
@@ -74,7 +74,8 @@ TEST_F(ShellTest, NoObjectOfALeftScreenStaysAfterManyRounds) {
       endGameToGameOver();
       EXPECT_EQ(stageTop(), kGameOver);
       eng().advance(round * 700.0);  // leave before, while and after the blink starts
-      tap(game == 0 ? g().shell.gameOver.myButton5 : g().shell.gameOver.myButton6);
+      tap(game == 0 ? g().flow.shown<game::GameOverScreen>()->myButton5
+                    : g().flow.shown<game::GameOverScreen>()->myButton6);
       auto between = stageAll();
       for (const char* d : kShellOnly) {
         if (std::string(d) == "image:images/background1.png") continue;  // the break's too

@@ -36,7 +36,7 @@ TEST_F(ShellTest, StartUpRunsInOrderAndShowsTheSplashWithItsLoader) {
 
   EXPECT_EQ(stageTop(),
             (std::vector<std::string>{"image:images/splash.png", "sprite:images/loader.png"}));
-  auto& splash = game.shell.splash;
+  auto& splash = *game.flow.shown<game::SplashScreen>();
   EXPECT_EQ(splash.splash->x, 240);
   EXPECT_EQ(splash.splash->y, 160);
   EXPECT_FALSE(splash.splash->fixedSize());

@@ -118,14 +118,14 @@ class SoundCuesTest : public ::testing::Test {
   // Two games through every screen, with every kind of cue asked for at least once.
   void walk() {
     eng().advance(0);
-    auto& shell = g().shell;
-    tap(shell.menu.playButton);  // music on
-    tap(shell.menu.playButton);  // off
-    tap(shell.menu.playButton);  // on again
-    tap(shell.menu.myButton);
-    tap(shell.instructions.myButton4);  // home
-    tap(shell.menu.myButton);
-    tap(shell.instructions.myButton3);
+    auto& flow = g().flow;
+    tap(flow.shown<game::MenuScreen>()->playButton);  // music on
+    tap(flow.shown<game::MenuScreen>()->playButton);  // off
+    tap(flow.shown<game::MenuScreen>()->playButton);  // on again
+    tap(flow.shown<game::MenuScreen>()->myButton);
+    tap(flow.shown<game::InstructionsScreen>()->myButton4);  // home
+    tap(flow.shown<game::MenuScreen>()->myButton);
+    tap(flow.shown<game::InstructionsScreen>()->myButton3);
     eng().advance(3500);
     ASSERT_TRUE(scene().sceneGroup);
 
@@ -150,15 +150,17 @@ class SoundCuesTest : public ::testing::Test {
     loseAllLives();
 
     eng().advance(10100);  // the promotion
-    ASSERT_TRUE(shell.gameOver.background && shell.gameOver.background->alive());
-    tap(shell.gameOver.myButton5);  // play again
-    eng().advance(10000 + 3500);    // the advert break, the countdown
+    ASSERT_TRUE(flow.shown<game::GameOverScreen>()->background &&
+                flow.shown<game::GameOverScreen>()->background->alive());
+    tap(flow.shown<game::GameOverScreen>()->myButton5);  // play again
+    eng().advance(10000 + 3500);                         // the advert break, the countdown
     ASSERT_TRUE(scene().sceneGroup);
     loseAllLives();
     eng().advance(10100);
-    tap(shell.gameOver.myButton6);  // home
+    tap(flow.shown<game::GameOverScreen>()->myButton6);  // home
     eng().advance(10000);
-    ASSERT_TRUE(shell.menu.background && shell.menu.background->alive());
+    ASSERT_TRUE(flow.shown<game::MenuScreen>()->background &&
+                flow.shown<game::MenuScreen>()->background->alive());
   }
 
   std::set<int> channelsOf(const std::string& call) {

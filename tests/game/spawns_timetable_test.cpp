@@ -22,7 +22,7 @@ class SpawnTimetableTest : public HazardsTest {
   // From the game-over screen through the advert break and the countdown into a new scene.
   void playAgain() {
     ASSERT_TRUE(gameOverUp());
-    tap(g().shell.gameOver.myButton5);
+    tap(g().flow.shown<game::GameOverScreen>()->myButton5);
     eng().advance(10000);
     ASSERT_TRUE(countdownUp());
     eng().advance(3500);
