@@ -82,7 +82,9 @@ int replay(const HeadlessArgs& a) {
   auto session = app::HeadlessSession::create({.assetsDir = a.assetsDir,
                                                .dataDir = a.dataDir,
                                                .clock = read.script->clock,
-                                               .recordCalls = !a.trace.empty()},
+                                               .recordCalls = !a.trace.empty(),
+                                               .screenWidth = read.script->screenWidth,
+                                               .screenHeight = read.script->screenHeight},
                                               error);
   if (!session) {
     std::fprintf(stderr, "quarrox: %s\n", error.c_str());
