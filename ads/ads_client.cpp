@@ -9,6 +9,7 @@
 #include "ads/advert_view.h"
 #include "engine/call_log.h"
 #include "engine/engine.h"
+#include "engine/printable_text.h"
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -72,7 +73,7 @@ void AdsClient::start(const std::map<std::string, std::string>& advertIds) {
   if (options_.server.empty()) return;  // a build without an advert server shows none
   if (!isServerAddress(options_.server)) {
     std::fprintf(stderr, "adverts: '%s' is not a usable advert server address (host:port)\n",
-                 options_.server.c_str());
+                 engine::printableText(options_.server).c_str());
     return;
   }
   fetcher_ = std::make_unique<AdFetcher>(options_.server, options_.limits);
