@@ -2,6 +2,7 @@
 
 #include "game/build_settings.h"
 #include "game/game_look.h"
+#include "game/scene.h"
 
 namespace game {
 
@@ -27,6 +28,8 @@ Game::Game(GameSettings s, engine::EngineOptions engineOptions)
   }
   records_ = std::make_unique<kit::RecordWriter>(std::move(write));
 }
+
+GameScene* Game::scene() const { return flow.shown<GameScene>(); }
 
 // The writer drains what is waiting into the record store, so it goes before the store does.
 Game::~Game() { records_.reset(); }

@@ -7,15 +7,17 @@
 #include "engine/engine.h"
 #include "game/play_input_state.h"
 #include "game/random.h"
-#include "game/scene_state.h"
+#include "game/score_record.h"
 #include "game/screen_flow.h"
 #include "game/sound_catalogue.h"
 #include "game/spawn_state.h"
 #include "game/sprite_catalogue.h"
+#include "game/stage_shake.h"
 #include "kit/record_writer.h"
 #include "kit/table_store.h"
 
 namespace game {
+class GameScene;
 
 // Settings fixed when the game starts.
 struct GameSettings {
@@ -46,6 +48,8 @@ class Game {
   engine::Engine& eng() { return *engine_; }
   // The screen that is up (the one opened last).
   Screen currentScreen() const { return flow.current(); }
+  // The game scene when it is the screen that is up, else nullptr.
+  GameScene* scene() const;
   // Writes the saved record off the event thread; the game's folder is fixed at start.
   kit::RecordWriter& records() { return *records_; }
 
@@ -60,7 +64,8 @@ class Game {
   Random rng;
   GameSprites gameSprites;
   Sounds sounds;
-  SceneState scene;
+  ScoreRecord record;
+  StageShake shake{*engine_, rng};
   SpawnState spawn;
   // The advertising client, made at the first advert break and kept for the whole run.
   std::unique_ptr<ads::AdsClient> adsClient;

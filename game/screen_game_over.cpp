@@ -56,7 +56,7 @@ GameOverScreen::GameOverScreen(Game& g) : g_(g) {
 
 void GameOverScreen::addScorePanel() {
   auto& eng = g_.eng();
-  const auto& record = g_.scene;
+  const auto& record = g_.record;
   const double score = record.currentScore.value_or(0);
   const double best = record.highScore.value_or(score);
   scorePanel = eng.addGroup(eng.stage());

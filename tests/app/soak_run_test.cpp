@@ -6,8 +6,8 @@
 #include "app/replay_session.h"
 #include "app/soak_checks.h"
 #include "app/soak_runner.h"
-#include "engine/display_types.h"
 #include "app/stop_signals.h"
+#include "engine/display_types.h"
 #include "game/game.h"
 #include "replay_test_support.h"
 
@@ -98,9 +98,9 @@ TEST_F(SoakChecksTest, FindALeftoverOfAnotherScreen) {
 
 TEST_F(SoakChecksTest, FindAFallingHighScoreAndADamagedRecord) {
   app::SoakChecks checks(g(), data.file("savedData.txt"));
-  g().scene.highScore = 500;
+  g().record.highScore = 500;
   EXPECT_EQ(checks.afterFrame(), "");
-  g().scene.highScore = 480;
+  g().record.highScore = 480;
   EXPECT_EQ(checks.afterFrame(), "the high score fell from 500 to 480");
 
   replay_test::writeFile(data.file("savedData.txt"), R"({"lastHighScore": 300})");
