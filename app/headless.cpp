@@ -12,8 +12,8 @@
 #include "app/replay_script.h"
 #include "app/replay_session.h"
 #include "app/soak_runner.h"
-#include "engine/printable_text.h"
 #include "app/stop_signals.h"
+#include "engine/printable_text.h"
 #include "game/game.h"
 
 namespace {
@@ -80,7 +80,9 @@ int replay(const HeadlessArgs& a) {
   auto session = app::HeadlessSession::create({.assetsDir = a.assetsDir,
                                                .dataDir = a.dataDir,
                                                .clock = read.script->clock,
-                                               .recordCalls = !a.trace.empty()},
+                                               .recordCalls = !a.trace.empty(),
+                                               .screenWidth = read.script->screenWidth,
+                                               .screenHeight = read.script->screenHeight},
                                               error);
   if (!session) {
     std::fprintf(stderr, "quarrox: %s\n", error.c_str());

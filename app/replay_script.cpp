@@ -182,13 +182,23 @@ ScriptInput readInput(const json& e, size_t i) {
 
 Script readScriptObject(const json& doc) {
   if (!doc.is_object()) throw Fail{"the script must be a JSON object"};
-  rejectUnknown(doc, "", {"clock", "until", "input", "snapshots", "screenshots"});
+  rejectUnknown(doc, "", {"clock", "until", "screen", "input", "snapshots", "screenshots"});
   Script s;
   if (doc.contains("clock")) {
     s.clock = whole(doc["clock"], "clock");
     if (s.clock < 0) fail("clock", "must be 0 or more");
   }
   s.until = appTime(required(doc, "until", "until"), "until");
+  if (doc.contains("screen")) {
+    // [width, height] in pixels, each from 120 to 4096.
+    const json& sz = doc["screen"];
+    if (!sz.is_array() || sz.size() != 2) fail("screen", "must be [width, height]");
+    int64_t w = whole(sz[0], "screen[0]"), h = whole(sz[1], "screen[1]");
+    if (w < 120 || w > 4096) fail("screen[0]", "must be from 120 to 4096");
+    if (h < 120 || h > 4096) fail("screen[1]", "must be from 120 to 4096");
+    s.screenWidth = static_cast<int>(w);
+    s.screenHeight = static_cast<int>(h);
+  }
 
   if (doc.contains("input")) {
     const json& list = doc["input"];

@@ -41,6 +41,8 @@ struct Script {
   static constexpr int64_t kDefaultClock = 1767225600;
   int64_t clock = kDefaultClock;
   double until = 0;
+  // Pixels of the off-screen frame that screenshots save; 0 x 0 is the content size.
+  int screenWidth = 0, screenHeight = 0;
   std::vector<ScriptInput> input;
   std::vector<double> snapshots;
   std::vector<ScriptScreenshot> screenshots;

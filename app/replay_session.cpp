@@ -60,6 +60,8 @@ std::unique_ptr<HeadlessSession> HeadlessSession::create(const SessionSetup& set
   options.assetsDir = assets;
   options.clockEpochSeconds = setup.clock;
   options.recordCalls = setup.recordCalls;
+  options.surfaceWidth = setup.screenWidth;
+  options.surfaceHeight = setup.screenHeight;
   s->game_ = std::make_unique<game::Game>(std::move(settings), std::move(options));
   return s;
 }

@@ -17,6 +17,7 @@ struct SessionSetup {
   std::string dataDir;    // "" = a fresh temporary folder, removed when the run ends
   int64_t clock = Script::kDefaultClock;  // wall clock at t = 0, epoch seconds
   bool recordCalls = false;               // keep the platform requests for a reader
+  int screenWidth = 0, screenHeight = 0;  // off-screen frame in pixels; 0 = the content size
 };
 
 // One game built for a headless run: the engine on the simulated clock, the saved record in a

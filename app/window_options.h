@@ -10,7 +10,7 @@ struct WindowOptions {
   bool version = false;
   bool fullscreen = false;
   bool stats = false;  // print what the loop measured when the app ends
-  bool mute = false;  // starts with the game's sound off
+  bool mute = false;   // starts with the game's sound off
   int width = 960, height = 640;
   std::string dataDir;    // "" = the user's data folder
   std::string assetsDir;  // "" = the default assets folder

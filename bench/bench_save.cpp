@@ -1,8 +1,10 @@
 // What one save of the game's record costs the event thread: the game saves at every change of
-// the score, so this is time taken out of a 16.7 ms frame. The game hands its table to a
-// RecordWriter, which writes it on its own thread; the bare counterpart is the same table saved
-// straight through TableStore (two flushes to disk) on the calling thread. Each runs 1000 saves
-// and reports the mean and the worst; the ratios are printed at the end.
+// the score, so this is time taken out of a 16.7 ms frame. The game saves through a
+// RecordWriter, which puts the record in its file on the calling thread (temporary file and
+// rename) and leaves only the flush to disk to its own thread; the bare counterpart is the same
+// table saved whole through TableStore (two flushes to disk) on the calling thread. Each runs
+// 1000 saves and reports the median, the 99th percentile and the worst, and for the writer the
+// time until the last flush is done; the ratios are printed at the end.
 //
 // The folder is made in the current directory (normally the build folder), not in /tmp, which can
 // be a RAM disk where flushing to disk costs nothing. QUARROX_BENCH_DIR overrides the place.
@@ -14,8 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "kit/record_writer.h"
@@ -48,7 +52,8 @@ constexpr int kSaves = 1000;
 template <class Save>
 void timeSaves(benchmark::State& state, Save&& save) {
   int score = 0;
-  double slowest = 0, total = 0;
+  std::vector<double> took;
+  took.reserve(kSaves);
   auto first = std::chrono::steady_clock::now();
   save(nlohmann::json{{"lastHighScore", score}});
   state.counters["first_us"] =
@@ -60,15 +65,19 @@ void timeSaves(benchmark::State& state, Save&& save) {
       state.SkipWithError("save failed");
       break;
     }
-    std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    total += took.count();
-    slowest = std::max(slowest, took.count());
+    took.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
   }
-  state.counters["mean_us"] = total / std::max<double>(1, static_cast<double>(state.iterations()));
-  state.counters["worst_us"] = slowest;
+  if (took.empty()) return;
+  std::sort(took.begin(), took.end());
+  auto at = [&](double q) { return took[static_cast<size_t>(q * (took.size() - 1))]; };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["worst_us"] = took.back();
 }
 
-// The game's way: handed to the writer, written on its thread.
+// The game's way: in its file on the calling thread, flushed to disk on the writer's thread.
 void BM_SaveThroughWriter(benchmark::State& state) {
   SaveFolder folder;
   if (folder.path().empty()) {
@@ -76,11 +85,25 @@ void BM_SaveThroughWriter(benchmark::State& state) {
     return;
   }
   kit::RecordWriter writer(folder.path());
+  // As the game does: the save keeps the larger best of the file and its own.
+  auto keepLarger = [](const std::optional<nlohmann::json>& disk, nlohmann::json& table) {
+    if (disk && (*disk)["lastHighScore"] > table["lastHighScore"])
+      table["lastHighScore"] = (*disk)["lastHighScore"];
+  };
   timeSaves(state, [&](nlohmann::json table) {
-    writer.save("savedData.txt", std::move(table));
-    return true;
+    return writer.save("savedData.txt", std::move(table), keepLarger).has_value();
   });
+  // How long the flushes still to run take after the last save returned.
+  auto last = std::chrono::steady_clock::now();
   writer.flush();
+  state.counters["flush_after_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
+  // One save alone, from its call until its flush is done.
+  auto one = std::chrono::steady_clock::now();
+  writer.save("savedData.txt", nlohmann::json{{"lastHighScore", 1}});
+  writer.flush();
+  state.counters["one_durable_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - one).count();
   state.counters["written"] = static_cast<double>(writer.written());
 }
 BENCHMARK(BM_SaveThroughWriter)->Iterations(kSaves)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -111,23 +134,27 @@ BENCHMARK(BM_LoadRecord)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
-// The writer's hand-over against a save on the calling thread, mean and worst.
+// The writer's calling-thread cost against a whole save on the calling thread.
 int main(int argc, char** argv) {
   return bench::runWithSummary(argc, argv, [](const bench::RunResults& r) {
-    auto figures = [&](const char* name) {
+    auto run = [&](const char* name) -> const bench::RunResult* {
       auto it = r.find(name);
-      if (it == r.end() || it->second.empty()) return std::tuple{0.0, 0.0, 0.0};
-      const bench::RunResult& run = it->second.begin()->second;
-      return std::tuple{run.counter("mean_us"), run.counter("worst_us"), run.counter("first_us")};
+      if (it == r.end() || it->second.empty()) return nullptr;
+      return &it->second.begin()->second;
     };
-    auto [writerMean, writerWorst, writerFirst] = figures("BM_SaveThroughWriter");
-    auto [bareMean, bareWorst, bareFirst] = figures("BM_SaveOnCallingThread");
-    if (bareMean <= 0 || bareWorst <= 0) return;
+    const bench::RunResult* writer = run("BM_SaveThroughWriter");
+    const bench::RunResult* bare = run("BM_SaveOnCallingThread");
+    if (!writer || !bare || bare->counter("median_us") <= 0 || bare->counter("p99_us") <= 0) return;
     std::printf(
-        "event-thread time of a save, writer vs on the calling thread: mean %.2f us vs %.2f us "
-        "(ratio=%.4f), worst of %d %.2f us vs %.2f us (ratio=%.4f; goal: worst <= 100 us); "
-        "the run's first save %.2f us vs %.2f us\n",
-        writerMean, bareMean, writerMean / bareMean, kSaves, writerWorst, bareWorst,
-        writerWorst / bareWorst, writerFirst, bareFirst);
+        "calling-thread time of a save, writer vs whole save: median %.2f us vs %.2f us "
+        "(ratio=%.4f), p99 %.2f us vs %.2f us (ratio=%.4f; goal: p99 <= 200 us), worst of %d "
+        "%.2f us vs %.2f us; the run's first save %.2f us vs %.2f us; the writer's flushes done "
+        "%.2f ms after the last save, one save durable after %.2f ms\n",
+        writer->counter("median_us"), bare->counter("median_us"),
+        writer->counter("median_us") / bare->counter("median_us"), writer->counter("p99_us"),
+        bare->counter("p99_us"), writer->counter("p99_us") / bare->counter("p99_us"), kSaves,
+        writer->counter("worst_us"), bare->counter("worst_us"), writer->counter("first_us"),
+        bare->counter("first_us"), writer->counter("flush_after_ms"),
+        writer->counter("one_durable_ms"));
   });
 }

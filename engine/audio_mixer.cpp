@@ -26,6 +26,16 @@ void addFading(float* __restrict out, const float* __restrict src, int frames, d
   }
 }
 
+// Gain of the frame `k` frames ahead of a channel: its volume, the fade-in after a play and
+// the fade back in after a resume.
+double gainAhead(double volume, int64_t played, int64_t fadeFrames, int64_t resumeRamp, int64_t k) {
+  double g = volume;
+  if (played + k < fadeFrames)
+    g *= static_cast<double>(played + k) / static_cast<double>(fadeFrames);
+  if (k < resumeRamp) g *= 1.0 - static_cast<double>(resumeRamp - k) / AudioMixer::kDeclickFrames;
+  return g;
+}
+
 }  // namespace
 
 bool AudioMixer::play(const AudioHandle& clip, int channel, int loops, int fadeInMs) {
@@ -63,6 +73,65 @@ void AudioMixer::empty(Channel& ch, Released& released) {
   ch.loopsLeft = 0;
   ch.fadeFrames = 0;
   ch.framesPlayed = 0;
+  ch.resumeRamp = 0;
+}
+
+void AudioMixer::keepTail(Channel& ch, Tail& tail) {
+  // A sound not yet heard (cut before any frame of it was played) leaves nothing to fade.
+  if (ch.state != ChannelState::Playing || ch.volume <= 0.0 || ch.framesPlayed == 0) return;
+  // What is left of a tail still fading is folded into the new one, at the gain it has reached.
+  std::array<float, kDeclickFrames * 2> left{};
+  const int leftFrames = tail.frames - tail.played;
+  for (int k = 0; k < leftFrames; ++k) {
+    const int at = tail.played + k;
+    const float g = 1.0f - static_cast<float>(at) / kDeclickFrames;
+    left[2 * k] = tail.samples[2 * at] * g;
+    left[2 * k + 1] = tail.samples[2 * at + 1] * g;
+  }
+  tail.frames = tail.played = 0;
+  tail.samples.fill(0.0f);
+  fillTail(ch, tail);
+  for (int k = 0; k < leftFrames; ++k) {
+    tail.samples[2 * k] += left[2 * k];
+    tail.samples[2 * k + 1] += left[2 * k + 1];
+  }
+  tail.frames = std::max(tail.frames, leftFrames);
+}
+
+void AudioMixer::fillTail(Channel& ch, Tail& tail) {
+  const int64_t length = ch.clip->frames();
+  const bool loops = ch.loopsLeft != 0;
+  int64_t pos = ch.position;
+  while (tail.frames < kDeclickFrames && pos < length) {
+    int run = static_cast<int>(std::min<int64_t>(kDeclickFrames - tail.frames, length - pos));
+    float* dst = tail.samples.data() + static_cast<ptrdiff_t>(tail.frames) * 2;
+    if (ch.reader) {
+      ch.reader->render(pos, run, dst);
+    } else {
+      std::copy_n(ch.clip->samples() + pos * 2, run * 2, dst);
+    }
+    tail.frames += run;
+    pos += run;
+    if (pos == length && loops) pos = 0;
+  }
+  for (int k = 0; k < tail.frames; ++k) {
+    const float g =
+        static_cast<float>(gainAhead(ch.volume, ch.framesPlayed, ch.fadeFrames, ch.resumeRamp, k));
+    tail.samples[2 * k] *= g;
+    tail.samples[2 * k + 1] *= g;
+  }
+}
+
+void AudioMixer::mixTail(Tail& tail, float* out, int frames) {
+  const int n = std::min(frames, tail.frames - tail.played);
+  for (int i = 0; i < n; ++i) {
+    const int k = tail.played + i;
+    const float g = 1.0f - static_cast<float>(k) / kDeclickFrames;
+    out[2 * i] += tail.samples[2 * k] * g;
+    out[2 * i + 1] += tail.samples[2 * k + 1] * g;
+  }
+  tail.played += n;
+  if (tail.played >= tail.frames) tail.frames = tail.played = 0;
 }
 
 void AudioMixer::stop(int channel) {
@@ -70,21 +139,28 @@ void AudioMixer::stop(int channel) {
   Released released;  // destroyed after the lock below, so the file closes outside it
   std::lock_guard lock(mutex_);
   Channel& ch = channels_[channel - 1];
-  if (ch.state != ChannelState::Empty) empty(ch, released);
+  if (ch.state == ChannelState::Empty) return;
+  keepTail(ch, tails_[channel - 1]);
+  empty(ch, released);
 }
 
 void AudioMixer::pause(int channel) {
   if (!valid(channel)) return;
   std::lock_guard lock(mutex_);
   Channel& ch = channels_[channel - 1];
-  if (ch.state == ChannelState::Playing) ch.state = ChannelState::Paused;
+  if (ch.state != ChannelState::Playing) return;
+  keepTail(ch, tails_[channel - 1]);
+  ch.state = ChannelState::Paused;
+  ch.resumeRamp = 0;
 }
 
 void AudioMixer::resume(int channel) {
   if (!valid(channel)) return;
   std::lock_guard lock(mutex_);
   Channel& ch = channels_[channel - 1];
-  if (ch.state == ChannelState::Paused) ch.state = ChannelState::Playing;
+  if (ch.state != ChannelState::Paused) return;
+  ch.state = ChannelState::Playing;
+  ch.resumeRamp = ch.framesPlayed > 0 ? kDeclickFrames : 0;
 }
 
 void AudioMixer::setVolume(double volume, int channel) {
@@ -164,6 +240,8 @@ void AudioMixer::mixChannel(Channel& ch, float* out, int frames, Released& relea
     if (ch.reader) run = std::min(run, kStreamBlock);
     const bool fading = ch.framesPlayed < ch.fadeFrames;
     if (fading) run = static_cast<int>(std::min<int64_t>(run, ch.fadeFrames - ch.framesPlayed));
+    const bool ramping = ch.resumeRamp > 0;
+    if (ramping) run = static_cast<int>(std::min<int64_t>(run, ch.resumeRamp));
     // A silent channel moves on without reading its samples (a stream is not even decoded).
     if (ch.volume > 0.0) {
       const float* src = ch.clip->samples();
@@ -174,7 +252,14 @@ void AudioMixer::mixChannel(Channel& ch, float* out, int frames, Released& relea
         src += ch.position * 2;
       }
       float* dst = out + static_cast<ptrdiff_t>(done) * 2;
-      if (fading) {
+      if (ramping) {
+        for (int i = 0; i < run; ++i) {
+          const float g = static_cast<float>(
+              gainAhead(ch.volume, ch.framesPlayed, ch.fadeFrames, ch.resumeRamp, i));
+          dst[2 * i] += src[2 * i] * g;
+          dst[2 * i + 1] += src[2 * i + 1] * g;
+        }
+      } else if (fading) {
         addFading(dst, src, run, ch.volume, ch.framesPlayed, ch.fadeFrames);
       } else {
         addScaled(dst, src, run, static_cast<float>(ch.volume));
@@ -183,6 +268,7 @@ void AudioMixer::mixChannel(Channel& ch, float* out, int frames, Released& relea
     done += run;
     ch.position += run;
     ch.framesPlayed += run;
+    ch.resumeRamp = std::max<int64_t>(0, ch.resumeRamp - run);
     if (ch.position == length) endPass(ch, released);
   }
 }
@@ -192,8 +278,10 @@ void AudioMixer::advance(int64_t frames) {
   std::array<Released, kChannels> released;
   std::lock_guard lock(mutex_);
   for (int i = 0; i < kChannels; ++i) {
-    if (channels_[i].state == ChannelState::Playing)
-      advanceChannel(channels_[i], frames, released[i]);
+    tails_[i].frames = tails_[i].played = 0;
+    if (channels_[i].state != ChannelState::Playing) continue;
+    channels_[i].resumeRamp = std::max<int64_t>(0, channels_[i].resumeRamp - frames);
+    advanceChannel(channels_[i], frames, released[i]);
   }
 }
 
@@ -215,6 +303,7 @@ void AudioMixer::mix(float* out, int frames) {
   std::array<Released, kChannels> released;
   std::lock_guard lock(mutex_);
   for (int i = 0; i < kChannels; ++i) {
+    if (tails_[i].frames > 0) mixTail(tails_[i], out, frames);
     if (channels_[i].state == ChannelState::Playing)
       mixChannel(channels_[i], out, frames, released[i]);
   }

@@ -23,6 +23,7 @@ class AudioMixer {
  public:
   static constexpr int kChannels = 16;
   static constexpr int kSampleRate = kAudioRate;
+  static constexpr int kDeclickFrames = kSampleRate * 4 / 1000;  // 4 ms
 
   AudioMixer() = default;
   AudioMixer(const AudioMixer&) = delete;
@@ -38,6 +39,9 @@ class AudioMixer {
   // channel is outside 1..16, or the clip is null (or its stream file cannot be opened).
   bool play(const AudioHandle& clip, int channel, int loops = 0, int fadeInMs = 0);
   // Each does nothing on an empty channel, one already in the state asked, or a bad number.
+  // The state changes at once (a stopped channel is free for the next play), but what is heard
+  // does not jump: a sound cut mid-way by stop or pause fades out over kDeclickFrames beside the
+  // channel, and a resumed one fades back in over as many frames.
   void stop(int channel);
   void pause(int channel);
   void resume(int channel);
@@ -73,6 +77,14 @@ class AudioMixer {
     int64_t position = 0;      // frame within the current pass
     int64_t fadeFrames = 0;    // length of the fade-in; 0 for none
     int64_t framesPlayed = 0;  // since play, for the fade-in
+    int64_t resumeRamp = 0;    // frames of the fade back in after a resume still to play
+  };
+  // The last moments of a sound cut on a channel, already at the channel's gain; mixed fading
+  // to silence and then dropped. Moving on without mixing drops it at once.
+  struct Tail {
+    std::array<float, kDeclickFrames * 2> samples{};
+    int frames = 0;
+    int played = 0;
   };
   // What a channel let go of, released after the lock is dropped.
   struct Released {
@@ -86,9 +98,14 @@ class AudioMixer {
   static void endPass(Channel& ch, Released& released);
   static void advanceChannel(Channel& ch, int64_t frames, Released& released);
   static void mixChannel(Channel& ch, float* out, int frames, Released& released);
+  // Copies what `ch` would play next into `tail`, for a channel about to be cut.
+  static void keepTail(Channel& ch, Tail& tail);
+  static void fillTail(Channel& ch, Tail& tail);
+  static void mixTail(Tail& tail, float* out, int frames);
 
   mutable std::mutex mutex_;
   std::array<Channel, kChannels> channels_;
+  std::array<Tail, kChannels> tails_;
   int64_t clockFrames_ = 0;  // frames reached through advanceToTime
 };
 

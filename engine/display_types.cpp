@@ -16,7 +16,9 @@ Image::Image(Engine& engine, std::string file, double w, double h, bool fixedSiz
     : DisplayObject(engine), file_(std::move(file)), w_(w), h_(h), fixedSize_(fixedSize) {}
 
 void Image::draw(RenderContext& ctx, const Transform& world, double parentAlpha) {
-  const TextureInfo* info = ctx.textures().get(file_, fixedSize_ && ctx.letterbox().useHiRes());
+  // An image at its natural size keeps the size of its own file; an "@2x" partner, where there
+  // is one, only gives it more pixels.
+  const TextureInfo* info = ctx.textures().get(file_, ctx.letterbox().useHiRes());
   if (!info) return;
   ctx.drawTexture(info->texture, nullptr, -w_ * anchorX, -h_ * anchorY, w_, h_, world,
                   parentAlpha * alpha, tint, blendMode, info->opaque);
@@ -54,12 +56,13 @@ int Sprite::frame() const {
 }
 
 void Sprite::draw(RenderContext& ctx, const Transform& world, double parentAlpha) {
-  const TextureInfo* info = ctx.textures().get(sheet_->file, false);
+  // A sheet with an "@2x" partner is drawn from it on dense screens, frame for frame.
+  const TextureInfo* info = ctx.textures().get(sheet_->file, ctx.letterbox().useHiRes());
   if (!info || sheet_->frameWidth <= 0) return;
-  int cols = std::max(1, info->width / sheet_->frameWidth);
+  const int d = info->density, fw = sheet_->frameWidth * d, fh = sheet_->frameHeight * d;
+  int cols = std::max(1, info->width / fw);
   int f = frame() - 1;
-  int src[4] = {(f % cols) * sheet_->frameWidth, (f / cols) * sheet_->frameHeight,
-                sheet_->frameWidth, sheet_->frameHeight};
+  int src[4] = {(f % cols) * fw, (f / cols) * fh, fw, fh};
   double w = sheet_->frameWidth, h = sheet_->frameHeight;
   ctx.drawTexture(info->texture, src, -w * anchorX, -h * anchorY, w, h, world, parentAlpha * alpha,
                   tint, blendMode, info->opaque);

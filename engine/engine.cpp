@@ -9,11 +9,11 @@
 #include "engine/call_log.h"
 #include "engine/display_types.h"
 #include "engine/font_cache.h"
+#include "engine/frame_stats.h"
 #include "engine/image_button.h"
 #include "engine/native_services.h"
 #include "engine/overlay.h"
 #include "engine/physics_world.h"
-#include "engine/frame_stats.h"
 #include "engine/render_context.h"
 #include "engine/texture_cache.h"
 

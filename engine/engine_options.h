@@ -22,6 +22,8 @@ struct EngineOptions {
   std::string appName;
   // Window mode; a size of 0 is twice the content size.
   std::string windowTitle;
+  // Image file of the assets folder that the window shows as its icon; "" for none.
+  std::string windowIcon;
   int windowWidth = 0, windowHeight = 0;
   bool fullscreen = false;
   // Headless render target, in device pixels; 0 is the content size.

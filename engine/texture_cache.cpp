@@ -234,7 +234,10 @@ const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
   if (hiRes) {
     std::string hi = hiResName(file);
     if (!missing_.count(hi)) {
-      if (TextureInfo* info = load(hi)) return info;
+      if (TextureInfo* info = load(hi)) {
+        info->density = 2;
+        return info;
+      }
     }
   }
   TextureInfo* info = load(file);

@@ -17,6 +17,7 @@ struct TextureInfo {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;  // pixels of the file
   bool opaque = false;        // every pixel fully opaque: drawn without blending at full opacity
+  int density = 1;            // pixels of the file per pixel of the named file: 2 for "@2x"
 };
 
 // Image files by the name the game uses, loaded once from the assets folder and converted to

@@ -1,6 +1,7 @@
 #include "engine/window_backend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,6 +80,16 @@ WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
       SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        options.windowWidth, options.windowHeight, flags);
   if (window_) renderer_ = makeRenderer(window_);
+  if (window_ && !options.windowIcon.empty()) {
+    // Without its icon the window keeps the desktop's default one; nothing else depends on it.
+    const std::string path = options.assetsDir + "/" + options.windowIcon;
+    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      std::fprintf(stderr, "%s: no window icon at %s\n", options.appName.c_str(), path.c_str());
+    }
+  }
   if (!renderer_)
     std::fprintf(stderr, "%s: cannot open a window: %s\n", options.appName.c_str(), SDL_GetError());
   SDL_RendererInfo info;

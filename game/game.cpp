@@ -20,18 +20,12 @@ Game::Game(GameSettings s, engine::EngineOptions engineOptions)
       settings(std::move(s)) {
   // The writer saves through the run's one record store, so a failing disk is reported once
   // whichever thread meets it. With no data folder nothing is saved.
-  kit::RecordWriter::WriteFn write;
-  if (!settings.dataDir.empty()) {
-    write = [this](const std::string& fileName, const nlohmann::json& table) {
-      return recordStore.save(fileName, table);
-    };
-  }
-  records_ = std::make_unique<kit::RecordWriter>(std::move(write));
+  records_ = std::make_unique<kit::RecordWriter>(recordStore);
 }
 
 GameScene* Game::scene() const { return flow.shown<GameScene>(); }
 
-// The writer drains what is waiting into the record store, so it goes before the store does.
+// The writer finishes its flushes through the record store, so it goes before the store does.
 Game::~Game() { records_.reset(); }
 
 }  // namespace game

@@ -50,7 +50,7 @@ class Game {
   Screen currentScreen() const { return flow.current(); }
   // The game scene when it is the screen that is up, else nullptr.
   GameScene* scene() const;
-  // Writes the saved record off the event thread; the game's folder is fixed at start.
+  // Saves the record (in its file at once; flushed to disk on its own thread).
   kit::RecordWriter& records() { return *records_; }
 
  private:

@@ -15,6 +15,7 @@ engine::EngineOptions withGameLook(engine::EngineOptions o) {
     o.fonts = {{"space age", bold}, {"ui-regular", regular}, {"ui-bold", bold}, {"", regular}};
   }
   if (o.windowTitle.empty()) o.windowTitle = "The Quarrox Lite";
+  if (o.windowIcon.empty()) o.windowIcon = "icons/icon-64.png";
   if (o.appName.empty()) o.appName = "quarrox";
   return o;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/call_log.h"
@@ -16,6 +17,24 @@ namespace {
 constexpr const char* kRecordFile = "savedData.txt";
 constexpr const char* kHighScoreKey = "lastHighScore";
 
+// The record's best, or -1 when it holds no usable one.
+double bestIn(const nlohmann::json& record) {
+  auto it = record.find(kHighScoreKey);
+  if (it == record.end() || !it->is_number()) return -1;
+  double best = it->get<double>();
+  return std::isfinite(best) && best >= 0 ? best : -1;
+}
+
+// A save never lowers the best that the file already holds.
+void keepLargerBest(const std::optional<nlohmann::json>& onDisk, nlohmann::json& table) {
+  if (!onDisk) return;
+  double there = bestIn(*onDisk);
+  if (there > bestIn(table)) table[kHighScoreKey] = (*onDisk)[kHighScoreKey];
+}
+
+void recordScore(Game& g, double score);
+void saveRecord(Game& g);
+
 }  // namespace
 
 std::string scoreText(double score) {
@@ -29,8 +48,6 @@ std::string scoreText(double score) {
 
 void loadSavedRecord(Game& g) {
   auto& record = g.record;
-  // A save still on its way to the disk is part of what was last saved.
-  g.records().flush();
   auto loaded = g.recordStore.load(kRecordFile);
   // A record that cannot be read counts as missing; the table store has already kept an
   // unreadable file aside. A readable table whose high score is not a usable number keeps its
@@ -57,6 +74,24 @@ void loadSavedRecord(Game& g) {
   record.highScore = best;
 }
 
+std::pair<double, double> getScores(const Game& g) {
+  return {g.record.currentScore.value_or(0), g.record.highScore.value_or(0)};
+}
+
+void setScore(Game& g, double score) {
+  if (auto* open = g.scene()) return setScore(*open, score);
+  recordScore(g, score);
+  saveRecord(g);
+}
+
+void setScore(GameScene& open, double score) {
+  Game& g = open.game;
+  recordScore(g, score);
+  if (open.scoreLabel) open.scoreLabel->setText(scoreText(*g.record.currentScore));
+  if (open.highScoreLabel) open.highScoreLabel->setText(scoreText(*g.record.highScore));
+  saveRecord(g);
+}
+
 namespace {
 
 void recordScore(Game& g, double score) {
@@ -77,27 +112,27 @@ void saveRecord(Game& g) {
     record.savedData[kHighScoreKey] = high;
   auto& eng = g.eng();
   eng.calls().record(eng.now(), "save", {{"file", kRecordFile}, {"record", record.savedData}});
-  g.records().save(kRecordFile, record.savedData);
+  // Another game on the same folder may have saved a higher best meanwhile: the file keeps the
+  // larger one, and this game takes it up at its next screen.
+  auto saved = g.records().save(kRecordFile, record.savedData, keepLargerBest);
+  if (saved) {
+    double stored = bestIn(*saved);
+    if (stored > *record.highScore) record.bestOnDisk = stored;
+  }
 }
 
 }  // namespace
 
-std::pair<double, double> getScores(const Game& g) {
-  return {g.record.currentScore.value_or(0), g.record.highScore.value_or(0)};
-}
-
-void setScore(Game& g, double score) {
-  if (auto* scene = g.scene()) return setScore(*scene, score);
-  recordScore(g, score);
-  saveRecord(g);
-}
-
-void setScore(GameScene& scene, double score) {
-  auto& record = scene.game.record;
-  recordScore(scene.game, score);
-  if (scene.scoreLabel) scene.scoreLabel->setText(scoreText(*record.currentScore));
-  if (scene.highScoreLabel) scene.highScoreLabel->setText(scoreText(*record.highScore));
-  saveRecord(scene.game);
+void takeUpBestOnDisk(Game& g) {
+  auto& record = g.record;
+  if (!record.bestOnDisk) return;
+  if (!record.highScore || *record.highScore < *record.bestOnDisk) {
+    record.highScore = *record.bestOnDisk;
+    if (record.savedData.is_object()) record.savedData[kHighScoreKey] = *record.bestOnDisk;
+    if (auto* open = g.scene(); open && open->highScoreLabel)
+      open->highScoreLabel->setText(scoreText(*record.highScore));
+  }
+  record.bestOnDisk.reset();
 }
 
 }  // namespace game

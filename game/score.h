@@ -15,6 +15,9 @@ std::pair<double, double> getScores(const Game& g);
 // both.
 void setScore(Game& g, double score);
 void setScore(GameScene& scene, double score);
+// A higher best that a save found on disk (another game on the same folder) becomes this
+// game's high score; called as each screen opens.
+void takeUpBestOnDisk(Game& g);
 // A score as the labels show it: plain decimal digits, no separators, no fraction for whole
 // numbers.
 std::string scoreText(double score);

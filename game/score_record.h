@@ -10,6 +10,8 @@ namespace game {
 struct ScoreRecord {
   nlohmann::json savedData;
   std::optional<double> currentScore, highScore;
+  // A higher best another game saved, taken up at the next screen.
+  std::optional<double> bestOnDisk;
   // The high score as the current game began, to tell a new best at its end.
   double bestBeforeGame = 0;
   // Set once a scene has put up the score labels: snapshots report the score from then on.

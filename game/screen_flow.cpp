@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/promotion.h"
 #include "game/scene.h"
+#include "game/score.h"
 #include "game/screen_countdown.h"
 #include "game/screen_game_over.h"
 #include "game/screen_instructions.h"
@@ -62,6 +63,7 @@ void ScreenFlow::open(Screen screen) {
   // and its work stops first.
   open_.reset();
   current_ = screen;
+  takeUpBestOnDisk(g_);
   if (auto make = kOpeners[static_cast<size_t>(screen)].open) {
     open_ = make(g_);
     open_->shown();

@@ -1,31 +1,42 @@
 #include "kit/record_writer.h"
 
-#include <memory>
+#include <utility>
 
 namespace kit {
 
 namespace {
-RecordWriter::WriteFn intoFolder(std::string folder) {
-  if (folder.empty()) return {};
-  // The store keeps state between saves (the one-line failure report), so it is shared.
-  auto store = std::make_shared<TableStore>(std::move(folder));
-  return [store](const std::string& fileName, const nlohmann::json& table) {
-    return store->save(fileName, table);
-  };
+bool flushThroughStore(TableStore& store, UnflushedRecord record) {
+  return store.makeDurable(std::move(record));
 }
 }  // namespace
 
 RecordWriter::RecordWriter(std::string folder, Mode mode)
-    : RecordWriter(intoFolder(std::move(folder)), mode) {}
+    : ownStore_(std::make_unique<TableStore>(std::move(folder))),
+      store_(*ownStore_),
+      flush_(flushThroughStore),
+#ifdef __EMSCRIPTEN__
+      mode_(Mode::Synchronous) {
+  (void)mode;
+}
+#else
+      mode_(mode) {
+  // Started now rather than at the first save, which would then pay for it.
+  if (mode_ == Mode::Background && !store_.folder().empty())
+    worker_ = std::thread([this] { run(); });
+}
+#endif
 
 #ifdef __EMSCRIPTEN__
-// The browser build has one thread: every save is written at once, whatever the caller asked.
-RecordWriter::RecordWriter(WriteFn write, Mode)
-    : write_(std::move(write)), mode_(Mode::Synchronous) {}
+// The browser build has one thread: every save is flushed at once, whatever the caller asked.
+RecordWriter::RecordWriter(TableStore& store, Mode, FlushFn flush)
+    : store_(store),
+      flush_(flush ? std::move(flush) : flushThroughStore),
+      mode_(Mode::Synchronous) {}
 #else
-RecordWriter::RecordWriter(WriteFn write, Mode mode) : write_(std::move(write)), mode_(mode) {
-  // Started now rather than at the first save, which would then pay for it.
-  if (mode_ == Mode::Background && write_) worker_ = std::thread([this] { run(); });
+RecordWriter::RecordWriter(TableStore& store, Mode mode, FlushFn flush)
+    : store_(store), flush_(flush ? std::move(flush) : flushThroughStore), mode_(mode) {
+  if (mode_ == Mode::Background && !store_.folder().empty())
+    worker_ = std::thread([this] { run(); });
 }
 #endif
 
@@ -35,22 +46,33 @@ RecordWriter::~RecordWriter() {
     stopping_ = true;
   }
   wake_.notify_all();
-  if (worker_.joinable()) worker_.join();  // the worker drains what is waiting first
+  if (worker_.joinable()) worker_.join();  // the worker runs the waiting flushes first
 }
 
-void RecordWriter::save(const std::string& fileName, nlohmann::json table) {
-  if (!write_) return;
+std::optional<nlohmann::json> RecordWriter::save(const std::string& fileName, nlohmann::json table,
+                                                 const TableStore::Merge& merge) {
+  if (store_.folder().empty()) return std::nullopt;
+  auto record = store_.replace(fileName, table, merge);
+  if (!record) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++failed_;
+    return std::nullopt;
+  }
   if (mode_ == Mode::Synchronous) {
-    write(fileName, table);
-    return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++written_;
+    }
+    finishFlush(flush_(store_, std::move(*record)));
+    return table;
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto [it, added] = waiting_.try_emplace(fileName);
-    if (!added) ++superseded_;
-    it->second = std::move(table);
+    ++written_;
+    waiting_.push_back(std::move(*record));
   }
   wake_.notify_one();
+  return table;
 }
 
 void RecordWriter::flush() {
@@ -58,25 +80,28 @@ void RecordWriter::flush() {
   idle_.wait(lock, [this] { return waiting_.empty() && !busy_; });
 }
 
+void RecordWriter::finishFlush(bool ok) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++flushed_;
+  if (!ok) ++failed_;
+}
+
 void RecordWriter::run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-    if (waiting_.empty()) return;  // stopping, and nothing left to write
-    auto next = waiting_.extract(waiting_.begin());
+    if (waiting_.empty()) return;  // stopping, and nothing left to flush
+    UnflushedRecord next = std::move(waiting_.front());
+    waiting_.pop_front();
     busy_ = true;
     lock.unlock();
-    write(next.key(), next.mapped());
+    bool ok = flush_(store_, std::move(next));
     lock.lock();
     busy_ = false;
+    ++flushed_;
+    if (!ok) ++failed_;
     if (waiting_.empty()) idle_.notify_all();
   }
-}
-
-void RecordWriter::write(const std::string& fileName, const nlohmann::json& table) {
-  bool ok = write_(fileName, table);
-  std::lock_guard<std::mutex> lock(mutex_);
-  (ok ? written_ : failed_)++;
 }
 
 uint64_t RecordWriter::written() const {
@@ -89,9 +114,9 @@ uint64_t RecordWriter::failed() const {
   return failed_;
 }
 
-uint64_t RecordWriter::superseded() const {
+uint64_t RecordWriter::flushed() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return superseded_;
+  return flushed_;
 }
 
 }  // namespace kit

@@ -2,10 +2,12 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,16 +15,14 @@
 
 namespace kit {
 
-// Writes saved tables off the caller's thread, so a save costs the caller a copy of the table
-// and never a wait for the disk. Each write goes through TableStore::save (atomic replace).
+// Saves tables through a TableStore so that each save is in its file when save() returns, in
+// the order the saves were made, none replaced or skipped: a killed or crashed process never
+// loses a save it made. The record is written to its temporary file and renamed over the old
+// one on the calling thread; only the flush to disk (the file, then the folder) is left to the
+// writer's own thread, which runs the flushes in order. The destructor waits for the flushes
+// still to run.
 //
-// For every file name only the latest table counts: a table handed over while an older one for
-// the same name is still waiting replaces it, so a burst of saves writes the newest and skips
-// the ones in between. A write already under way is finished first. The destructor writes what
-// is still waiting before it returns, so ending the app normally leaves the latest table on
-// disk; a kill loses at most the write under way and the one waiting behind it.
-//
-// In the Synchronous mode (a build without threads) save writes at once on the caller's thread.
+// In the Synchronous mode (a build without threads) save also flushes on the caller's thread.
 class RecordWriter {
  public:
   enum class Mode { Background, Synchronous };
@@ -32,45 +32,51 @@ class RecordWriter {
   static constexpr Mode kDefaultMode = Mode::Background;
 #endif
 
-  // Writes one table; true when it is on disk.
-  using WriteFn = std::function<bool(const std::string& fileName, const nlohmann::json& table)>;
+  // Flushes one replaced record to disk; true when it is durable. Tests put one in that holds
+  // a flush under way; the default is TableStore::makeDurable.
+  using FlushFn = std::function<bool(TableStore& store, UnflushedRecord record)>;
 
-  // Writes into the folder through TableStore::save.
+  // Saves through the given store, which must outlive the writer.
+  explicit RecordWriter(TableStore& store, Mode mode = kDefaultMode, FlushFn flush = {});
+  // Saves into the folder through a store of its own.
   explicit RecordWriter(std::string folder, Mode mode = kDefaultMode);
-  // Writes through the given function (tests use one that holds a write under way).
-  explicit RecordWriter(WriteFn write, Mode mode = kDefaultMode);
   ~RecordWriter();
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
 
-  // Hands the table over to be written under the file name; returns at once in the background
-  // mode. A writer into an empty folder saves nothing.
-  void save(const std::string& fileName, nlohmann::json table);
-  // Returns once every table handed over so far has been written (or has failed).
+  // Puts the table in its file under the name before it returns (see TableStore::replace for
+  // the merge) and gives the table as saved; nothing when the save failed or the store has no
+  // folder.
+  std::optional<nlohmann::json> save(const std::string& fileName, nlohmann::json table,
+                                     const TableStore::Merge& merge = {});
+  // Returns once every save made so far has been flushed to disk (or its flush has failed).
   void flush();
 
-  // Tables written, and tables that failed to write, since the writer was made.
+  // Saves in their files, and saves that failed (to be written, or to be flushed), since the
+  // writer was made.
   uint64_t written() const;
   uint64_t failed() const;
-  // Tables that a newer one for the same name replaced before they were started.
-  uint64_t superseded() const;
+  // Saves whose flush to disk has finished, whether it worked or not.
+  uint64_t flushed() const;
 
   Mode mode() const { return mode_; }
 
  private:
   void run();
-  void write(const std::string& fileName, const nlohmann::json& table);
+  void finishFlush(bool ok);
 
-  WriteFn write_;  // empty: nothing is saved
+  std::unique_ptr<TableStore> ownStore_;  // when made from a folder
+  TableStore& store_;
+  FlushFn flush_;
   const Mode mode_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;  // work waiting, or time to stop
-  std::condition_variable idle_;  // nothing waiting and nothing under way
-  std::map<std::string, nlohmann::json> waiting_;
+  std::condition_variable wake_;  // a flush waiting, or time to stop
+  std::condition_variable idle_;  // no flush waiting and none under way
+  std::deque<UnflushedRecord> waiting_;
   bool busy_ = false;
   bool stopping_ = false;
-  uint64_t written_ = 0, failed_ = 0, superseded_ = 0;
-  std::thread worker_;  // the background mode's writer
+  uint64_t written_ = 0, failed_ = 0, flushed_ = 0;
+  std::thread worker_;  // the background mode's flusher
 };
 
 }  // namespace kit

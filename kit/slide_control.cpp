@@ -105,7 +105,10 @@ bool SlideControl::onTouch(TouchEvent& e) {
 }
 
 void SlideControl::follow(double d) {
-  knob_->x = percentFor(d) == 100 ? std::copysign(options_.width / 2, d) : d;
+  // The knob never leaves the frame: at full deflection (and on the last units before it) it
+  // rests against the end on that side, inside the frame's rim.
+  const double reach = std::max(0.0, options_.width / 2 - kRim - options_.knobWidth / 2);
+  knob_->x = percentFor(d) == 100 ? std::copysign(reach, d) : std::clamp(d, -reach, reach);
 }
 
 void SlideControl::post(const std::string& phase, double d, bool ended) {

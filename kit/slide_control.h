@@ -40,7 +40,8 @@ class SlideControl : public engine::Group {
 
   // Deflection for a touch d units right (negative: left) of the centre.
   int percentFor(double d) const;
-  // Where the knob stands now, relative to the centre.
+  // Where the knob stands now, relative to the centre: with the finger, but never past the
+  // frame's rim (43 units either side for the game's slider).
   double knobOffset() const { return knob_->x; }
   std::optional<int64_t> touchId() const;
   // Steering from a key or a gamepad, as a finger at that place would: `deflection` -1
@@ -60,6 +61,8 @@ class SlideControl : public engine::Group {
   bool onTouch(engine::TouchEvent& e);
   void follow(double d);
   void post(const std::string& phase, double d, bool ended);
+
+  static constexpr double kRim = 2;  // the frame's outline, in units
 
   SlideControlOptions options_;
   std::shared_ptr<engine::DisplayObject> knob_;

@@ -74,13 +74,29 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
-enum class ReadStatus { Ok, Missing, Failed };
+enum class ReadStatus { Ok, Missing, Failed, NotAFile, TooLarge };
 
+// Reads a record: only a regular file of at most TableStore::kMaxBytes. Opened without blocking,
+// so a FIFO without a writer or a device in its place is found out instead of waited on.
 ReadStatus readWhole(const std::string& path, std::string& out, int& err) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     err = errno;
     return err == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    err = errno;
+    ::close(fd);
+    return ReadStatus::Failed;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return ReadStatus::NotAFile;
+  }
+  if (info.st_size > TableStore::kMaxBytes) {
+    ::close(fd);
+    return ReadStatus::TooLarge;
   }
   char buffer[8192];
   for (;;) {
@@ -93,10 +109,45 @@ ReadStatus readWhole(const std::string& path, std::string& out, int& err) {
     }
     if (got == 0) break;
     out.append(buffer, static_cast<std::size_t>(got));
+    // A file that grows while it is read is held to the same cap.
+    if (out.size() > static_cast<std::size_t>(TableStore::kMaxBytes)) {
+      ::close(fd);
+      return ReadStatus::TooLarge;
+    }
   }
   ::close(fd);
   return ReadStatus::Ok;
 }
+
+// The table in a record file; nothing when it is missing or cannot be read as one.
+std::optional<nlohmann::json> readTable(const std::string& path) {
+  std::string text;
+  int err = 0;
+  if (readWhole(path, text, err) != ReadStatus::Ok) return std::nullopt;
+  engine::JsonRead read = engine::readJson(text, {.maxDepth = TableStore::kMaxDepth});
+  if (!read.value || !read.value->is_object()) return std::nullopt;
+  return std::move(*read.value);
+}
+
+// Saves of one folder take turns under an exclusive lock on the folder itself, across
+// processes: no lock file of its own is left in the player's folder. The folder stays open for
+// the store's life, so a save pays only for the lock.
+class FolderLock {
+ public:
+  explicit FolderLock(int folderFd) : fd_(folderFd) {
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
 
 // Flushes the folder itself, so that the rename that just happened in it survives a power cut.
 bool syncFolder(const std::string& folder) {
@@ -111,6 +162,10 @@ bool syncFolder(const std::string& folder) {
 
 TableStore::TableStore(std::string folder) : folder_(std::move(folder)) {
   if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+}
+
+TableStore::~TableStore() {
+  if (folderFd_ >= 0) ::close(folderFd_);
 }
 
 std::optional<std::string> TableStore::defaultFolder(const std::string& org,
@@ -149,41 +204,106 @@ std::optional<std::string> TableStore::defaultFolder(const std::string& org, con
 
 std::string TableStore::pathOf(const std::string& fileName) const { return folder_ + fileName; }
 
+UnflushedRecord::UnflushedRecord(UnflushedRecord&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), folder_(std::move(other.folder_)) {}
+
+UnflushedRecord& UnflushedRecord::operator=(UnflushedRecord&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    folder_ = std::move(other.folder_);
+  }
+  return *this;
+}
+
+UnflushedRecord::~UnflushedRecord() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 bool TableStore::save(const std::string& fileName, const nlohmann::json& table) {
-  if (folder_.empty()) return false;
+  nlohmann::json copy = table;
+  auto record = replace(fileName, copy);
+  return record && makeDurable(std::move(*record));
+}
+
+void TableStore::reportFailure(const std::string& problem) {
+  // A folder that stays read-only or full would otherwise cost a line at every score change.
+  if (!failureSaid_.exchange(true)) complain(problem);
+}
+
+std::optional<UnflushedRecord> TableStore::replace(const std::string& fileName,
+                                                   nlohmann::json& table, const Merge& merge) {
+  if (folder_.empty()) return std::nullopt;
   // A name or a table the store refuses is the caller's mistake: said every time.
   if (!isPlainFileName(fileName)) {
     complain("refused to save under '" + engine::printableText(fileName) +
              "': not a plain file name");
-    return false;
+    return std::nullopt;
   }
   if (!table.is_object()) {
     complain("refused to save " + fileName + ": the table is not an object");
-    return false;
+    return std::nullopt;
   }
   std::string problem;
-  if (saveOnce(fileName, table, problem)) {
+  auto record = replaceOnce(fileName, table, merge, problem);
+  if (record)
     failureSaid_ = false;
-    return true;
-  }
-  // A folder that stays read-only or full would otherwise cost a line at every score change.
-  if (!failureSaid_.exchange(true)) complain(problem);
-  return false;
+  else
+    reportFailure(problem);
+  return record;
 }
 
-bool TableStore::saveOnce(const std::string& fileName, const nlohmann::json& table,
-                          std::string& problem) {
+bool TableStore::makeDurable(UnflushedRecord record) {
+  if (record.empty()) return false;
+  struct stat info {};
+  // Replaced by a later save already: that one's flush makes the folder's state durable.
+  if (::fstat(record.fd_, &info) == 0 && info.st_nlink == 0) return true;
+  if (::fsync(record.fd_) != 0) {
+    reportFailure("saved a record in " + engine::printableText(record.folder_) +
+                  " but could not flush it to disk: " + errnoText(errno));
+    return false;
+  }
+  if (!syncFolder(record.folder_)) {
+    // The new record is in place but may not survive a power cut.
+    reportFailure("saved a record in " + engine::printableText(record.folder_) +
+                  " but could not flush its folder: " + errnoText(errno));
+    return false;
+  }
+  return true;
+}
+
+std::optional<UnflushedRecord> TableStore::replaceOnce(const std::string& fileName,
+                                                       nlohmann::json& table, const Merge& merge,
+                                                       std::string& problem) {
+  const std::string target = pathOf(fileName);
+  if (folderFd_ < 0) folderFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  FolderLock lock(folderFd_);
+  if (merge) {
+    try {
+      // The file is still the one this store put there last: its table is known.
+      struct stat now {};
+      bool unchanged = lastSaved_.fileName == fileName && ::stat(target.c_str(), &now) == 0 &&
+                       now.st_ino == lastSaved_.inode && now.st_dev == lastSaved_.device &&
+                       now.st_ctim.tv_sec == lastSaved_.changed.tv_sec &&
+                       now.st_ctim.tv_nsec == lastSaved_.changed.tv_nsec;
+      merge(unchanged ? std::optional<nlohmann::json>(lastSaved_.table) : readTable(target), table);
+    } catch (const nlohmann::json::exception& e) {
+      problem = "cannot save " + fileName + ": " + engine::printableText(e.what());
+      return std::nullopt;
+    }
+  }
   std::string text;
   try {
     text = table.dump();
   } catch (const nlohmann::json::exception& e) {
     problem = "cannot save " + fileName + ": " + engine::printableText(e.what());
-    return false;
+    return std::nullopt;
   }
   text += '\n';
 
-  removeStaleTemps(fileName);
-  const std::string target = pathOf(fileName);
+  // Temporary files that a killed save left are swept by every load and by a store's first
+  // save; looking at every save would read the whole folder each time.
+  if (!tempsSwept_.exchange(true)) removeStaleTemps(fileName);
   std::string temp;
   int fd = -1;
   // The lock tells loads and saves running now that this temporary file is in use. One that a
@@ -200,31 +320,31 @@ bool TableStore::saveOnce(const std::string& fileName, const nlohmann::json& tab
     fd = -1;
   }
   if (fd < 0) {
-    problem = "cannot save " + fileName + ": " + errnoText(errno) + "; the previous record is kept";
-    return false;
+    problem = "cannot save " + fileName + " in " + engine::printableText(folder_) + ": " +
+              errnoText(errno) + "; the previous record is kept";
+    return std::nullopt;
   }
   const char* step = nullptr;
   if (!writeAll(fd, text)) {
     step = "write";
-  } else if (::fsync(fd) != 0) {
-    step = "flush";
   } else if (::rename(temp.c_str(), target.c_str()) != 0) {
     step = "replace";
   }
-  int err = errno;
-  if (step != nullptr) ::unlink(temp.c_str());
-  ::close(fd);  // the data is on disk already; closing also lets go of the lock
   if (step != nullptr) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    ::close(fd);
     problem = "cannot save " + fileName + " (" + step + "): " + errnoText(err) +
               "; the previous record is kept";
-    return false;
+    return std::nullopt;
   }
-  if (!syncFolder(folder_)) {
-    // The new record is in place but may not survive a power cut.
-    problem = "saved " + fileName + " but could not flush its folder: " + errnoText(errno);
-    return false;
-  }
-  return true;
+  struct stat info {};
+  if (merge && ::fstat(fd, &info) == 0)
+    lastSaved_ = {fileName, info.st_dev, info.st_ino, info.st_ctim, table};
+  else
+    lastSaved_ = {};
+  // The file stays open (and locked) for its flush; the lock no longer matters once renamed.
+  return UnflushedRecord(fd, folder_);
 }
 
 void TableStore::removeStaleTemps(const std::string& fileName) const {
@@ -261,6 +381,12 @@ std::optional<nlohmann::json> TableStore::load(const std::string& fileName) {
       return std::nullopt;
     case ReadStatus::Failed:
       moveAside(fileName, "cannot be read (" + errnoText(err) + ")");
+      return std::nullopt;
+    case ReadStatus::NotAFile:
+      moveAside(fileName, "is not a regular file");
+      return std::nullopt;
+    case ReadStatus::TooLarge:
+      moveAside(fileName, "is larger than " + std::to_string(kMaxBytes / 1024) + " KiB");
       return std::nullopt;
     case ReadStatus::Ok:
       break;

@@ -22,7 +22,7 @@ struct PlacedImage {
 inline constexpr PlacedImage kPlacedImages[] = {
     // Full-screen pictures: the content area plus the letterbox bands.
     {"images/splash.png", 570, 380, false},
-    {"images/background-free.png", 570, 380, false},
+    {"images/background-free.png", 570, 380, true},
     {"images/instruction-3d-dimmed2.png", 570, 380, false},
     {"images/gameoverback.png", 570, 380, false},
     {"images/buy-splash.png", 570, 380, true},
@@ -83,8 +83,9 @@ inline constexpr NaturalImage kNaturalImages[] = {
 struct Sheet {
   const char* path;
   int frameWidth, frameHeight, frames;
-  int shownFrames;  // frames the sequence plays
-  bool endsEmpty;   // plays once and must have faded out on its last shown frame
+  int shownFrames;     // frames the sequence plays
+  bool endsEmpty;      // plays once and must have faded out on its last shown frame
+  bool hiRes = false;  // has an "@2x" partner for dense screens
 };
 
 inline constexpr Sheet kSheets[] = {
@@ -92,11 +93,11 @@ inline constexpr Sheet kSheets[] = {
     {"images/asteroidMed.png", 46, 46, 100, 100, false},
     {"images/asteroidSmall.png", 23, 23, 100, 100, false},
     {"images/meteor.png", 153, 30, 3, 3, false},
-    {"images/explosion-yellow.png", 64, 72, 18, 16, true},
+    {"images/explosion-yellow.png", 64, 72, 18, 16, true, true},
     {"images/energyball.png", 40, 40, 30, 27, false},
     {"images/thrust.png", 14, 31, 3, 3, false},
-    {"images/shipEx.png", 75, 75, 11, 11, true},
-    {"images/explosion-blue.png", 64, 72, 18, 16, true},
+    {"images/shipEx.png", 75, 75, 11, 11, true, true},
+    {"images/explosion-blue.png", 64, 72, 18, 16, true, true},
     {"images/loader.png", 128, 128, 32, 32, false},
 };
 
@@ -107,12 +108,19 @@ struct Sound {
 };
 
 inline constexpr Sound kSounds[] = {
-    {"sound/bgm1.wav", 60, 120, true},        {"sound/bgm2.wav", 60, 120, true},
-    {"sound/beep.wav", 0.05, 0.2, false},     {"sound/button.mp3", 0.02, 0.2, false},
-    {"sound/fire.wav", 0.05, 0.3, false},     {"sound/meteor.wav", 3.5, 4.5, false},
-    {"sound/energyball4.wav", 0.5, 10, true}, {"sound/thrust.wav", 0.2, 2, true},
-    {"sound/shipEx2.wav", 0.3, 1.6, false},   {"sound/asteroidEx3.wav", 0.2, 0.8, false},
+    {"sound/bgm1.wav", 60, 120, true},
+    {"sound/bgm2.wav", 60, 120, true},
+    {"sound/beep.wav", 0.05, 0.2, false},
+    {"sound/button.mp3", 0.02, 0.2, false},
+    {"sound/fire.wav", 0.05, 0.3, false},
+    {"sound/meteor.wav", 3.5, 4.5, false},
+    {"sound/energyball4.wav", 0.5, 10, true},
+    {"sound/thrust.wav", 0.2, 2, true},
+    {"sound/shipEx2.wav", 0.3, 1.6, false},
+    {"sound/asteroidEx3.wav", 0.2, 0.8, false},
     {"sound/metballEx.wav", 0.3, 1.6, false},
+    {"sound/asteroidExLarge.wav", 0.2, 1.0, false},
+    {"sound/asteroidExSmall.wav", 0.1, 0.6, false},
 };
 
 }  // namespace assets_test

@@ -113,6 +113,15 @@ TEST(AssetSheets, SheetsHoldWholeFramesInTheCatalogueCount) {
     EXPECT_EQ(img.width % s.frameWidth, 0);
     EXPECT_EQ(img.height % s.frameHeight, 0);
     EXPECT_EQ((img.width / s.frameWidth) * (img.height / s.frameHeight), s.frames);
+    // A denser partner is the same sheet at twice the size, frame for frame.
+    Image hi = loadImage(assetPath(hiResName(s.path)));
+    if (s.hiRes) {
+      ASSERT_TRUE(hi.loaded());
+    }
+    if (hi.loaded()) {
+      EXPECT_EQ(hi.width, 2 * img.width);
+      EXPECT_EQ(hi.height, 2 * img.height);
+    }
   }
 }
 

@@ -210,13 +210,66 @@ TEST_F(AudioMixerTest, PauseAndResumeKeepThePlace) {
   ASSERT_TRUE(mixer.play(sound, 4));
   mix(1000, 300);
   mixer.pause(4);
-  for (float v : mix(500)) ASSERT_EQ(v, 0.0f);
+  const std::vector<float> paused = mix(500);
+  for (int f = AudioMixer::kDeclickFrames; f < 500; ++f) ASSERT_EQ(paused[2 * f], 0.0f) << f;
   mixer.advance(5000);
   EXPECT_EQ(mixer.position(4), 1000);
   mixer.resume(4);
-  const std::vector<float> out = mix(2);
-  EXPECT_FLOAT_EQ(out[0], 1001 / 100000.0f);
-  EXPECT_FLOAT_EQ(out[2], 1002 / 100000.0f);
+  // Back in over the short ramp, from where it was.
+  const std::vector<float> out = mix(AudioMixer::kDeclickFrames + 2);
+  EXPECT_FLOAT_EQ(out[0], 0.0f);
+  const int k = AudioMixer::kDeclickFrames;
+  EXPECT_FLOAT_EQ(out[2 * k], (1001 + k) / 100000.0f);
+  EXPECT_FLOAT_EQ(out[2 * k + 2], (1002 + k) / 100000.0f);
+}
+
+// A sound cut mid-way is not cut in what is heard: stop and pause let it fall to silence over a
+// few milliseconds while the channel is already free (or paused), resume lets it rise again, and
+// a pause followed at once by a resume is heard as no change at all.
+TEST_F(AudioMixerTest, CuttingASoundFadesItInsteadOfClicking) {
+  const int n = AudioMixer::kDeclickFrames;
+  auto largestStep = [](const std::vector<float>& out, float before) {
+    float step = std::abs(out[0] - before);
+    for (size_t i = 2; i < out.size(); i += 2) step = std::max(step, std::abs(out[i] - out[i - 2]));
+    return step;
+  };
+  struct Case {
+    const char* name;
+    bool pause;
+    bool loops;
+  };
+  for (const Case& c : {Case{"stop", false, false}, Case{"pause", true, false},
+                        Case{"stop a loop at its seam", false, true}}) {
+    SCOPED_TRACE(c.name);
+    const AudioHandle sound = constant(c.loops ? 1100 : 44100, 0.8f);
+    mixer.setVolume(0.5, 3);
+    ASSERT_TRUE(mixer.play(sound, 3, c.loops ? -1 : 0));
+    mix(1100 - n / 2);  // a loop's seam falls inside the fade
+    if (c.pause)
+      mixer.pause(3);
+    else
+      mixer.stop(3);
+    EXPECT_EQ(mixer.state(3), c.pause ? ChannelState::Paused : ChannelState::Empty);
+    if (!c.pause) {
+      EXPECT_TRUE(mixer.play(constant(10, 0.0f), 3)) << "the channel is free at once";
+      mixer.stop(3);
+    }
+    const std::vector<float> out = mix(2 * n);
+    EXPECT_LE(largestStep(out, 0.4f), 0.4f / n * 1.01f);
+    EXPECT_EQ(out[2 * n], 0.0f);
+    if (c.pause) {
+      mixer.resume(3);
+      EXPECT_LE(largestStep(mix(2 * n), 0.0f), 0.4f / n * 1.01f);
+    }
+    mixer.stop(3);
+    mix(2 * n);
+  }
+  const AudioHandle sound = constant(44100, 0.6f);
+  ASSERT_TRUE(mixer.play(sound, 5));
+  mix(100);
+  mixer.pause(5);
+  mixer.resume(5);
+  for (float v : mix(2 * n)) ASSERT_NEAR(v, 0.6f, 1e-6);
 }
 
 TEST_F(AudioMixerTest, VolumeIsPerChannelClampedAndKept) {
@@ -239,6 +292,7 @@ TEST_F(AudioMixerTest, VolumeIsPerChannelClampedAndKept) {
 
   // The volume stays with the channel, not the sound.
   mixer.stop(1);
+  mix(AudioMixer::kDeclickFrames);  // past the stopped sound's fade
   ASSERT_TRUE(mixer.play(constant(100, 0.4f), 1));
   EXPECT_FLOAT_EQ(mix(1)[0], 0.3f + 0.2f);
   EXPECT_EQ(mixer.volume(1), 0.75);

@@ -106,7 +106,9 @@ TEST(AudioStreamTest, PauseAndResumeKeepThePlace) {
   mixBlocks(mixer, 3000, 1024);
   mixer.advance(3000);
   mixer.resume(3);
-  EXPECT_FLOAT_EQ(mixBlocks(mixer, 1, 1)[0], 5001 / 100000.0f);
+  // After the short fade back in, the ramp goes on from where it was.
+  const int k = AudioMixer::kDeclickFrames;
+  EXPECT_FLOAT_EQ(mixBlocks(mixer, k + 1, 1)[2 * k], (5001 + k) / 100000.0f);
 }
 
 // The file went away between loading and playing: the cue stays silent with one message.

@@ -58,16 +58,60 @@ TEST(HeadlessRender, ScreenshotHoldsTheSceneAtItsPixels) {
   EXPECT_EQ(pixelAt(s, 300, 200), 0xFF0000u);  // 1 device pixel per unit: the plain file
   SDL_FreeSurface(s);
 
-  // Two device pixels per unit: the placed image switches to its "@2x" file, the
-  // natural-size one does not.
+  // Two device pixels per unit: both images switch to the "@2x" file; the natural-size one
+  // keeps the size of its plain file (20 units across, 40 pixels).
   eng.setOutputSize(960, 640);
   ASSERT_TRUE(eng.saveScreenshot(shot.string()));
   s = IMG_Load(shot.string().c_str());
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->w, 960);
   EXPECT_EQ(pixelAt(s, 600, 400), 0x00FF00u);
-  EXPECT_EQ(pixelAt(s, 600, 200), 0xFF0000u);
+  EXPECT_EQ(pixelAt(s, 600, 200), 0x00FF00u);
+  EXPECT_EQ(pixelAt(s, 581, 200), 0x00FF00u);
+  EXPECT_EQ(pixelAt(s, 578, 200), 0x000000u);
+  EXPECT_EQ(natural->width(), 20);
   SDL_FreeSurface(s);
+}
+
+// A sheet with an "@2x" partner: on a dense screen every frame comes from the partner, cut at
+// twice the frame size, and covers the same units.
+TEST(HeadlessRender, SpritesUseTheirSheetsDenserPartnerFrameForFrame) {
+  test_support::TempFolder folder("quarrox_render_sheet_test");
+  const fs::path& dir = folder.path();
+  fs::create_directories(dir / "images");
+  auto twoFrames = [](const fs::path& path, int size, Uint32 first, Uint32 second) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, 2 * size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect left{0, 0, size, size}, right{size, 0, size, size};
+    SDL_FillRect(s, &left, 0xFF000000 | first);
+    SDL_FillRect(s, &right, 0xFF000000 | second);
+    IMG_SavePNG(s, path.string().c_str());
+    SDL_FreeSurface(s);
+  };
+  twoFrames(dir / "images/sheet.png", 10, 0xFF0000, 0x0000FF);
+  twoFrames(dir / "images/sheet@2x.png", 20, 0x00FF00, 0xFFFF00);
+  engine::Engine eng(test_support::contentOptions(dir.string()));
+  auto sheet =
+      std::make_shared<engine::ImageSheet>(engine::ImageSheet{"images/sheet.png", 10, 10, 2});
+  auto sprite = eng.addSprite(eng.stage(), sheet, {"two", 2, 1, 100, 0});
+  sprite->x = 100;
+  sprite->y = 100;
+  fs::path shot = dir / "shot.png";
+  struct Case {
+    int w, h;
+    Uint32 inside;
+  };
+  for (const Case& c : {Case{480, 320, 0x0000FF}, Case{960, 640, 0xFFFF00}}) {
+    eng.setOutputSize(c.w, c.h);
+    ASSERT_TRUE(eng.saveScreenshot(shot.string()));
+    SDL_Surface* s = IMG_Load(shot.string().c_str());
+    ASSERT_NE(s, nullptr);
+    const int k = c.w / 480;
+    EXPECT_EQ(pixelAt(s, 96 * k, 96 * k), c.inside) << c.w;
+    EXPECT_EQ(pixelAt(s, 104 * k - 1, 104 * k - 1), c.inside) << c.w;
+    EXPECT_EQ(pixelAt(s, 106 * k, 100 * k), 0x000000u) << c.w;
+    SDL_FreeSurface(s);
+  }
 }
 
 // Images are kept in the output's own format; those without a see-through pixel are copied

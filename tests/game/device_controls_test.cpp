@@ -29,10 +29,10 @@ class DeviceControlsTest : public SceneTest {
 
 TEST_F(DeviceControlsTest, SteeringKeysPutTheKnobAtTheEdgeTheLatestHeldWins) {
   dev().key(Key::Right, true);
-  EXPECT_DOUBLE_EQ(slider().knobOffset(), 50);
+  EXPECT_DOUBLE_EQ(slider().knobOffset(), 43);
   EXPECT_EQ(ship().rotateRate, 9);  // as a finger at the right edge
   dev().key(Key::A, true);
-  EXPECT_DOUBLE_EQ(slider().knobOffset(), -50);
+  EXPECT_DOUBLE_EQ(slider().knobOffset(), -43);
   EXPECT_EQ(ship().rotateRate, -9);
   dev().key(Key::A, false);  // Right is still held
   EXPECT_EQ(ship().rotateRate, 9);
@@ -49,7 +49,7 @@ TEST_F(DeviceControlsTest, TheStickSetsTheSliderAsAFingerAtThatPlaceWould) {
   };
   // The slider is 100 wide: the stick's full throw is its half width; its dead zone holds.
   for (Case c :
-       {Case{0.65, 32.5, 4.5}, Case{-0.65, -32.5, -4.5}, Case{0.2, 10, 0}, Case{1, 50, 9}}) {
+       {Case{0.65, 32.5, 4.5}, Case{-0.65, -32.5, -4.5}, Case{0.2, 10, 0}, Case{1, 43, 9}}) {
     SCOPED_TRACE(c.stick);
     dev().padAxis(c.stick);
     EXPECT_NEAR(slider().knobOffset(), c.knob, 1e-9);

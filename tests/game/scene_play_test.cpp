@@ -41,7 +41,6 @@ class ScenePlayTest : public SceneTest {
     }
   }
   nlohmann::json record() {
-    game->records().flush();
     std::ifstream in(dataDir / "savedData.txt");
     return nlohmann::json::parse(in, nullptr, false);
   }

@@ -12,8 +12,8 @@ namespace {
 
 class ScoreRecordTest : public SceneTest {
  protected:
+  // The file as it stands: each save is in it when setScore returns, flushed to disk or not.
   nlohmann::json fileRecord() {
-    game->records().flush();
     std::ifstream in(dataDir / "savedData.txt");
     if (!in) return nullptr;
     return nlohmann::json::parse(in, nullptr, false);
@@ -187,6 +187,25 @@ TEST_F(ScoreRecordTest, SavesThatKeepFailingAreReportedOncePerRun) {
   std::filesystem::create_directory(dataDir / "savedData.txt");
   EXPECT_EQ(linesFrom(3), 1);
   EXPECT_EQ(game->record.highScore, 460);
+}
+
+// Two games on one data folder: the one with the lower best saves last, yet the file keeps the
+// higher best, and the lower game shows it from its next screen on.
+TEST_F(ScoreRecordTest, TwoGamesOnOneFolderKeepTheLargerBest) {
+  buildScene();
+  auto other = makeGame();
+  std::swap(game, other);
+  buildScene();
+  addPoints(900);  // the other game reaches 900
+  std::swap(game, other);
+  addPoints(500);  // this one, which loaded before that, saves 500 after it
+  EXPECT_EQ(fileRecord()["lastHighScore"], 900);
+  EXPECT_EQ(scene().highScoreLabel->text(), "500");  // the scene shows its own until it ends
+  endGame();                                         // on to the promotion
+  EXPECT_EQ(game->currentScreen(), Screen::Promotion);
+  EXPECT_EQ(game->record.highScore, 900);
+  addPoints(0);
+  EXPECT_EQ(fileRecord()["lastHighScore"], 900);
 }
 
 TEST_F(ScoreRecordTest, ShootingALargeRockFromZeroShowsTwentyInBothLabels) {

@@ -49,7 +49,7 @@ TEST_F(ShellKeysTest, KeysHeldThroughTheCountdownTakeHoldWhenTheSceneOpens) {
   eng().devices().key(Key::Up, true);
   eng().advance(4000);
   ASSERT_TRUE(game.scene()->sceneGroup);
-  EXPECT_DOUBLE_EQ(game.scene()->slider->knobOffset(), 50);
+  EXPECT_DOUBLE_EQ(game.scene()->slider->knobOffset(), 43);
   EXPECT_TRUE(game.scene()->thrustButton->held());
   EXPECT_FALSE(game.scene()->fireButton->held());
   eng().devices().key(Key::Up, false);

@@ -72,7 +72,7 @@ TEST_F(ShipSteeringTest, AFingerHeldBeyondTheFrameKeepsFullDeflectionUntilLifted
   eng().touch(engine::TouchPhase::Began, 3, sliderX + 20, sliderY);
   eng().touch(engine::TouchPhase::Moved, 3, sliderX + 80, sliderY + 30);
   EXPECT_DOUBLE_EQ(ship().rotateRate, 9);
-  EXPECT_DOUBLE_EQ(scene().slider->knobOffset(), 50);  // resting at the frame's right end
+  EXPECT_DOUBLE_EQ(scene().slider->knobOffset(), 43);  // resting inside the frame's right end
   eng().touch(engine::TouchPhase::Moved, 3, sliderX - 80, sliderY);
   EXPECT_DOUBLE_EQ(ship().rotateRate, -9);
   eng().touch(engine::TouchPhase::Ended, 3, sliderX - 80, sliderY);

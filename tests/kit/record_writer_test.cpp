@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -35,17 +36,17 @@ class TempFolder {
   fs::path path_;
 };
 
-// A write function that records what it was given and can hold the next write until released,
-// so a test can line tables up behind a write under way without any timing.
-class HeldWrites {
+// A flush that can be held until released, so a test can line saves up behind a flush under
+// way without any timing. It counts the flushes it has been given.
+class HeldFlushes {
  public:
-  bool write(const std::string& name, const nlohmann::json& table) {
+  bool flush(kit::TableStore& store, kit::UnflushedRecord record) {
     std::unique_lock<std::mutex> lock(mutex_);
     started_++;
     changed_.notify_all();
     changed_.wait(lock, [this] { return !holding_; });
-    written_.emplace_back(name, table);
-    return true;
+    lock.unlock();
+    return store.makeDurable(std::move(record));
   }
   void hold() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -62,12 +63,10 @@ class HeldWrites {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return started_ >= n; });
   }
-  std::vector<std::pair<std::string, nlohmann::json>> written() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return written_;
-  }
-  kit::RecordWriter::WriteFn fn() {
-    return [this](const std::string& n, const nlohmann::json& t) { return write(n, t); };
+  kit::RecordWriter::FlushFn fn() {
+    return [this](kit::TableStore& store, kit::UnflushedRecord r) {
+      return flush(store, std::move(r));
+    };
   }
 
  private:
@@ -75,78 +74,85 @@ class HeldWrites {
   std::condition_variable changed_;
   bool holding_ = false;
   int started_ = 0;
-  std::vector<std::pair<std::string, nlohmann::json>> written_;
 };
 
 nlohmann::json score(int n) { return {{"lastHighScore", n}}; }
 
-TEST(RecordWriter, TablesWaitingBehindAWriteAreReplacedByTheNewestOfTheirName) {
-  HeldWrites disk;
-  kit::RecordWriter writer(disk.fn());
+// Each save is in the file when save returns, in order, while the disk flush is held: a process
+// killed at any point after a save keeps that save.
+TEST(RecordWriter, EverySaveIsInItsFileWhenSaveReturnsWhileTheFlushIsHeld) {
+  TempFolder folder;
+  kit::TableStore store(folder.path().string());
+  HeldFlushes disk;
+  kit::RecordWriter writer(store, kit::RecordWriter::Mode::Background, disk.fn());
   disk.hold();
   writer.save("savedData.txt", score(10));
-  disk.waitForStarted(1);  // 10 is under way and held
-  for (int n = 20; n <= 50; n += 10) writer.save("savedData.txt", score(n));
+  disk.waitForStarted(1);  // the flush of 10 is under way and held
+  for (int n = 20; n <= 50; n += 10) {
+    auto saved = writer.save("savedData.txt", score(n));  // would hang here if it waited
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, score(n));
+    EXPECT_EQ(folder.read("savedData.txt"), score(n));
+  }
   writer.save("other.txt", score(1));
+  EXPECT_EQ(folder.read("other.txt"), score(1));
+  EXPECT_EQ(writer.flushed(), 0u);
   disk.release();
   writer.flush();
-  auto w = disk.written();
-  ASSERT_EQ(w.size(), 3u);
-  EXPECT_EQ(w[0], std::make_pair(std::string("savedData.txt"), score(10)));
-  // Each name's latest, once; 20, 30 and 40 were never started.
-  EXPECT_EQ(std::count(w.begin(), w.end(), std::make_pair(std::string("savedData.txt"), score(50))),
-            1);
-  EXPECT_EQ(std::count(w.begin(), w.end(), std::make_pair(std::string("other.txt"), score(1))), 1);
-  EXPECT_EQ(writer.written(), 3u);
-  EXPECT_EQ(writer.superseded(), 3u);
+  EXPECT_EQ(writer.written(), 6u);
+  EXPECT_EQ(writer.flushed(), 6u);
+  EXPECT_EQ(writer.failed(), 0u);
+  EXPECT_EQ(folder.read("savedData.txt"), score(50));
 }
 
-TEST(RecordWriter, SaveReturnsWhileTheDiskIsBusy) {
-  HeldWrites disk;
-  kit::RecordWriter writer(disk.fn());
-  disk.hold();
-  writer.save("savedData.txt", score(1));
-  disk.waitForStarted(1);
-  writer.save("savedData.txt", score(2));  // would hang here if it waited for the write
-  EXPECT_TRUE(disk.written().empty());
-  disk.release();
-}
-
-TEST(RecordWriter, EndingTheWriterWritesWhatIsStillWaiting) {
-  TempFolder folder;
-  {
-    kit::RecordWriter writer(folder.path().string());
-    for (int n = 1; n <= 200; ++n) writer.save("savedData.txt", score(n));
-  }
-  EXPECT_EQ(folder.read("savedData.txt"), score(200));
-}
-
-TEST(RecordWriter, EveryTableHandedOverIsWrittenOrSupersededAndTheDiskHoldsTheLast) {
+TEST(RecordWriter, BothModesKeepEverySaveAndEndWithTheLastOnDisk) {
   TempFolder folder;
   for (auto mode : {kit::RecordWriter::Mode::Background, kit::RecordWriter::Mode::Synchronous}) {
     SCOPED_TRACE(mode == kit::RecordWriter::Mode::Background ? "background" : "synchronous");
-    kit::RecordWriter writer(folder.path().string(), mode);
-    for (int n = 1; n <= 100; ++n) writer.save("savedData.txt", score(n));
-    if (mode == kit::RecordWriter::Mode::Synchronous) {
-      EXPECT_EQ(folder.read("savedData.txt"), score(100)) << "written before save returns";
+    {
+      kit::RecordWriter writer(folder.path().string(), mode);
+      for (int n = 1; n <= 100; ++n) {
+        writer.save("savedData.txt", score(n));
+        ASSERT_EQ(folder.read("savedData.txt"), score(n));
+      }
+      if (mode == kit::RecordWriter::Mode::Synchronous) {
+        EXPECT_EQ(writer.flushed(), 100u);
+      }
+      writer.flush();
       EXPECT_EQ(writer.written(), 100u);
+      EXPECT_EQ(writer.flushed(), 100u);
+      EXPECT_EQ(writer.failed(), 0u);
     }
-    writer.flush();
     EXPECT_EQ(folder.read("savedData.txt"), score(100));
-    EXPECT_EQ(writer.written() + writer.superseded(), 100u);
-    EXPECT_EQ(writer.failed(), 0u);
   }
+}
+
+// The merge sees what is on disk under the folder's lock; the table as merged is saved and
+// given back.
+TEST(RecordWriter, AMergeSeesTheFileAndDecidesWhatIsSaved) {
+  TempFolder folder;
+  kit::RecordWriter writer(folder.path().string());
+  std::vector<nlohmann::json> seen;
+  auto keepLarger = [&](const std::optional<nlohmann::json>& disk, nlohmann::json& table) {
+    seen.push_back(disk ? *disk : nullptr);
+    if (disk && (*disk)["lastHighScore"] > table["lastHighScore"])
+      table["lastHighScore"] = (*disk)["lastHighScore"];
+  };
+  EXPECT_EQ(writer.save("savedData.txt", score(300), keepLarger), score(300));
+  EXPECT_EQ(writer.save("savedData.txt", score(100), keepLarger), score(300));
+  EXPECT_EQ(folder.read("savedData.txt"), score(300));
+  EXPECT_EQ(seen, (std::vector<nlohmann::json>{nullptr, score(300)}));
 }
 
 TEST(RecordWriter, AFailedWriteIsCountedAndTheWriterGoesOn) {
   TempFolder folder;
   fs::path gone = folder.path() / "gone";
   kit::RecordWriter writer(gone.string());
-  writer.save("savedData.txt", score(1));
+  EXPECT_FALSE(writer.save("savedData.txt", score(1)));
   writer.flush();
   EXPECT_EQ(writer.failed(), 1u);
   fs::create_directories(gone);
-  writer.save("savedData.txt", score(2));
+  EXPECT_TRUE(writer.save("savedData.txt", score(2)));
   writer.flush();
   EXPECT_EQ(writer.written(), 1u);
   std::ifstream in(gone / "savedData.txt");

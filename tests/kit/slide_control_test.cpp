@@ -44,9 +44,9 @@ TEST_F(SlideControlTest, PercentRuleAndKnobAtThePointsThatMatter) {
       {15, 0, "off", "right", 15},      {-15, 0, "off", "left", -15},
       {16, 3, "on", "right", 16},       {32.5, 50, "on", "right", 32.5},
       {-32.5, 50, "on", "left", -32.5}, {40, 71, "on", "right", 40},
-      {49.8, 99, "on", "right", 49.8},  {49.9, 100, "on", "right", 50},
-      {50, 100, "on", "right", 50},     {80, 100, "on", "right", 50},
-      {-80, 100, "on", "left", -50},
+      {43, 80, "on", "right", 43},      {49.8, 99, "on", "right", 43},
+      {49.9, 100, "on", "right", 43},   {50, 100, "on", "right", 43},
+      {80, 100, "on", "right", 43},     {-80, 100, "on", "left", -43},
   };
   eng.touch(TouchPhase::Began, 1, 60, 280);
   for (const Case& c : cases) {
@@ -150,7 +150,7 @@ TEST_F(SlideControlTest, WhenTheNewestFingerLiftsTheControlGoesBackToTheFingerSt
   EXPECT_EQ(last().text("direction"), "right");
   EXPECT_EQ(last().number("percent"), 100) << "where the first finger is now";
   EXPECT_DOUBLE_EQ(last().number("vx"), 49.9);
-  EXPECT_DOUBLE_EQ(slider->knobOffset(), 50);
+  EXPECT_DOUBLE_EQ(slider->knobOffset(), 43);
   // The first finger steers again, and its lift centres the control.
   eng.touch(TouchPhase::Moved, 1, 60 + 32.5, 280);
   EXPECT_EQ(last().number("percent"), 50);

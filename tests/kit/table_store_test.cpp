@@ -8,12 +8,14 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -141,6 +143,73 @@ TEST_F(TableStoreTest, UnreadableRecordIsMovedAside) {
   EXPECT_EQ(lineCount(testing::internal::GetCapturedStderr()), 1);
   EXPECT_TRUE(fs::is_directory(root_ / (kName + ".damaged-1")));
   EXPECT_FALSE(fs::exists(root_ / kName));
+}
+
+// Whatever stands in the record's place that is not a small regular file is found out at once:
+// a FIFO with no writer would hang a blocking open or read, and a link to /dev/zero or a huge
+// file would be read into memory without end. Each is kept aside with one line.
+TEST_F(TableStoreTest, ARecordThatIsNotASmallRegularFileIsMovedAsideAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"one byte over the cap",
+       [](const fs::path& p) {
+         writeFile(p, "{\"lastHighScore\": 1, \"pad\": \"" +
+                          std::string(kit::TableStore::kMaxBytes, 'p') + "\"}");
+       }},
+  };
+  ::alarm(20);  // a load that blocks ends the test instead of hanging it
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    c.make(root_ / kName);
+    kit::TableStore store(root_.string());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.load(kName).has_value());
+    EXPECT_EQ(lineCount(testing::internal::GetCapturedStderr()), 1);
+    EXPECT_EQ(namesIn(root_), std::vector<std::string>{kName + ".damaged-1"});
+    // The next save starts afresh beside what was kept.
+    EXPECT_TRUE(store.save(kName, record(5)));
+    EXPECT_EQ(store.load(kName), record(5));
+  }
+  ::alarm(0);
+}
+
+// Two processes saving into one folder at once: each save reads the file under the folder's
+// lock, so a merge that keeps the larger best never loses one to the other process's save.
+TEST_F(TableStoreTest, OverlappingSaversWithAMergeKeepTheLargerBest) {
+  auto keepLarger = [](const std::optional<nlohmann::json>& disk, nlohmann::json& table) {
+    if (disk && (*disk)["lastHighScore"] > table["lastHighScore"])
+      table["lastHighScore"] = (*disk)["lastHighScore"];
+  };
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove(root_ / kName);
+    // One child saves 1..100 by ones, the other 1000 once and then small scores.
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+      children[c] = ::fork();
+      ASSERT_GE(children[c], 0);
+      if (children[c] == 0) {
+        kit::TableStore store(root_.string());
+        for (int i = 1; i <= 100; ++i) {
+          nlohmann::json table = record(c == 0 ? i : (i == 1 ? 1000 : i % 7));
+          if (!store.replace(kName, table, keepLarger)) ::_exit(1);
+        }
+        ::_exit(0);
+      }
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(kit::TableStore(root_.string()).load(kName).value_or(nullptr)["lastHighScore"], 1000);
+  }
 }
 
 TEST_F(TableStoreTest, FailedSaveKeepsTheOldRecord) {
@@ -319,7 +388,8 @@ class FolderWatch {
 
 // A process killed at any step of a save leaves the previous record or the new one, whole.
 TEST_F(TableStoreTest, KilledSaverLeavesARecordThatParses) {
-  constexpr std::size_t kPadding = 256 * 1024;  // so that writing the file takes a while
+  // So that writing the file takes a while, under the cap on what a load reads.
+  constexpr std::size_t kPadding = kit::TableStore::kMaxBytes - 1024;
   kit::TableStore store(root_.string());
   ASSERT_TRUE(store.save(kName, record(0, kPadding)));
   FolderWatch watch(root_);

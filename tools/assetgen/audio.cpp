@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "tools/assetgen/loudness.h"
+
 namespace assetgen {
 
 void Stereo::mixIn(const Stereo& other, double gain) {
@@ -35,18 +37,60 @@ void normalizeTo(Stereo& s, double peakDb) {
   }
 }
 
-void levelWithSoftLimit(Stereo& s, double rmsDb, double knee) {
-  double e = 0;
-  for (size_t i = 0; i < s.frames(); ++i) e += s.left[i] * s.left[i] + s.right[i] * s.right[i];
-  double rms = std::sqrt(e / (2.0 * std::max<size_t>(1, s.frames())));
-  if (rms <= 0) return;
-  double k = std::pow(10.0, rmsDb / 20.0) / rms;
-  auto shape = [&](float& v) {
-    double x = v * k, a = std::abs(x);
-    if (a > knee) a = knee + (1 - knee) * std::tanh((a - knee) / (1 - knee));
-    v = static_cast<float>(std::copysign(a, x));
+double loudnessOf(const Stereo& s) {
+  return integratedLufs(s.left.data(), s.right.data(), s.frames(), kRate);
+}
+
+void levelToLoudness(Stereo& s, double lufs, double peakDb) {
+  const double ceiling = std::pow(10.0, peakDb / 20.0), knee = ceiling * 0.5;
+  auto scale = [&](double k) {
+    for (size_t i = 0; i < s.frames(); ++i) {
+      s.left[i] = static_cast<float>(s.left[i] * k);
+      s.right[i] = static_cast<float>(s.right[i] * k);
+    }
   };
-  for (size_t i = 0; i < s.frames(); ++i) shape(s.left[i]), shape(s.right[i]);
+  auto roundOff = [&](float& v) {
+    double a = std::abs(v);
+    if (a <= knee) return;
+    a = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+    v = static_cast<float>(std::copysign(a, v));
+  };
+  for (int pass = 0; pass < 6; ++pass) {
+    double now = loudnessOf(s);
+    if (now <= kSilentLufs) return;
+    scale(std::pow(10.0, (lufs - now) / 20.0));
+    if (peakOf(s) <= ceiling) return;
+    for (size_t i = 0; i < s.frames(); ++i) roundOff(s.left[i]), roundOff(s.right[i]);
+  }
+  // Still over after the last pass: bring the peaks under, a little quieter.
+  double p = peakOf(s);
+  if (p > ceiling) scale(ceiling / p);
+}
+
+void highPassLoop(Stereo& s, double hz) {
+  const size_t n = s.frames();
+  if (n == 0) return;
+  // Second-order Butterworth high pass.
+  const double w = 2 * M_PI * hz / kRate, c = std::cos(w), alpha = std::sin(w) / std::sqrt(2.0);
+  const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = b0;
+  const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+  for (std::vector<float>* ch : {&s.left, &s.right}) {
+    std::vector<float>& x = *ch;
+    double z1 = 0, z2 = 0;
+    std::vector<float> y(n);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t i = 0; i < n; ++i) {
+        double out = b0 * x[i] + z1;
+        z1 = b1 * x[i] - a1 * out + z2;
+        z2 = b2 * x[i] - a2 * out;
+        y[i] = static_cast<float>(out);
+      }
+    }
+    double mean = 0;
+    for (float v : y) mean += v;
+    mean /= static_cast<double>(n);
+    for (size_t i = 0; i < n; ++i) x[i] = static_cast<float>(y[i] - mean);
+  }
 }
 
 void fadeEdges(Stereo& s, double inSeconds, double outSeconds) {

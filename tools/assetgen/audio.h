@@ -37,9 +37,15 @@ struct Stereo {
 double peakOf(const Stereo& s);
 // Scales so that the loudest sample sits at `peakDb` dBFS.
 void normalizeTo(Stereo& s, double peakDb);
-// Brings the average level to `rmsDb` dBFS, rounding off the peaks that then
-// pass `knee` of full scale so they never reach it (for the music).
-void levelWithSoftLimit(Stereo& s, double rmsDb, double knee);
+// Scales the sound to `lufs` of perceived loudness (see loudness.h). Where the
+// scaled peaks would pass `peakDb` dBFS they are rounded off softly and the
+// level is measured again, so a spiky explosion can sit as loud as a steady tone.
+void levelToLoudness(Stereo& s, double lufs, double peakDb);
+double loudnessOf(const Stereo& s);
+// Removes what lies below `hz` (a DC offset and slow drift) from a loop: the
+// filter runs round the loop twice and keeps the second pass, so the result is
+// still periodic and joins at the seam as before. The mean left over is taken off.
+void highPassLoop(Stereo& s, double hz);
 // Short fades at the start and the end, so a one-shot starts and ends silent.
 void fadeEdges(Stereo& s, double inSeconds, double outSeconds);
 // For a loop (a buffer that is periodic): turns it so the seam falls on the

@@ -22,10 +22,12 @@ struct Blast {
 
 // One frame of an explosion: a flash, a billowing fireball that grows and
 // cools into smoke, sparks and a shock ring. Fully gone on the last shown frame.
-void drawBlast(Canvas& canvas, const Blast& b, int frame) {
+// `scale` is pixels per unit: the canvas is that many times the frame's size and its
+// transform already scaled to units; the fireball itself is computed per pixel.
+void drawBlast(Canvas& canvas, const Blast& b, int frame, double scale) {
   if (frame >= b.shownFrames - 1) return;  // the last shown frame and the spares stay empty
   double t = static_cast<double>(frame) / (b.shownFrames - 1);  // 0 .. <1
-  double cx = canvas.width() / 2.0, cy = canvas.height() / 2.0;
+  double cx = canvas.width() / scale / 2.0, cy = canvas.height() / scale / 2.0;
   double grow = 1 - std::pow(1 - std::min(1.0, t * 1.6), 3);
   double R = b.maxRadius * (0.4 + 0.6 * grow);
   // Full strength for the first half, then a smooth fade to nothing.
@@ -35,7 +37,7 @@ void drawBlast(Canvas& canvas, const Blast& b, int frame) {
   Pixmap p(canvas.width(), canvas.height());
   for (int y = 0; y < p.height(); ++y) {
     for (int x = 0; x < p.width(); ++x) {
-      double dx = (x + 0.5 - cx) / R, dy = (y + 0.5 - cy) / R;
+      double dx = ((x + 0.5) / scale - cx) / R, dy = ((y + 0.5) / scale - cy) / R;
       double r = std::hypot(dx, dy);
       if (r > 1.6) continue;
       double n = fbm3(dx * 2.2, dy * 2.2, t * 2.5, 4, b.seed);
@@ -157,12 +159,17 @@ void addExplosionArt(JobList& jobs) {
                                                  {0.75, hex(0xFFA040), 1.0},
                                                  {1.0, hex(0xFFFFF0), 1.0}},
                                             hex(0xFFE0A0), hex(0x302828), 31, 11, true});
-  jobs.addSheet({"images/explosion-yellow.png", 64, 72, 18, 6, 0.5,
-                 [yellow](Canvas& c, int i) { drawBlast(c, *yellow, i); }});
-  jobs.addSheet({"images/explosion-blue.png", 64, 72, 18, 6, 0.5,
-                 [blue](Canvas& c, int i) { drawBlast(c, *blue, i); }});
-  jobs.addSheet({"images/shipEx.png", 75, 75, 11, 11, 0.7,
-                 [ship](Canvas& c, int i) { drawBlast(c, *ship, i); }});
+  // Explosions fill a good part of the screen for a moment: sharp on dense screens too.
+  auto blastSheet = [&jobs](const char* path, int w, int h, int frames, int columns,
+                            std::shared_ptr<Blast> b) {
+    SheetSpec spec{path, w, h, frames, columns, 0.5, nullptr};
+    spec.hiRes = true;
+    spec.drawScaled = [b](Canvas& c, int i, double scale) { drawBlast(c, *b, i, scale); };
+    jobs.addSheet(std::move(spec));
+  };
+  blastSheet("images/explosion-yellow.png", 64, 72, 18, 6, yellow);
+  blastSheet("images/explosion-blue.png", 64, 72, 18, 6, blue);
+  blastSheet("images/shipEx.png", 75, 75, 11, 11, ship);
 }
 
 void addLoaderArt(JobList& jobs) {

@@ -52,6 +52,21 @@ void assembleSheet(SheetBuild& b, Output& out) {
 }  // namespace
 
 void JobList::addSheet(SheetSpec def) {
+  if (def.hiRes && def.drawScaled) {
+    SheetSpec hi = def;
+    hi.path = hiResName(def.path);
+    hi.frameWidth *= 2;
+    hi.frameHeight *= 2;
+    hi.costPerFrame *= 4;
+    hi.hiRes = false;
+    hi.edgeFade = def.edgeFade * 2;
+    hi.drawFrame = [draw = def.drawScaled](Canvas& c, int i) {
+      cairo_scale(c.cr(), 2, 2);
+      draw(c, i, 2);
+    };
+    addSheet(std::move(hi));
+    def.drawFrame = [draw = def.drawScaled](Canvas& c, int i) { draw(c, i, 1); };
+  }
   auto build = std::make_shared<SheetBuild>();
   build->def = std::move(def);
   const SheetSpec& s = build->def;
@@ -71,7 +86,7 @@ void JobList::addSheet(SheetSpec def) {
              sp.drawFrame(*frame, i);
              // Sprites stand on whatever lies behind them; a frame whose flame or spark
              // reached its edge would show the frame's box.
-             fadeEdges(*frame, 2);
+             fadeEdges(*frame, sp.edgeFade);
              cairo_surface_flush(frame->surface());
              build->frames[i] = std::move(frame);
            }

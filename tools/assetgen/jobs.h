@@ -34,6 +34,11 @@ struct SheetSpec {
   int frameWidth, frameHeight, frames, columns;
   double costPerFrame;
   std::function<void(Canvas& frame, int index)> drawFrame;
+  // With `hiRes` an "@2x" sheet of frames twice the size is made too, drawn by `drawScaled`
+  // (given the pixels per unit; the frame's canvas is already scaled to units).
+  bool hiRes = false;
+  std::function<void(Canvas& frame, int index, double scale)> drawScaled = {};
+  int edgeFade = 2;  // pixels faded out along every frame's border
 };
 
 class JobList {

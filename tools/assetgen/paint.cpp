@@ -21,14 +21,10 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
-namespace {
-
 void useFont(cairo_t* cr, const TextStyle& style) {
   cairo_set_font_face(cr, style.face);
   cairo_set_font_size(cr, style.size);
 }
-
-}  // namespace
 
 double textWidth(cairo_t* cr, const TextStyle& style, std::string_view text) {
   useFont(cr, style);

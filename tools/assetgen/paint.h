@@ -22,6 +22,8 @@ struct TextStyle {
   double tracking = 0.0;  // extra space between letters, in units
 };
 
+// Makes `style` the font of `cr` (for measuring glyphs as textPath places them).
+void useFont(cairo_t* cr, const TextStyle& style);
 // Width of `text` as textPath lays it out.
 double textWidth(cairo_t* cr, const TextStyle& style, std::string_view text);
 // Adds `text` to the current path with its ink box centred on (cx, cy).

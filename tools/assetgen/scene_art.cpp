@@ -143,7 +143,7 @@ void drawStarBack(Canvas& c, double) {
 
 void addSceneArt(JobList& jobs, const Fonts& fonts) {
   const Fonts* f = &fonts;
-  jobs.addImage({"images/background-free.png", 570, 380, false, 6, drawMenuBackground});
+  jobs.addImage({"images/background-free.png", 570, 380, true, 6, drawMenuBackground});
   jobs.addImage({"images/gameoverback.png", 570, 380, false, 6, drawGameOverBackground});
   jobs.addImage({"images/splash.png", 570, 380, false, 7,
                  [f](Canvas& c, double s) { drawSplash(c, s, *f); }});

@@ -64,13 +64,16 @@ Stereo buttonClick() {
 }
 
 Stereo countdownBeep() {
+  // A bell-like tone: a soft 8 ms rise (no click at its start), a slow sag while
+  // it holds so no two cycles peak alike, and a quick fall.
   size_t n = framesFor(0.16);
   Stereo s(n);
   for (size_t i = 0; i < n; ++i) {
     double t = i * kDt;
-    double env = std::min(1.0, t / 0.004) * (t < 0.1 ? 1.0 : std::exp(-(t - 0.1) / 0.018));
-    double v = (std::sin(2 * M_PI * 880 * t) + 0.25 * std::sin(2 * M_PI * 1760 * t) +
-                0.08 * std::sin(2 * M_PI * 2640 * t)) *
+    double rise = t < 0.008 ? 0.5 - 0.5 * std::cos(M_PI * t / 0.008) : 1.0;
+    double env = rise * std::exp(-t / 0.35) * (t < 0.1 ? 1.0 : std::exp(-(t - 0.1) / 0.018));
+    double v = (std::sin(2 * M_PI * 880 * t) + 0.25 * std::sin(2 * M_PI * 1760 * t + 0.4) +
+                0.08 * std::sin(2 * M_PI * 2640 * t + 1.1)) *
                env * 0.7;
     s.left[i] = s.right[i] = static_cast<float>(v);
   }
@@ -102,6 +105,8 @@ Stereo laserShot() {
 }
 
 Stereo rockExplosion() { return blast(0.7, 5000, 250, 0.14, 70, 0.5, 31); }
+Stereo largeRockExplosion() { return blast(0.95, 3800, 160, 0.2, 52, 0.8, 32); }
+Stereo smallRockExplosion() { return blast(0.42, 7500, 600, 0.07, 120, 0.3, 33); }
 
 Stereo shipExplosion() {
   Stereo s = blast(1.5, 4000, 120, 0.38, 50, 1.0, 41);

@@ -6,8 +6,12 @@ namespace assetgen {
 
 void drawFancyText(Canvas& canvas, double scale, const FancyText& t) {
   cairo_t* cr = canvas.cr();
-  auto shape = [&](cairo_t* c) {
+  auto letters = [&](cairo_t* c) {
     textPath(c, t.style, t.text, t.cx, t.cy);
+    if (t.extraPath) t.extraPath(c);
+  };
+  auto shape = [&](cairo_t* c) {
+    letters(c);
     cairo_set_source_rgb(c, 1, 1, 1);
     cairo_fill(c);
   };
@@ -16,7 +20,7 @@ void drawFancyText(Canvas& canvas, double scale, const FancyText& t) {
   addGlow(canvas, scale, shape, mix(t.glow, {1, 1, 1}, 0.3), t.glowRadius * 0.35, t.glowGain * 0.8);
 
   cairo_save(cr);
-  textPath(cr, t.style, t.text, t.cx, t.cy);
+  letters(cr);
   double x1, y1, x2, y2;
   cairo_path_extents(cr, &x1, &y1, &x2, &y2);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -37,7 +41,7 @@ void drawFancyText(Canvas& canvas, double scale, const FancyText& t) {
   // a copy shifted down, so only the top edges catch it.
   cairo_clip(cr);
   cairo_translate(cr, 0, (y2 - y1) * 0.04);
-  textPath(cr, t.style, t.text, t.cx, t.cy);
+  letters(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
   setColor(cr, {1, 1, 1}, 0.35);
   cairo_set_line_width(cr, t.outlineWidth * 1.2);
@@ -64,7 +68,36 @@ void drawTitle(Canvas& canvas, double scale, const Fonts& fonts, double cx, doub
               hex(0x2FA8FF),
               style.size * 0.2,
               1.1};
+  // The font's Q carries its tail as a small hook inside the bowl, which reads as an O at a
+  // glance: a bold tail, outlined and lit like the letters, lies across its lower right corner.
+  FancyText tail = t;
+  tail.text = "";
+  tail.glowGain = 0;
+  {
+    cairo_t* cr = canvas.cr();
+    useFont(cr, style);
+    cairo_text_extents_t q, all;
+    cairo_text_extents(cr, "Q", &q);
+    cairo_text_extents(cr, "QUARROX", &all);
+    double left = cx - textWidth(cr, style, "QUARROX") / 2 + q.x_bearing;
+    double baseline = cy - (all.y_bearing + all.height / 2);
+    double top = baseline + q.y_bearing, w = q.width, h = q.height;
+    tail.extraPath = [=](cairo_t* c) {
+      // A slanted bar, as thick as the letter's strokes, from inside the bowl to past its corner.
+      double th = w * 0.17;
+      double ax = left + w * 0.56, ay = top + h * 0.56, bx = left + w * 1.04, by = top + h * 1.1;
+      double len = std::hypot(bx - ax, by - ay), nx = -(by - ay) / len * th / 2,
+             ny = (bx - ax) / len * th / 2;
+      cairo_new_sub_path(c);
+      cairo_move_to(c, ax - nx, ay - ny);
+      cairo_line_to(c, ax + nx, ay + ny);
+      cairo_line_to(c, bx + nx, by + ny);
+      cairo_line_to(c, bx - nx, by - ny);
+      cairo_close_path(c);
+    };
+  }
   drawFancyText(canvas, scale, t);
+  drawFancyText(canvas, scale, tail);
   // A small flare on the upper right of the first letter.
   cairo_t* cr = canvas.cr();
   double fx = cx - width * 0.43, fy = cy - style.size * 0.36;
@@ -183,21 +216,23 @@ void addTitleArt(JobList& jobs, const Fonts& fonts) {
                  [f](Canvas& c, double s) { drawLiteBadge(c, s, *f, 61, 33); }});
   // The caption is centred at x 240 and must leave room before the badge on its right
   // (its left edge at x 339): 150 units of letters leave about 25.
-  jobs.addImage({"images/gameover.png", 176, 46, false, 1, [f](Canvas& c, double s) {
+  // Bright warm letters in a dark rim over a dim glow: they keep at least 4.5:1 against the
+  // red backdrop around them.
+  jobs.addImage({"images/gameover.png", 176, 46, true, 1, [f](Canvas& c, double s) {
                    TextStyle style{f->bold(), 30, 3};
                    style.size *= 150 / textWidth(c.cr(), style, "GAME OVER");
                    FancyText t{style,
                                "GAME OVER",
                                88,
                                23,
-                               hex(0xFFF4C0),
-                               hex(0xFFB030),
-                               hex(0xD22A10),
-                               hex(0x2A0500),
-                               1.2,
-                               hex(0xFF4A10),
+                               hex(0xFFFBE6),
+                               hex(0xFFD860),
+                               hex(0xFF9A3A),
+                               hex(0x1A0300),
+                               1.8,
+                               hex(0x701008),
                                6,
-                               1.0};
+                               0.8};
                    drawFancyText(c, s, t);
                  }});
   jobs.addImage({"images/newbest.png", 118, 34, true, 1,

@@ -2,6 +2,7 @@
 // Lettering: the "QUARROX" title, the "LITE" badge and the game-over caption,
 // also drawn into the splash, the promotion and the instructions.
 
+#include <functional>
 #include <string>
 
 #include "tools/assetgen/canvas.h"
@@ -20,6 +21,8 @@ struct FancyText {
   double outlineWidth;
   Rgb glow;
   double glowRadius, glowGain;
+  // More outline added to the letters' path (drawn, lit and filled with them); may be empty.
+  std::function<void(cairo_t*)> extraPath = {};
 };
 
 // Glowing text with a gradient fill, a dark outline and a bright edge on top.
