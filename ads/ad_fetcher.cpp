@@ -1,7 +1,5 @@
 #include "ads/ad_fetcher.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "ads/ad_protocol.h"
+#include "engine/curl_library.h"
 #include "engine/png_decode.h"
 #include "engine/printable_text.h"
 
@@ -20,7 +19,7 @@ namespace {
 // state.
 void initialiseLibrariesOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] { engine::curl().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 void writeLine(const std::string& line) {
@@ -50,23 +49,23 @@ struct UrlOrigin {
 };
 
 std::optional<UrlOrigin> originOf(const char* url) {
-  CURLU* parsed = curl_url();
+  CURLU* parsed = engine::curl().url();
   if (parsed == nullptr) return std::nullopt;
   std::optional<UrlOrigin> origin;
-  if (curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK) {
+  if (engine::curl().url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK) {
     char* scheme = nullptr;
     char* host = nullptr;
     char* port = nullptr;
-    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    if (engine::curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        engine::curl().url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        engine::curl().url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
       origin = UrlOrigin{scheme, host, std::strtol(port, nullptr, 10)};
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(port);
+    engine::curl().free(scheme);
+    engine::curl().free(host);
+    engine::curl().free(port);
   }
-  curl_url_cleanup(parsed);
+  engine::curl().url_cleanup(parsed);
   return origin;
 }
 
@@ -88,7 +87,7 @@ struct AdFetcher::Exchange {
   char errorText[CURL_ERROR_SIZE] = {};
 
   ~Exchange() {
-    if (easy != nullptr) curl_easy_cleanup(easy);
+    if (easy != nullptr) engine::curl().easy_cleanup(easy);
   }
 
   // Counts the bytes as they come: libcurl's own size limit does not stop a body sent without a
@@ -112,7 +111,7 @@ AdFetcher::AdFetcher(std::string server, AdFetcherLimits limits)
     std::size_t colon = server_.rfind(':');
     serverHost_ = server_.substr(0, colon);
     serverPort_ = std::strtol(server_.c_str() + colon + 1, nullptr, 10);
-    multi_ = curl_multi_init();
+    multi_ = engine::curl().multi_init();
   }
 }
 
@@ -121,9 +120,9 @@ AdFetcher::~AdFetcher() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  if (multi_ != nullptr) curl_multi_wakeup(asMulti(multi_));
+  if (multi_ != nullptr) engine::curl().multi_wakeup(asMulti(multi_));
   if (worker_.joinable()) worker_.join();
-  if (multi_ != nullptr) curl_multi_cleanup(asMulti(multi_));
+  if (multi_ != nullptr) engine::curl().multi_cleanup(asMulti(multi_));
 }
 
 std::uint64_t AdFetcher::request(const std::string& advertId, const std::string& platform) {
@@ -141,7 +140,7 @@ std::uint64_t AdFetcher::request(const std::string& advertId, const std::string&
   pending_.push_back({id, "http://" + server_ + fullscreenRequestTarget(advertId, platform)});
   if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
   lock.unlock();
-  curl_multi_wakeup(asMulti(multi_));
+  engine::curl().multi_wakeup(asMulti(multi_));
   return id;
 }
 
@@ -187,54 +186,55 @@ void AdFetcher::run() {
     }
 
     int running = 0;
-    curl_multi_perform(multi, &running);
+    engine::curl().multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = engine::curl().multi_info_read(multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       CURL* easy = message->easy_handle;
       int code = message->data.result;
       auto found = std::find_if(active.begin(), active.end(),
                                 [easy](const auto& exchange) { return exchange->easy == easy; });
       if (found == active.end()) continue;
-      curl_multi_remove_handle(multi, easy);
+      engine::curl().multi_remove_handle(multi, easy);
       if (advance(**found, code)) active.erase(found);
     }
 
-    if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+    if (engine::curl().multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
       for (auto& exchange : active) {
-        curl_multi_remove_handle(multi, exchange->easy);
+        engine::curl().multi_remove_handle(multi, exchange->easy);
         fail(*exchange, "the network could not be watched");
       }
       active.clear();
     }
   }
-  for (auto& exchange : active) curl_multi_remove_handle(multi, exchange->easy);
+  for (auto& exchange : active) engine::curl().multi_remove_handle(multi, exchange->easy);
 }
 
 void AdFetcher::start(Exchange& exchange) {
-  exchange.easy = curl_easy_init();
+  exchange.easy = engine::curl().easy_init();
   if (exchange.easy == nullptr) {
     fail(exchange, "could not set up a network request");
     return;
   }
   CURL* easy = exchange.easy;
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &exchange);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::onData);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange.errorText);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  engine::curl().easy_setopt(easy, CURLOPT_PRIVATE, &exchange);
+  engine::curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::onData);
+  engine::curl().easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+  engine::curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange.errorText);
+  engine::curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   // Plain http to the configured server only. Redirects are not followed by libcurl: each one
   // is checked here to lead to the same server before it is taken.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(limits_.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(exchange.cap));
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "QuarroxLite-adverts/1");
+  engine::curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
+  engine::curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+  engine::curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  engine::curl().easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
+  engine::curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                             static_cast<long>(limits_.connectTimeout.count()));
+  engine::curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                             static_cast<curl_off_t>(exchange.cap));
+  engine::curl().easy_setopt(easy, CURLOPT_USERAGENT, "QuarroxLite-adverts/1");
   if (!beginTransfer(exchange)) {
-    curl_easy_cleanup(exchange.easy);
+    engine::curl().easy_cleanup(exchange.easy);
     exchange.easy = nullptr;
   }
 }
@@ -252,9 +252,10 @@ bool AdFetcher::beginTransfer(Exchange& exchange) {
   exchange.body.clear();
   exchange.overCap = false;
   exchange.errorText[0] = '\0';
-  curl_easy_setopt(exchange.easy, CURLOPT_URL, exchange.url.c_str());
-  curl_easy_setopt(exchange.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining.count()));
-  if (curl_multi_add_handle(asMulti(multi_), exchange.easy) != CURLM_OK) {
+  engine::curl().easy_setopt(exchange.easy, CURLOPT_URL, exchange.url.c_str());
+  engine::curl().easy_setopt(exchange.easy, CURLOPT_TIMEOUT_MS,
+                             static_cast<long>(remaining.count()));
+  if (engine::curl().multi_add_handle(asMulti(multi_), exchange.easy) != CURLM_OK) {
     fail(exchange, "could not start a network request");
     return false;
   }
@@ -271,7 +272,7 @@ bool AdFetcher::advance(Exchange& exchange, int curlResult) {
   }
   if (code != CURLE_OK) {
     std::string detail =
-        exchange.errorText[0] != '\0' ? exchange.errorText : curl_easy_strerror(code);
+        exchange.errorText[0] != '\0' ? exchange.errorText : engine::curl().easy_strerror(code);
     if (code == CURLE_OPERATION_TIMEDOUT) {
       fail(exchange, "timed out waiting for " + what + " (" + detail + ")");
     } else {
@@ -280,7 +281,7 @@ bool AdFetcher::advance(Exchange& exchange, int curlResult) {
     return true;
   }
   long status = 0;
-  curl_easy_getinfo(exchange.easy, CURLINFO_RESPONSE_CODE, &status);
+  engine::curl().easy_getinfo(exchange.easy, CURLINFO_RESPONSE_CODE, &status);
   if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) {
     return !redirect(exchange);
   }
@@ -313,7 +314,7 @@ bool AdFetcher::advance(Exchange& exchange, int curlResult) {
 // Takes a redirect when it leads to the same server; returns false when the exchange has failed.
 bool AdFetcher::redirect(Exchange& exchange) {
   char* target = nullptr;
-  curl_easy_getinfo(exchange.easy, CURLINFO_REDIRECT_URL, &target);
+  engine::curl().easy_getinfo(exchange.easy, CURLINFO_REDIRECT_URL, &target);
   if (target == nullptr) {
     fail(exchange, "the advert server redirected without saying where");
     return false;

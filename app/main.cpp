@@ -1,6 +1,9 @@
 // The Quarrox Lite: reads the command line, then plays the game in a window (or hands over
 // to the headless runner).
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -38,6 +41,11 @@ std::string dataFolder(const std::string& asked) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Blocks of a megabyte and more (decoded pictures) come straight from the system and go
+  // back to it when freed, so the memory held follows what the screen on show needs.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--headless") == 0) return runHeadless(argc, argv);
 

@@ -6,11 +6,14 @@
 
 namespace engine {
 
-Audio::Audio(Engine& engine) : engine_(engine) {
-  if (engine_.opensDevices()) {
-    device_ = std::make_unique<AudioDevice>(mixer_);
-    if (!device_->open()) device_.reset();
-  }
+Audio::Audio(Engine& engine) : engine_(engine) {}
+
+void Audio::openOutput() {
+  if (device_ || outputTried_ || !engine_.opensDevices()) return;
+  outputTried_ = true;
+  sync();  // the channels stand where the clock is; the output goes on from there
+  device_ = std::make_unique<AudioDevice>(mixer_);
+  if (!device_->open()) device_.reset();
 }
 
 Audio::~Audio() {

@@ -16,8 +16,12 @@ class AudioDevice;
 // the simulated clock exactly; in a window it feeds the SDL audio device.
 class Audio {
  public:
+  // The channels work at once; the sound output opens with openOutput.
   explicit Audio(Engine& engine);
   ~Audio();
+  // Opens the sound output where the engine uses devices (a window, the page); until then,
+  // and when it cannot open, the channels follow the clock in silence. Once is enough.
+  void openOutput();
   AudioHandle loadSound(const std::string& file);
   AudioHandle loadStream(const std::string& file);
   bool play(const AudioHandle& clip, int channel, int loops = 0, int fadeInMs = 0);
@@ -41,6 +45,7 @@ class Audio {
   Engine& engine_;
   AudioMixer mixer_;
   std::unique_ptr<AudioDevice> device_;
+  bool outputTried_ = false;
   std::map<const AudioClip*, std::string> names_;
   std::vector<int> held_;
 };

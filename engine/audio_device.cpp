@@ -59,7 +59,8 @@ bool AudioDevice::open() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device_ == 0) {
     sayNoOutput();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Left running: quitting it joins SDL's device watch thread, which sleeps in 100 ms steps
+    // (a tenth of a second lost on every machine without sound). It idles until the end.
     return false;
   }
   SDL_PauseAudioDevice(device_, 0);

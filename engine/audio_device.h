@@ -21,7 +21,8 @@ class AudioDevice {
 
   // Starts the SDL audio subsystem and the output. Returns false, with one stderr line of our
   // own (the sound system's own complaints are kept quiet), when no output can be opened; the
-  // mixer then follows the game's clock in silence. True when already open.
+  // mixer then follows the game's clock in silence (SDL's audio subsystem stays up, idle).
+  // True when already open.
   bool open();
   void close();
   bool isOpen() const { return device_ != 0; }

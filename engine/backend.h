@@ -25,6 +25,7 @@
 #include "engine/touch_event.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace engine {
@@ -40,6 +41,8 @@ class BackendHost {
   // The app clock: a backend drives it to the wall clock (the game clock follows it unless
   // paused).
   virtual AppClock& clock() = 0;
+  // Engine ticks (frames of the game clock) run so far.
+  virtual int64_t frameCount() const = 0;
   virtual TextureCache& textures() = 0;
   virtual const Letterbox& letterbox() const = 0;
   // The output now measures w x h device pixels: the letterbox is fitted to it again.
@@ -58,6 +61,9 @@ class BackendHost {
   virtual void toggleFullscreen() = 0;
   virtual void requestExit() = 0;
   virtual bool exitRequested() const = 0;
+  // Opens the sound output (a backend that shows its first frame before it, see
+  // Backend::opensAudioLater, calls it once that frame is up).
+  virtual void openAudioOutput() = 0;
 
  protected:
   ~BackendHost() = default;
@@ -68,11 +74,17 @@ class Backend {
   virtual ~Backend() = default;
   // The renderer frames are drawn with; nullptr when none could be made.
   virtual SDL_Renderer* renderer() const = 0;
+  // The pixels the renderer draws into when it is SDL's software renderer drawing straight
+  // onto them (a window's surface, the headless surface); nullptr otherwise.
+  virtual SDL_Surface* drawSurface() const { return nullptr; }
   // The platform window, if there is one.
   virtual SDL_Window* window() const { return nullptr; }
   // Whether the platform's devices are used: sound output, haptics, the browser. Headless,
   // nothing leaves the process.
   virtual bool opensDevices() const = 0;
+  // True when the backend opens the sound output itself, after its first frame, so that
+  // start-up never waits for the sound system; else the engine opens it as it is made.
+  virtual bool opensAudioLater() const { return false; }
   // The wall clock at simulated time 0, in epoch seconds.
   virtual int64_t wallClockAtStart() const = 0;
   // Asks for an output of w x h device pixels (a window keeps its own size and only
@@ -87,6 +99,8 @@ class Backend {
   virtual int run() = 0;
   // What the loop measured so far, for a backend whose loop follows real time.
   virtual const FrameStats* frameStats() const { return nullptr; }
+  // Frames from now on are measured under that name as well (a screen of the app, say).
+  virtual void statsSection(const std::string&) {}
 };
 
 // The backend the options ask for, talking to host. It is made while the engine is being

@@ -15,10 +15,38 @@ namespace engine {
 Image::Image(Engine& engine, std::string file, double w, double h, bool fixedSize)
     : DisplayObject(engine), file_(std::move(file)), w_(w), h_(h), fixedSize_(fixedSize) {}
 
+namespace {
+
+// Clockwise quarter turns (1 to 3) of a transform that turns by a whole number of them without
+// a mirror; 0 for any other.
+int quarterTurnsOf(const Transform& t) {
+  if (t.scaleY() <= 0) return 0;
+  double q = t.rotationDeg() / 90.0;
+  double whole = std::round(q);
+  if (std::fabs(q - whole) > 1e-9) return 0;
+  return (static_cast<int>(whole) % 4 + 4) % 4;
+}
+
+}  // namespace
+
 void Image::draw(RenderContext& ctx, const Transform& world, double parentAlpha) {
   // An image at its natural size keeps the size of its own file; an "@2x" partner, where there
   // is one, only gives it more pixels.
-  const TextureInfo* info = ctx.textures().get(file_, ctx.letterbox().useHiRes());
+  const bool hiRes = ctx.letterbox().useHiRes();
+  if (int turns = quarterTurnsOf(ctx.device() * world)) {
+    // A picture at a quarter turn (a portrait backdrop laid on its side) is drawn from a copy
+    // turned once, without turning: same centre, same pixels.
+    if (const TextureInfo* info = ctx.textures().getTurned(file_, hiRes, turns)) {
+      double cx = -w_ * anchorX + w_ / 2, cy = -h_ * anchorY + h_ / 2;
+      Transform unturned =
+          world * Transform::make(cx, cy, -90.0 * turns, 1, 1) * Transform::make(-cx, -cy, 0, 1, 1);
+      double w = turns % 2 ? h_ : w_, h = turns % 2 ? w_ : h_;
+      ctx.drawTexture(info->texture, nullptr, cx - w / 2, cy - h / 2, w, h, unturned,
+                      parentAlpha * alpha, tint, blendMode, info->opaque);
+    }
+    return;
+  }
+  const TextureInfo* info = ctx.textures().get(file_, hiRes);
   if (!info) return;
   ctx.drawTexture(info->texture, nullptr, -w_ * anchorX, -h_ * anchorY, w_, h_, world,
                   parentAlpha * alpha, tint, blendMode, info->opaque);

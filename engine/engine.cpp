@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio.h"
 #include "engine/call_log.h"
@@ -48,6 +49,7 @@ Engine::Engine(EngineOptions options)
                                 options_.contentWidth, options_.contentHeight)) {
   backend_ = makeBackend(*this, options_);
   audio_ = std::make_unique<Audio>(*this);
+  if (!backend_->opensAudioLater()) audio_->openOutput();
   native_ = std::make_unique<NativeServices>(*this);
   addOverlay(native_.get());
   fullscreen_ = options_.fullscreen;
@@ -64,6 +66,8 @@ Engine::~Engine() {
   audio_.reset();
   backend_.reset();  // the renderer, and the window with it
 }
+
+void Engine::openAudioOutput() { audio_->openOutput(); }
 
 void Engine::setOutputSize(int w, int h) { backend_->setOutputSize(w, h); }
 
@@ -175,10 +179,11 @@ void Engine::render() {
   if (!renderer) return;
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  RenderContext ctx(renderer, *textures_, *fonts_, letterbox_);
+  RenderContext ctx(renderer, *textures_, *fonts_, letterbox_, backend_->drawSurface());
   if (stage_->isVisible) stage_->draw(ctx, stage_->localTransform(), 1.0);
   for (Overlay* o : overlays_)
     if (o->overlayActive()) o->drawOverlay(ctx);
+  textures_->frameDrawn();
 }
 
 bool Engine::saveScreenshot(const std::string& pngPath) {
@@ -187,7 +192,11 @@ bool Engine::saveScreenshot(const std::string& pngPath) {
 
 std::string Engine::statsLine() const {
   const FrameStats* stats = backend_->frameStats();
-  return stats ? stats->line() : "";
+  if (!stats) return "";
+  char held[96];
+  std::snprintf(held, sizeof held, "\nstats images held at the end: %zu, %.1f MiB",
+                textures_->heldCount(), static_cast<double>(textures_->heldBytes()) / 1048576.0);
+  return stats->line() + held;
 }
 
 }  // namespace engine

@@ -86,7 +86,7 @@ class Engine final : private BackendHost {
   bool runNext(Micros t) { return clock_.runNext(t); }
   std::optional<Micros> nextDue() const { return clock_.nextDue(); }
   void moveTo(Micros t) { clock_.moveTo(t); }
-  int64_t frameCount() const { return frames_; }
+  int64_t frameCount() const override { return frames_; }
 
   // Pausing. The game clock stands while the game holds it (setPaused) or while the app is
   // interrupted (focus lost, hidden, in the background); channels that were playing pause
@@ -166,12 +166,16 @@ class Engine final : private BackendHost {
   void setOutputSize(int w, int h);
 
   void requestExit() override { exitRequested_ = true; }
+  void openAudioOutput() override;
   bool exitRequested() const override { return exitRequested_; }
   // Window mode: runs until the window closes or the app asks to end; the request ends the
   // loop right after the callback that made it, before any other work falls due.
   int runMainLoop() { return backend_->run(); }
   // One line of what the window loop measured ("" headless), for the end of a run.
   std::string statsLine() const;
+  // Names what the window loop measures from now on (one name per screen, say), so the
+  // statistics at the end give figures for each.
+  void statsSection(const std::string& name) { backend_->statsSection(name); }
 
   ListenerId nextListenerId() { return nextListenerId_++; }
 

@@ -14,6 +14,7 @@ class HeadlessBackend final : public Backend {
   ~HeadlessBackend() override;
 
   SDL_Renderer* renderer() const override { return renderer_; }
+  SDL_Surface* drawSurface() const override { return surface_; }
   bool opensDevices() const override { return false; }
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/additive_stretch.h"
 #include "engine/display_object.h"
 
 namespace engine {
@@ -51,11 +52,46 @@ void RenderContext::drawTexture(SDL_Texture* tex, const int* src, double left, d
     drawn_->add(static_cast<float>(cx) - hx, static_cast<float>(cy) - hy,
                 static_cast<float>(cx) + hx, static_cast<float>(cy) + hy);
   }
-  if (std::fabs(angle) < 1e-9 && flip == SDL_FLIP_NONE)
-    SDL_RenderCopyF(renderer_, tex, src ? &srcRect : nullptr, &dst);
-  else
+  if (std::fabs(angle) < 1e-9 && flip == SDL_FLIP_NONE) {
+    if (!clipToOutput(tex, src ? &srcRect : nullptr, dst, srcRect)) return;
+    SDL_RenderCopyF(renderer_, tex, &srcRect, &dst);
+  } else {
     SDL_RenderCopyExF(renderer_, tex, src ? &srcRect : nullptr, &dst, angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+bool RenderContext::clipToOutput(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect& dst,
+                                 SDL_Rect& srcOut) const {
+  int texW = 0, texH = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) return false;
+  SDL_Rect s = src ? *src : SDL_Rect{0, 0, texW, texH};
+  srcOut = s;
+  const float outW = static_cast<float>(letterbox_.outputWidth),
+              outH = static_cast<float>(letterbox_.outputHeight);
+  const bool scaled = std::fabs(dst.w - static_cast<float>(s.w)) > 0.01f ||
+                      std::fabs(dst.h - static_cast<float>(s.h)) > 0.01f;
+  const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outW && dst.y + dst.h <= outH;
+  // A copy at its own size is cut to the output by SDL at no cost; a stretched one that
+  // reaches past the output's edge would cost the software renderer a stretched copy of the
+  // whole picture first (a background larger than the screen, say). Only its visible part,
+  // to the nearest source pixel, is stretched onto the visible rectangle.
+  if (!scaled || inside || dst.w <= 0 || dst.h <= 0) return true;
+  float vx0 = std::max(std::floor(dst.x), 0.0f), vy0 = std::max(std::floor(dst.y), 0.0f);
+  float vx1 = std::min(std::ceil(dst.x + dst.w), outW),
+        vy1 = std::min(std::ceil(dst.y + dst.h), outH);
+  if (vx1 <= vx0 || vy1 <= vy0) return false;  // nothing of it shows
+  const float kx = static_cast<float>(s.w) / dst.w, ky = static_cast<float>(s.h) / dst.h;
+  auto edge = [](float v, int lo, int hi) {
+    return std::clamp(static_cast<int>(std::lround(v)), lo, hi);
+  };
+  int sx0 = edge(static_cast<float>(s.x) + (vx0 - dst.x) * kx, s.x, s.x + s.w - 1);
+  int sy0 = edge(static_cast<float>(s.y) + (vy0 - dst.y) * ky, s.y, s.y + s.h - 1);
+  int sx1 = edge(static_cast<float>(s.x) + (vx1 - dst.x) * kx, sx0 + 1, s.x + s.w);
+  int sy1 = edge(static_cast<float>(s.y) + (vy1 - dst.y) * ky, sy0 + 1, s.y + s.h);
+  srcOut = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+  dst = {vx0, vy0, vx1 - vx0, vy1 - vy0};
+  return true;
 }
 
 void RenderContext::drawAdditiveReduced(int divisor,
@@ -81,13 +117,20 @@ void RenderContext::drawAdditiveReduced(int divisor,
   Box box;
   inner.drawn_ = &box;
   draw(inner);
-  SDL_SetRenderTarget(renderer_, previous);
   // Only the part that was drawn on, widened by a pixel for the filter's reach.
   int x0 = std::max(0, static_cast<int>(std::floor(box.x0)) - 1);
   int y0 = std::max(0, static_cast<int>(std::floor(box.y0)) - 1);
   int x1 = std::min(w, static_cast<int>(std::ceil(box.x1)) + 1);
   int y1 = std::min(h, static_cast<int>(std::ceil(box.y1)) + 1);
-  if (box.empty() || x1 <= x0 || y1 <= y0) return;
+  if (box.empty() || x1 <= x0 || y1 <= y0) {
+    SDL_SetRenderTarget(renderer_, previous);
+    return;
+  }
+  if (!previous && addOntoOutput(w, h, x0, y0, x1, y1, divisor)) {
+    drewAnything_ = true;
+    return;
+  }
+  SDL_SetRenderTarget(renderer_, previous);
   SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
   float dx0 = static_cast<float>(x0 * divisor), dy0 = static_cast<float>(y0 * divisor);
   SDL_FRect dst{dx0, dy0,
@@ -98,6 +141,49 @@ void RenderContext::drawAdditiveReduced(int divisor,
   SDL_SetTextureColorMod(target, 255, 255, 255);
   SDL_RenderCopyF(renderer_, target, &src, &dst);
   drewAnything_ = true;
+}
+
+bool RenderContext::addOntoOutput(int w, int h, int x0, int y0, int x1, int y1, int divisor) {
+  SDL_Surface* out = output_;
+  if (!out || out->format->BytesPerPixel != 4) return false;
+  // Three 8-bit channels; the fourth byte (alpha or unused) is kept as it is.
+  const SDL_PixelFormat* f = out->format;
+  Uint32 colour = f->Rmask | f->Gmask | f->Bmask;
+  int alphaShift = -1;
+  for (int shift = 0; shift < 32; shift += 8)
+    if ((colour & (0xFFu << shift)) == 0) alphaShift = shift;
+  auto byteMask = [](Uint32 m) {
+    return m == 0xFFu || m == 0xFF00u || m == 0xFF0000u || m == 0xFF000000u;
+  };
+  if (alphaShift < 0 || !byteMask(f->Rmask) || !byteMask(f->Gmask) || !byteMask(f->Bmask))
+    return false;
+  if (out->w != letterbox_.outputWidth || out->h != letterbox_.outputHeight) return false;
+  // The small picture in the output's own layout (the target is still the one drawn into).
+  StretchScratch& scratch = textures_.stretchScratch();
+  std::vector<Uint32>& small = textures_.reducedPixels();
+  small.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (SDL_RenderReadPixels(renderer_, nullptr, f->format, small.data(), w * 4) != 0) return false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);  // what was queued for the output lands before we add onto it
+  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+  AdditiveStretch s;
+  s.from = small.data();
+  s.fromW = w;
+  s.fromH = h;
+  s.fromPitch = w * 4;
+  s.x0 = x0;
+  s.y0 = y0;
+  s.x1 = x1;
+  s.y1 = y1;
+  s.factor = divisor;
+  s.to = static_cast<Uint32*>(out->pixels);
+  s.outW = out->w;
+  s.outH = out->h;
+  s.outPitch = out->pitch;
+  s.alphaShift = alphaShift;
+  addStretched(s, scratch);
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+  return true;
 }
 
 void RenderContext::fillRect(double left, double top, double w, double h, const Transform& world,

@@ -7,7 +7,10 @@
 #include "engine/pixel_image.h"
 #include "engine/texture_cache.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -18,8 +21,11 @@ enum class BlendMode;
 // Transforms passed to draw() are in content units; the context maps them to device pixels.
 class RenderContext {
  public:
-  RenderContext(SDL_Renderer* r, TextureCache& t, FontCache& f, const Letterbox& lb)
-      : renderer_(r), textures_(t), fonts_(f), letterbox_(lb) {}
+  // output: the pixels the renderer draws into when it is SDL's software renderer (written
+  // directly where that saves a pass), else nullptr.
+  RenderContext(SDL_Renderer* r, TextureCache& t, FontCache& f, const Letterbox& lb,
+                SDL_Surface* output = nullptr)
+      : renderer_(r), textures_(t), fonts_(f), letterbox_(lb), output_(output) {}
   SDL_Renderer* renderer() const { return renderer_; }
   TextureCache& textures() { return textures_; }
   FontCache& fonts() { return fonts_; }
@@ -51,8 +57,10 @@ class RenderContext {
 
   // Runs `draw` into an offscreen target at 1/divisor of the output's resolution in each
   // direction (everything it draws adds onto black), then adds the part it drew onto the
-  // output in one copy, stretched back with linear filtering. For soft, additive layers whose
-  // detail is coarser than the pixels they cover.
+  // output, stretched back with linear filtering. For soft, additive layers whose detail is
+  // coarser than the pixels they cover. On the software renderer the stretch and the add are
+  // one pass straight into the output's pixels (SDL would stretch into a cleared picture of
+  // the output's size first, then add that in a second pass).
   void drawAdditiveReduced(int divisor, const std::function<void(RenderContext&)>& draw);
 
   // Whether anything has been drawn through this context since the output was cleared.
@@ -71,6 +79,14 @@ class RenderContext {
   TextureCache& textures_;
   FontCache& fonts_;
   Letterbox letterbox_;
+  // For an unturned copy: cuts a stretched copy that reaches past the output down to what is
+  // visible (srcOut and dst then give that part); false when none of it is.
+  bool clipToOutput(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect& dst, SDL_Rect& srcOut) const;
+  // Adds the target's box (in its pixels) onto the output in one pass; false when the output
+  // cannot be written directly.
+  bool addOntoOutput(int w, int h, int x0, int y0, int x1, int y1, int divisor);
+
+  SDL_Surface* output_;
   Box* drawn_ = nullptr;  // set while drawing into a reduced target
   bool drewAnything_ = false;
 };

@@ -1,22 +1,23 @@
 #include "engine/safe_url.h"
 
-#include <curl/curl.h>
-
 #include <memory>
+
+#include "engine/curl_library.h"
 
 namespace engine {
 namespace {
 
 struct UrlFree {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { engine::curl().url_cleanup(u); }
 };
 
 // One part of a parsed address; nothing when the address has no such part.
 std::optional<std::string> part(CURLU* url, CURLUPart which) {
   char* text = nullptr;
-  if (curl_url_get(url, which, &text, 0) != CURLUE_OK || text == nullptr) return std::nullopt;
+  if (engine::curl().url_get(url, which, &text, 0) != CURLUE_OK || text == nullptr)
+    return std::nullopt;
   std::string out = text;
-  curl_free(text);
+  engine::curl().free(text);
   return out;
 }
 
@@ -92,10 +93,10 @@ constexpr unsigned int kParseFlags = 0;
 std::optional<std::string> safeHttpsUrl(std::string_view url) {
   if (url.size() > kMaxUrlLength || !plainAscii(url) || !startsWithAuthority(url))
     return std::nullopt;
-  std::unique_ptr<CURLU, UrlFree> parsed(curl_url());
+  std::unique_ptr<CURLU, UrlFree> parsed(engine::curl().url());
   if (!parsed) return std::nullopt;
   const std::string text(url);
-  if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), kParseFlags) != CURLUE_OK)
+  if (engine::curl().url_set(parsed.get(), CURLUPART_URL, text.c_str(), kParseFlags) != CURLUE_OK)
     return std::nullopt;
 
   auto scheme = part(parsed.get(), CURLUPART_SCHEME);

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/png_decode.h"
 #include "engine/png_header.h"
@@ -192,8 +195,37 @@ PixelSize TextureCache::naturalSize(const std::string& file) {
   return {};
 }
 
-TextureInfo* TextureCache::load(const std::string& file) {
-  auto it = loaded_.find(file);
+namespace {
+
+// The picture turned clockwise by quarter turns, in ARGB8888; nullptr when it cannot be made.
+SDL_Surface* turned(SDL_Surface* from, int quarterTurns) {
+  SDL_Surface* src = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!src) return nullptr;
+  const int w = src->w, h = src->h;
+  const bool odd = quarterTurns % 2 != 0;
+  SDL_Surface* dst =
+      SDL_CreateRGBSurfaceWithFormat(0, odd ? h : w, odd ? w : h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (dst) {
+    auto at = [](SDL_Surface* s, int x, int y) -> Uint32& {
+      return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    for (int y = 0; y < dst->h; ++y)
+      for (int x = 0; x < dst->w; ++x) {
+        int sx = quarterTurns == 1 ? y : quarterTurns == 2 ? w - 1 - x : w - 1 - y;
+        int sy = quarterTurns == 1 ? h - 1 - x : quarterTurns == 2 ? h - 1 - y : x;
+        at(dst, x, y) = at(src, sx, sy);
+      }
+  }
+  SDL_FreeSurface(src);
+  return dst;
+}
+
+}  // namespace
+
+TextureInfo* TextureCache::load(const std::string& file, int quarterTurns) {
+  const std::string key =
+      quarterTurns ? file + "\n" + std::to_string(quarterTurns) + " quarter turns" : file;
+  auto it = loaded_.find(key);
   if (it != loaded_.end()) return &it->second;
   if (missing_.count(file)) return nullptr;
   SDL_Surface* surface = decode(file);
@@ -201,7 +233,14 @@ TextureInfo* TextureCache::load(const std::string& file) {
     missing_.insert(file);
     return nullptr;
   }
+  if (quarterTurns) {
+    SDL_Surface* t = turned(surface, quarterTurns);
+    SDL_FreeSurface(surface);
+    if (!t) return nullptr;
+    surface = t;
+  }
   TextureInfo info;
+  info.lastUsed = frame_;
   info.width = surface->w;
   info.height = surface->h;
   if (renderer_) {
@@ -227,7 +266,7 @@ TextureInfo* TextureCache::load(const std::string& file) {
     if (argb) SDL_FreeSurface(argb);
   }
   SDL_FreeSurface(surface);
-  return &loaded_.emplace(file, info).first->second;
+  return &loaded_.emplace(key, info).first->second;
 }
 
 const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
@@ -235,6 +274,7 @@ const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
     std::string hi = hiResName(file);
     if (!missing_.count(hi)) {
       if (TextureInfo* info = load(hi)) {
+        info->lastUsed = frame_;
         info->density = 2;
         return info;
       }
@@ -244,8 +284,58 @@ const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
   if (!info) {
     if (reported_.insert(file).second)
       std::fprintf(stderr, "%s: %s\n", appName_.c_str(), problems_[file].c_str());
+    return nullptr;
   }
+  info->lastUsed = frame_;
   return info;
+}
+
+const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, int quarterTurns) {
+  if (quarterTurns < 1 || quarterTurns > 3) return get(file, hiRes);
+  if (hiRes && !missing_.count(hiResName(file))) {
+    if (TextureInfo* info = load(hiResName(file), quarterTurns)) {
+      info->lastUsed = frame_;
+      info->density = 2;
+      return info;
+    }
+  }
+  TextureInfo* info = load(file, quarterTurns);
+  if (!info) return get(file, hiRes);  // says once what is wrong with the file
+  info->lastUsed = frame_;
+  return info;
+}
+
+void TextureCache::frameDrawn() {
+  if (++frame_ % 60 == 0) releaseIdle();
+}
+
+void TextureCache::releaseIdle() {
+  bool released = false;
+  for (auto it = loaded_.begin(); it != loaded_.end();) {
+    const TextureInfo& info = it->second;
+    size_t bytes = static_cast<size_t>(info.width) * static_cast<size_t>(info.height) * 4;
+    if (frame_ - info.lastUsed >= kIdleFrames && bytes >= kReleaseBytes) {
+      if (info.texture) SDL_DestroyTexture(info.texture);
+      it = loaded_.erase(it);
+      released = true;
+    } else {
+      ++it;
+    }
+  }
+#ifdef __GLIBC__
+  // Freed pixels go back to the system rather than wait in the allocator's free lists; so do,
+  // now and then, the blocks that drawing left free (SDL's temporaries for turned sprites).
+  if (released || frame_ % 600 == 0) malloc_trim(0);
+#else
+  (void)released;
+#endif
+}
+
+size_t TextureCache::heldBytes() const {
+  size_t sum = 0;
+  for (const auto& [name, info] : loaded_)
+    sum += static_cast<size_t>(info.width) * static_cast<size_t>(info.height) * 4;
+  return sum;
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/additive_stretch.h"
 #include "engine/geometry.h"
 
 struct SDL_Renderer;
@@ -17,6 +19,7 @@ struct TextureInfo {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;  // pixels of the file
   bool opaque = false;        // every pixel fully opaque: drawn without blending at full opacity
+  int64_t lastUsed = 0;       // the frame it was last asked for
   int density = 1;            // pixels of the file per pixel of the named file: 2 for "@2x"
 };
 
@@ -24,6 +27,10 @@ struct TextureInfo {
 // the renderer's own pixel format, so drawing them needs no conversion. A missing or damaged
 // file is reported once on stderr, in one line that says what is wrong with it, and then draws
 // nothing. It also keeps the offscreen targets that layers drawn at a reduced resolution share.
+//
+// A large image that no frame has drawn for a few seconds (that of a screen no longer shown)
+// is let go, and read again from its file when it is next drawn: memory holds what the screen
+// on show needs, not every picture seen since the start.
 class TextureCache {
  public:
   // appName heads the messages about missing files.
@@ -38,10 +45,25 @@ class TextureCache {
   PixelSize naturalSize(const std::string& file);
   // The texture to draw; with hiRes the "@2x" file when there is one.
   const TextureInfo* get(const std::string& file, bool hiRes);
+  // The same picture turned clockwise by quarterTurns (1 to 3) quarter turns, made once: the
+  // software renderer would otherwise turn the whole picture for every frame it is drawn in.
+  // width and height are those of the turned picture.
+  const TextureInfo* getTurned(const std::string& file, bool hiRes, int quarterTurns);
+  // A frame has been drawn: images idle for kIdleFrames frames and of at least
+  // kReleaseBytes are let go (looked at once a second).
+  void frameDrawn();
+  static constexpr int64_t kIdleFrames = 180;
+  static constexpr size_t kReleaseBytes = 64 * 1024;
+  // Images held now, and their pixels in bytes.
+  size_t heldCount() const { return loaded_.size(); }
+  size_t heldBytes() const;
   static std::string hiResName(const std::string& file);
   // A render target of that size, cleared by whoever draws into it; made once per size and
   // kept until the renderer changes.
   SDL_Texture* renderTarget(int w, int h);
+  // Buffers for stretching a reduced target onto the output, kept so a frame allocates none.
+  StretchScratch& stretchScratch() { return stretch_; }
+  std::vector<uint32_t>& reducedPixels() { return reducedPixels_; }
   // The pixel format textures are converted to (the output's own on the software renderer).
   uint32_t nativeFormat() const { return nativeFormat_; }
   std::string fullPath(const std::string& file) const;
@@ -51,17 +73,21 @@ class TextureCache {
   const std::string& assetsDir() const { return assetsDir_; }
 
  private:
-  TextureInfo* load(const std::string& file);
+  TextureInfo* load(const std::string& file, int quarterTurns = 0);
   // The file's pixels, or nullptr with the reason kept in problems_.
   SDL_Surface* decode(const std::string& file);
+  void releaseIdle();
   std::string assetsDir_;
   std::string appName_;
+  int64_t frame_ = 0;
   SDL_Renderer* renderer_ = nullptr;
   uint32_t nativeFormat_ = 0;
   bool smooth_ = true;
   std::shared_ptr<bool> rendererAlive_ = std::make_shared<bool>(false);
   std::map<std::string, TextureInfo> loaded_;
   std::map<std::pair<int, int>, SDL_Texture*> targets_;
+  StretchScratch stretch_;
+  std::vector<uint32_t> reducedPixels_;
   std::set<std::string> missing_;
   std::set<std::string> reported_;
   std::map<std::string, std::string> problems_;  // why a file has no texture

@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/engine.h"
 #include "engine/renderer_screenshot.h"
@@ -22,8 +26,8 @@ constexpr int kHiddenWaitMs = 250;  // a hidden window looks at its events this 
 // With a gamepad attached SDL cannot block for events: its wait polls every millisecond (about
 // 6 % of a core). A hidden window has nothing to answer at once, so it sleeps in steps instead.
 constexpr int kHiddenPadSleepMs = 100;
-// Work that falls between two frames (a timer, an event) is shown with the next frame rather
-// than in a frame of its own: at most one frame in this time, a little under 1/60 s.
+// While the game clock stands (no ticks), work on the app clock and input are shown at most
+// once in this time, a little under 1/60 s.
 constexpr Micros kMinFrameGapUs = 14000;
 
 // True when the renderer draws through a GL that rasterises on the processor.
@@ -41,9 +45,38 @@ bool softwareGl(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether GL on this display can only rasterise on the processor, told without making a GL
+// renderer (that costs about 90 ms and 67 MiB, all of it thrown away when the GL turns out to
+// be llvmpipe): software GL is asked for, the machine has no GPU device, or the X server
+// offers no direct rendering (Xvfb, Xvnc), which leaves Mesa only its software rasteriser.
+// When in doubt it says no, and the renderer made is looked at instead (softwareGl).
+bool glSurelySoftware(SDL_Window* window) {
+  if (const char* s = std::getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::strcmp(s, "0") != 0)
+    return true;
+  std::error_code ec;
+  if (!std::filesystem::exists("/dev/dri", ec)) return true;
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+  // Xlib is already loaded by SDL; nothing new is loaded here.
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return false;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension"));
+  bool direct = true;
+  if (query) {
+    int op = 0, event = 0, error = 0;
+    direct = query(wm.info.x11.display, "DRI3", &op, &event, &error) ||
+             query(wm.info.x11.display, "DRI2", &op, &event, &error);
+  }
+  dlclose(xlib);
+  return !direct;
+}
+
 SDL_Renderer* makeRenderer(SDL_Window* window) {
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   bool softwareAsked = asked && SDL_strcasecmp(asked, "software") == 0;
+  if (!(asked && *asked) && glSurelySoftware(window)) softwareAsked = true;
   SDL_Renderer* r = nullptr;
   if (!softwareAsked) {
     r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -96,12 +129,14 @@ WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
     stats_.setRenderer(info.name);
     // The software renderer rotates linearly filtered textures about five times slower.
-    if (info.flags & SDL_RENDERER_SOFTWARE) host_.textures().setSmoothScaling(false);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_) host_.textures().setSmoothScaling(false);
   }
   host_.textures().setRenderer(renderer_);
   int w = options.windowWidth, h = options.windowHeight;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   host_.outputResized(w, h);
+  if (const char* n = std::getenv("QUARROX_EXIT_AFTER_FRAMES")) exitAfterFrames_ = std::atol(n);
   input_ = std::make_unique<SdlInput>(
       SdlInput::Sinks{.devices = host_.devices(),
                       .reportApp = [this](AppEvent e) { host_.reportApp(e); },
@@ -118,6 +153,11 @@ WindowBackend::~WindowBackend() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+SDL_Surface* WindowBackend::drawSurface() const {
+  // The software renderer draws onto the window's surface, which SDL makes again on a resize.
+  return software_ && window_ ? SDL_GetWindowSurface(window_) : nullptr;
 }
 
 bool WindowBackend::saveScreenshot(const std::string& pngPath) {
@@ -176,19 +216,35 @@ bool WindowBackend::pass(WallClockPacer& pacer) {
   bool any = false;
   if (!handleEvents(any)) return false;
   AppClock& clock = host_.clock();
+  const int64_t ticksBefore = host_.frameCount();
   Micros wall = pacer.target(wallNow(), clock.now());
   // Everything due by the wall clock, but nothing after the callback that asked to end.
   while (!host_.exitRequested() && clock.runNext(wall)) any = true;
   if (host_.exitRequested()) return false;
   clock.runUntil(wall);  // nothing is left due: the clock just moves on to the wall
-  redraw_ = redraw_ || any;
-  if (redraw_ && wallNow() - lastFrame_ >= kMinFrameGapUs) {
+  // One frame per engine tick, presented as soon as the tick has run. Work and input between
+  // ticks show with the next tick; only while the game clock stands (no ticks come) are they
+  // drawn on their own, at most once per kMinFrameGapUs.
+  const bool ticked = host_.frameCount() != ticksBefore;
+  if (any && clock.frozen()) pendingUntick_ = true;
+  bool draw = ticked || redraw_ ||
+              (pendingUntick_ && clock.frozen() && wallNow() - lastFrame_ >= kMinFrameGapUs);
+  if (draw) {
     host_.render();
     SDL_RenderFlush(renderer_);  // the drawing queued so far is part of the frame's work
     stats_.addFrame(static_cast<double>(wallNow() - start) / 1000.0);
     SDL_RenderPresent(renderer_);
     lastFrame_ = wallNow();
     redraw_ = false;
+    pendingUntick_ = false;
+    // Timed from outside to this frame: nothing after it belongs to the start-up.
+    if (exitAfterFrames_ > 0 && ++presented_ >= exitAfterFrames_) std::_Exit(0);
+    // The sound output opens once the first frame is up: the player sees the game at once
+    // and the sound system takes its time (tens of ms, more without a sound card) after.
+    if (!audioOpened_) {
+      audioOpened_ = true;
+      host_.openAudioOutput();
+    }
   }
   waitForWork(pacer);
   return true;
@@ -198,7 +254,7 @@ void WindowBackend::waitForWork(const WallClockPacer& pacer) {
   auto due = host_.clock().nextDue();
   Micros now = wallNow();
   Micros wait = due ? pacer.wallAt(*due) - now : Micros{kHiddenWaitMs} * 1000;
-  if (redraw_) wait = std::min(wait, lastFrame_ + kMinFrameGapUs - now);
+  if (redraw_ || pendingUntick_) wait = std::min(wait, lastFrame_ + kMinFrameGapUs - now);
   if (wait <= 0) return;  // late already
   int ms = static_cast<int>(std::clamp<Micros>((wait + 999) / 1000, 1, kHiddenWaitMs));
   SDL_WaitEventTimeout(nullptr, ms);

@@ -11,8 +11,9 @@ namespace engine {
 
 // A desktop window through SDL: creates the window and its renderer, and runs the main loop.
 // Each pass of the loop handles the queued events, runs the clock to the wall clock, draws
-// and presents a frame when anything ran, then sleeps until the next piece of work is due or
-// an event comes. A minimised or hidden window draws nothing and only waits for events.
+// and presents a frame when an engine tick ran (one frame per tick, paced to the ticks), then
+// sleeps until the next piece of work is due or an event comes. A minimised or hidden window draws
+// nothing and only waits for events.
 //
 // The renderer is the accelerated one, except where its GL draws with the processor (Mesa's
 // llvmpipe and the like): SDL's own software renderer then draws the game at 60 frames a
@@ -24,13 +25,16 @@ class WindowBackend final : public Backend {
 
   SDL_Renderer* renderer() const override { return renderer_; }
   SDL_Window* window() const override { return window_; }
+  SDL_Surface* drawSurface() const override;
   bool opensDevices() const override { return true; }
+  bool opensAudioLater() const override { return true; }
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override { host_.outputResized(w, h); }
   void setFullscreen(bool on) override;
   bool saveScreenshot(const std::string& pngPath) override;
   int run() override;
   const FrameStats* frameStats() const override { return &stats_; }
+  void statsSection(const std::string& name) override { stats_.section(name); }
 
  private:
   // One pass of the loop; false once the app has asked to end.
@@ -47,12 +51,19 @@ class WindowBackend final : public Backend {
   BackendHost& host_;
   int64_t epochSeconds_;
   bool video_ = false;
+  bool software_ = false;  // SDL's software renderer, drawing onto the window's surface
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   uint64_t counterBase_ = 0;
-  bool redraw_ = true;  // the window needs a frame though nothing ran
+  bool redraw_ = true;          // the window needs a frame though no tick ran
+  bool pendingUntick_ = false;  // work ran while the game clock stood: it needs a frame
   Micros lastFrame_ = -1000000;
   FrameStats stats_;
+  // With QUARROX_EXIT_AFTER_FRAMES=N in the environment the process ends right after N
+  // presented frames (start-up benchmarks time whole processes to their first frame).
+  long exitAfterFrames_ = 0;
+  long presented_ = 0;
+  bool audioOpened_ = false;
   std::unique_ptr<SdlInput> input_;  // keys, the pad, focus and visibility
 };
 

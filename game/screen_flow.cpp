@@ -63,6 +63,7 @@ void ScreenFlow::open(Screen screen) {
   // and its work stops first.
   open_.reset();
   current_ = screen;
+  g_.eng().statsSection(screenName(screen));
   takeUpBestOnDisk(g_);
   if (auto make = kOpeners[static_cast<size_t>(screen)].open) {
     open_ = make(g_);
