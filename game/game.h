@@ -32,9 +32,12 @@ struct GameSettings {
   static GameSettings fromBuild();           // the values supplied with the build
 };
 
-// One game module: every piece of state the screens, the scene, the spawns and the
-// between-game screens share lives here, so a process can run many games side by side.
-// The game owns its engine; callbacks it installs capture the game and die with the engine.
+// One game: its engine, the game-wide state (settings, random generator, catalogues, score
+// record, stage shake, spawn timetables, advertising client, device controls, pause) and the
+// flow with the screen that is up. A screen's own objects and work live in the screen and end
+// with it; only game-wide work (the timetables, the targets, the pause, the device listener)
+// captures the game, and it dies with the engine. Nothing is global, so a process can run
+// many games side by side.
 class Game {
  public:
   Game(GameSettings settings, engine::EngineOptions engineOptions);

@@ -50,7 +50,7 @@ GameOverScreen::GameOverScreen(Game& g) : g_(g) {
   myButton6 = makeScreenButton(eng, *buttonGroup, kHomeButton,
                                [this](const engine::ButtonEvent& e) { homeButtonEvent1(e); });
   myButton7 = makeScreenButton(eng, *buttonGroup, kExitButton,
-                               [&g](const engine::ButtonEvent& e) { exitButtonEvent(g, e); });
+                               [this](const engine::ButtonEvent& e) { exitButtonEvent(g_, e); });
   addScorePanel();
 }
 
