@@ -37,7 +37,9 @@ class TextureCache {
   TextureCache(std::string assetsDir, std::string appName)
       : assetsDir_(std::move(assetsDir)), appName_(std::move(appName)) {}
   ~TextureCache();
-  void setRenderer(SDL_Renderer* renderer);
+  // outputFormat: the pixel layout a software renderer draws into when it has no window (0:
+  // ARGB8888).
+  void setRenderer(SDL_Renderer* renderer, uint32_t outputFormat = 0);
   // Linear filtering for textures made from now on. The software renderer rotates linearly
   // filtered textures about five times slower, so a window that fell back to it turns it off.
   void setSmoothScaling(bool smooth) { smooth_ = smooth; }
