@@ -11,7 +11,8 @@ namespace engine {
 HeadlessBackend::HeadlessBackend(BackendHost& host, const EngineOptions& options)
     : host_(host),
       epochSeconds_(options.clockEpochSeconds),
-      format_(options.surfaceFormat ? options.surfaceFormat : SDL_PIXELFORMAT_ARGB8888) {
+      format_(options.surfaceFormat ? options.surfaceFormat
+                                    : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888)) {
   setOutputSize(options.surfaceWidth, options.surfaceHeight);
 }
 

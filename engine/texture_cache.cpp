@@ -280,6 +280,13 @@ TextureInfo* TextureCache::load(const std::string& file, int quarterTurns) {
 }
 
 const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
+  if (holdLarge_ && !loaded_.count(file) && !loaded_.count(hiResName(file))) {
+    const std::string hi = hiResName(file);
+    int w = 0, h = 0;
+    bool sized = (hiRes && !missing_.count(hi) && pngSize(fullPath(hi), w, h)) ||
+                 pngSize(fullPath(file), w, h);
+    if (sized && static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kHeldBytes) return nullptr;
+  }
   if (hiRes) {
     std::string hi = hiResName(file);
     if (!missing_.count(hi)) {

@@ -51,6 +51,11 @@ class TextureCache {
   // software renderer would otherwise turn the whole picture for every frame it is drawn in.
   // width and height are those of the turned picture.
   const TextureInfo* getTurned(const std::string& file, bool hiRes, int quarterTurns);
+  // While held, images of kHeldBytes and more that are not loaded yet draw nothing instead of
+  // being decoded: a window shows its first frame (the splash picture) before the big sheets
+  // are read, and they come with the next frame, once it lets go.
+  void holdLargeImages(bool hold) { holdLarge_ = hold; }
+  static constexpr size_t kHeldBytes = 1024 * 1024;
   // A frame has been drawn: images idle for kIdleFrames frames and of at least
   // kReleaseBytes are let go (looked at once a second).
   void frameDrawn();
@@ -82,6 +87,7 @@ class TextureCache {
   std::string assetsDir_;
   std::string appName_;
   int64_t frame_ = 0;
+  bool holdLarge_ = false;
   SDL_Renderer* renderer_ = nullptr;
   uint32_t nativeFormat_ = 0;
   bool smooth_ = true;
