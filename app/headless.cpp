@@ -21,7 +21,9 @@ namespace {
 const char* kUsage =
     "usage: quarrox --headless --replay SCRIPT.json [--trace OUT.jsonl] [--data-dir DIR]\n"
     "                          [--assets DIR]\n"
-    "       quarrox --headless --soak SEED --minutes N [--data-dir DIR] [--assets DIR]\n";
+    "       quarrox --headless --soak SEED --minutes N [--data-dir DIR] [--assets DIR]\n"
+    "exit status: 0 done, 1 a failure or an output that could not be written, 2 unusable\n"
+    "options or files, 128+N ended early by signal N (SIGTERM, SIGINT, SIGHUP)\n";
 
 struct HeadlessArgs {
   bool help = false;
@@ -98,7 +100,7 @@ int replay(const HeadlessArgs& a) {
     }
   }
   int status = app::runReplay(session->game(), *read.script, a.trace.empty() ? nullptr : &trace,
-                              std::cerr, app::StopSignals::raised);
+                              std::cerr, app::StopSignals::raised, app::StopSignals::name);
   if (trace.is_open()) {
     trace.close();
     if (!trace) {
@@ -107,7 +109,7 @@ int replay(const HeadlessArgs& a) {
       status = 1;
     }
   }
-  return status;
+  return status == app::kStoppedStatus ? app::StopSignals::exitStatus() : status;
 }
 
 int soak(const HeadlessArgs& a) {
@@ -123,12 +125,14 @@ int soak(const HeadlessArgs& a) {
                  engine::printableText(a.minutes).c_str());
     return 2;
   }
-  return app::runSoakCommand({.seed = seed,
-                              .minutes = minutes,
-                              .assetsDir = a.assetsDir,
-                              .dataDir = a.dataDir,
-                              .stop = app::StopSignals::raised},
-                             std::cout, std::cerr);
+  int status = app::runSoakCommand({.seed = seed,
+                                    .minutes = minutes,
+                                    .assetsDir = a.assetsDir,
+                                    .dataDir = a.dataDir,
+                                    .stop = app::StopSignals::raised,
+                                    .stopCause = app::StopSignals::name},
+                                   std::cout, std::cerr);
+  return status == app::kStoppedStatus ? app::StopSignals::exitStatus() : status;
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 
 #include "app/assets_location.h"
 #include "app/build_info.h"
+#include "app/data_folder.h"
 #include "app/headless.h"
 #include "app/window_options.h"
 #include "engine/engine.h"
+#include "engine/printable_text.h"
 #include "game/game.h"
 #include "kit/table_store.h"
 
@@ -27,12 +29,9 @@ namespace {
 std::string dataFolder(const std::string& asked) {
   if (asked.empty())
     return kit::TableStore::defaultFolder("quarroxgames", "quarroxlite").value_or("");
-  std::error_code ec;
-  fs::create_directories(asked, ec);
-  if (!fs::is_directory(asked, ec)) {
-    std::fprintf(stderr,
-                 "quarrox: cannot use \"%s\" as the data folder; the high score will not be kept\n",
-                 asked.c_str());
+  if (std::string problem = app::dataFolderProblem(asked); !problem.empty()) {
+    std::fprintf(stderr, "quarrox: %s; the high score will not be kept\n",
+                 app::dataFolderMessage(asked, problem).c_str());
     return "";
   }
   return asked;
@@ -68,10 +67,14 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
 
   std::string assets = o.assetsDir.empty() ? app::defaultAssetsDir() : o.assetsDir;
+  // Without its images, sounds and fonts the game has nothing to show: one line, not one for
+  // every file it would miss.
   std::error_code ec;
-  if (!fs::is_directory(assets, ec))
-    std::fprintf(stderr, "quarrox: no assets folder at \"%s\"; images and sounds will be missing\n",
-                 assets.c_str());
+  if (!fs::is_directory(assets, ec)) {
+    std::fprintf(stderr, "quarrox: no assets folder at \"%s\" (give one with --assets DIR)\n",
+                 engine::printableText(assets).c_str());
+    return 2;
+  }
 
   game::GameSettings settings = game::GameSettings::fromBuild();
   settings.dataDir = dataFolder(o.dataDir);

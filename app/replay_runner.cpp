@@ -7,6 +7,7 @@
 #include "app/replay_clock.h"
 #include "app/trace_snapshot.h"
 #include "engine/native_services.h"
+#include "engine/printable_text.h"
 #include "game/game.h"
 
 namespace app {
@@ -79,22 +80,30 @@ void applyInput(engine::Engine& eng, const ScriptInput& in, size_t index, std::o
 }  // namespace
 
 int runReplay(game::Game& g, const Script& script, std::ostream* trace, std::ostream& log,
-              std::function<bool()> stop) {
+              std::function<bool()> stop, std::function<const char*()> stopCause) {
   auto& eng = g.eng();
   ReplayClock clock(eng, std::move(stop));
   TraceWriter writer;
   int status = 0;
+  // The clock stopped short of the script's end: by the app asking to end, or by `stop`.
+  auto cutShort = [&] {
+    if (eng.exitRequested()) return status;
+    log << "quarrox: stopped by " << (stopCause ? stopCause() : "a stop request") << " at "
+        << ms(eng.appNow()) << " of app time (the script runs to " << ms(script.until)
+        << "); the trace ends there\n";
+    return kStoppedStatus;
+  };
 
   g.start();
   for (const Step& step : timeline(script)) {
     engine::Micros at = ReplayClock::toMicros(step.t);
     if (step.kind == Step::Input) {
-      if (!clock.runToJustBefore(at)) return status;
+      if (!clock.runToJustBefore(at)) return cutShort();
       applyInput(eng, script.input[step.index], step.index, log);
       if (eng.exitRequested()) return status;
       continue;
     }
-    if (!clock.runTo(at)) return status;
+    if (!clock.runTo(at)) return cutShort();
     if (step.kind == Step::Snapshot) {
       if (trace) {
         *trace << writer.snapshot(g, step.t).dump() << '\n';
@@ -106,12 +115,13 @@ int runReplay(game::Game& g, const Script& script, std::ostream* trace, std::ost
     } else {
       const auto& shot = script.screenshots[step.index];
       if (!eng.saveScreenshot(shot.file)) {
-        log << "quarrox: screenshot at " << ms(shot.t) << ": cannot write " << shot.file << '\n';
+        log << "quarrox: screenshot at " << ms(shot.t) << ": cannot write "
+            << engine::printableText(shot.file) << '\n';
         status = 1;
       }
     }
   }
-  clock.runTo(ReplayClock::toMicros(script.until));
+  if (!clock.runTo(ReplayClock::toMicros(script.until))) return cutShort();
   return status;
 }
 

@@ -15,9 +15,11 @@ namespace app {
 // trace lines and screenshots at t are made after everything due at t has run. Trace lines go
 // to `trace` (may be null); problems on the way (an alert answer with no alert open, a
 // screenshot that cannot be written) go to `log` as single lines. When `stop` gives true the run
-// ends at that instant, as when the app asks to end. Gives the exit status: 0, or 1 when an
-// output could not be written.
+// ends at that instant with one line to `log` naming `stopCause()` (or "a stop request") and the
+// app time it reached. Gives the exit status: 0, 1 when an output could not be written, or
+// kStoppedStatus when `stop` ended the run before the script's end.
+inline constexpr int kStoppedStatus = 3;
 int runReplay(game::Game& g, const Script& script, std::ostream* trace, std::ostream& log,
-              std::function<bool()> stop = {});
+              std::function<bool()> stop = {}, std::function<const char*()> stopCause = {});
 
 }  // namespace app

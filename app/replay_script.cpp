@@ -1,5 +1,9 @@
 #include "app/replay_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -268,15 +272,42 @@ ScriptResult parseScriptText(const std::string& text, const std::string& name) {
 }
 
 ScriptResult readScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ScriptResult r;
-    r.error = engine::printableText(path) + ": cannot be read: " + std::strerror(errno);
+  ScriptResult r;
+  const std::string shown = engine::printableText(path);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    r.error = shown + ": cannot be read: " + std::strerror(errno);
     return r;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parseScriptText(ss.str(), path);
+  const std::string tooLarge =
+      shown + ": larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB; not a script";
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kMaxScriptBytes) {
+    ::close(fd);
+    r.error = tooLarge;
+    return r;
+  }
+  // A pipe or a device has no size to look at first: its reading stops at the cap.
+  std::string text;
+  char buffer[64 * 1024];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      r.error = shown + ": cannot be read: " + std::strerror(errno);
+      ::close(fd);
+      return r;
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+    if (text.size() > static_cast<size_t>(kMaxScriptBytes)) {
+      ::close(fd);
+      r.error = tooLarge;
+      return r;
+    }
+  }
+  ::close(fd);
+  return parseScriptText(text, path);
 }
 
 }  // namespace app

@@ -55,6 +55,8 @@ struct ScriptResult {
 
 // Reads and checks a script; nothing is run. `name` is how the file is named in messages.
 ScriptResult parseScriptText(const std::string& text, const std::string& name);
+// Bytes a script file may hold, checked before it is parsed (a long replay is a few MiB).
+inline constexpr long kMaxScriptBytes = 64L << 20;
 ScriptResult readScript(const std::string& path);
 
 }  // namespace app

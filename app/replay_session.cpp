@@ -1,10 +1,14 @@
 #include "app/replay_session.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "app/assets_location.h"
+#include "app/data_folder.h"
+#include "engine/printable_text.h"
 #include "game/game.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +24,8 @@ std::string makeTempFolder(std::string& error) {
   if (ec) base = "/tmp";
   std::string pattern = (base / "quarrox-headless-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
-    error = "cannot make a temporary data folder in " + base.string();
+    error = "cannot make a temporary data folder in " + engine::printableText(base.string()) +
+            ": " + std::strerror(errno);
     return "";
   }
   return pattern;
@@ -33,7 +38,8 @@ std::unique_ptr<HeadlessSession> HeadlessSession::create(const SessionSetup& set
   std::string assets = setup.assetsDir.empty() ? defaultAssetsDir() : setup.assetsDir;
   std::error_code ec;
   if (!fs::is_directory(assets, ec)) {
-    error = "no assets folder at \"" + assets + "\"";
+    error = "no assets folder at \"" + engine::printableText(assets) +
+            "\" (give one with --assets DIR)";
     return nullptr;
   }
 
@@ -43,9 +49,8 @@ std::unique_ptr<HeadlessSession> HeadlessSession::create(const SessionSetup& set
     if (s->dataDir_.empty()) return nullptr;
     s->ownsDataDir_ = true;
   } else {
-    fs::create_directories(setup.dataDir, ec);
-    if (!fs::is_directory(setup.dataDir, ec)) {
-      error = "cannot use \"" + setup.dataDir + "\" as the data folder";
+    if (std::string problem = dataFolderProblem(setup.dataDir); !problem.empty()) {
+      error = dataFolderMessage(setup.dataDir, problem);
       return nullptr;
     }
     s->dataDir_ = setup.dataDir;

@@ -7,6 +7,7 @@
 #include "app/soak_screens.h"
 #include "app/trace_node.h"
 #include "engine/call_log.h"
+#include "engine/printable_text.h"
 #include "game/game.h"
 #include "game/scene.h"
 
@@ -47,7 +48,8 @@ std::string SoakChecks::afterFrame() {
 std::string SoakChecks::checkRecord() {
   g_.records().flush();  // the record as the game last saved it
   std::ifstream in(recordPath_, std::ios::binary);
-  if (!in) return "the saved record " + recordPath_ + " is missing after a save";
+  if (!in)
+    return "the saved record " + engine::printableText(recordPath_) + " is missing after a save";
   std::stringstream text;
   text << in.rdbuf();
   auto record = nlohmann::json::parse(text.str(), nullptr, false);

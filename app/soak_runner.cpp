@@ -1,9 +1,11 @@
 #include "app/soak_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "app/replay_clock.h"
 #include "app/replay_session.h"
@@ -45,6 +47,8 @@ SoakReport runSoak(const SoakOptions& options, std::string& error) {
     report.failureAt = eng.appNow();
   };
   auto exitFailure = "the app asked to end although \"Exit\" was never chosen";
+  std::string firstFailedSave;
+  double firstFailedSaveAt = 0;
 
   g.start();
   for (int64_t frame = 1; report.failures == 0; ++frame) {
@@ -68,11 +72,29 @@ SoakReport runSoak(const SoakOptions& options, std::string& error) {
       failAt(problem);
       break;
     }
+    if (uint64_t failed = g.records().failed(); failed > report.failedSaves) {
+      if (report.failedSaves == 0) {
+        firstFailedSave = "a save of the record failed";
+        firstFailedSaveAt = eng.appNow();
+      }
+      report.failedSaves = failed;
+    }
     if (frameAt >= end) break;
     input.plan(frameAt);
   }
   if (report.failures == 0 && !report.stopped)
     if (std::string problem = checks.checkRecord(); !problem.empty()) failAt(problem);
+  g.records().flush();  // a flush that failed to reach the disk counts as well
+  report.failedSaves = std::max(report.failedSaves, g.records().failed());
+  if (report.failedSaves > 0) {
+    if (report.failure.empty()) {
+      report.failure =
+          firstFailedSave.empty() ? "a flush of the record to disk failed" : firstFailedSave;
+      report.failureAt = firstFailedSave.empty() ? eng.appNow() : firstFailedSaveAt;
+    }
+    report.failure += " (" + std::to_string(report.failedSaves) + " failed saves in all)";
+    report.failures += static_cast<int>(std::min<uint64_t>(report.failedSaves, 1u << 30));
+  }
 
   report.gamesPlayed = checks.gamesPlayed();
   report.touches = input.touches();
@@ -98,6 +120,13 @@ int runSoakCommand(const SoakOptions& options, std::ostream& out, std::ostream& 
                 static_cast<long long>(r.touches), r.appMinutes, r.wallSeconds, r.failures,
                 r.stopped ? " (stopped early by a signal)" : "");
   out << line << std::flush;
+  if (r.stopped) {
+    std::snprintf(line, sizeof line, "%.3f", r.appMinutes * 60000.0);
+    err << "quarrox: soak stopped by "
+        << (options.stopCause ? options.stopCause() : "a stop request") << " at app time " << line
+        << " ms (seed " << options.seed << ")\n";
+    if (r.failures == 0) return kStoppedStatus;
+  }
   if (r.failures == 0) return 0;
   std::snprintf(line, sizeof line, "%.3f", r.failureAt);
   err << "quarrox: soak failure at app time " << line << " ms (seed " << options.seed

@@ -2,17 +2,19 @@
 
 #include <charconv>
 
+#include "engine/printable_text.h"
+
 namespace app {
 
 namespace {
 
-// "WIDTHxHEIGHT" with both between 1 and 16384.
+// "WIDTHxHEIGHT" with both at least 1.
 bool parseSize(const std::string& text, int& w, int& h) {
   auto x = text.find('x');
   if (x == std::string::npos) return false;
   auto number = [](const char* b, const char* e, int& out) {
     auto [ptr, ec] = std::from_chars(b, e, out);
-    return ec == std::errc() && ptr == e && out >= 1 && out <= 16384;
+    return ec == std::errc() && ptr == e && out >= 1;
   };
   const char* s = text.data();
   return number(s, s + x, w) && number(s + x + 1, s + text.size(), h);
@@ -51,11 +53,18 @@ ParsedWindowOptions parseWindowOptions(const std::vector<std::string>& args) {
       std::string size;
       if (!value(size)) return r;
       if (!parseSize(size, o.width, o.height)) {
-        r.error = "--size wants WIDTHxHEIGHT, e.g. 960x640, not \"" + size + "\"";
+        r.error =
+            "--size wants WIDTHxHEIGHT, e.g. 960x640, not \"" + engine::printableText(size) + "\"";
+        return r;
+      }
+      // Past the largest screens a window only costs memory (16384x16384 is 1 GiB a frame).
+      if (o.width > kMaxWindowWidth || o.height > kMaxWindowHeight) {
+        r.error = "--size is at most " + std::to_string(kMaxWindowWidth) + "x" +
+                  std::to_string(kMaxWindowHeight) + ", not " + size;
         return r;
       }
     } else {
-      r.error = "unknown option \"" + a + "\"";
+      r.error = "unknown option \"" + engine::printableText(a) + "\"";
       return r;
     }
   }

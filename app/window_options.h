@@ -5,6 +5,9 @@
 namespace app {
 
 // What the command line asks of a windowed run.
+// The largest window asked for with --size: an 8K screen.
+inline constexpr int kMaxWindowWidth = 7680, kMaxWindowHeight = 4320;
+
 struct WindowOptions {
   bool help = false;
   bool version = false;

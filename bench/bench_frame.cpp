@@ -27,6 +27,9 @@
 
 namespace {
 
+// The pixel layout of a window's surface on X11: both loops draw the way the window draws.
+constexpr uint32_t kWindowFormat = SDL_PIXELFORMAT_XRGB8888;
+
 struct FrameArgs {
   int width, height;
   bool smooth;
@@ -41,8 +44,10 @@ std::unique_ptr<game::Game> busyScene(const FrameArgs& a) {
   game::GameSettings settings;
   settings.showSplash = false;
   settings.soundEnabled = false;
-  auto g = std::make_unique<game::Game>(
-      settings, engine::EngineOptions{.headless = true, .assetsDir = QUARROX_TEST_ASSETS});
+  auto g =
+      std::make_unique<game::Game>(settings, engine::EngineOptions{.headless = true,
+                                                                   .assetsDir = QUARROX_TEST_ASSETS,
+                                                                   .surfaceFormat = kWindowFormat});
   auto& eng = g->eng();
   eng.setOutputSize(a.width, a.height);
   eng.textures().setSmoothScaling(a.smooth);
@@ -265,8 +270,7 @@ class BareFrame {
 void BM_BareGameFrame(benchmark::State& state) {
   FrameArgs a = argsOf(state);
   auto g = busyScene(a);
-  SDL_Surface* target =
-      SDL_CreateRGBSurfaceWithFormat(0, a.width, a.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, a.width, a.height, 32, kWindowFormat);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
   {
     BareFrame frame(r, *g, a.smooth);

@@ -7,6 +7,7 @@
 
 #include "engine/audio.h"
 #include "engine/audio_format.h"
+#include "engine/printable_text.h"
 
 namespace engine {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 constexpr sf_count_t kReadChunk = 4096;
 
 void reportLoadFailure(const char* what, const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "audio: cannot load %s \"%s\": %s\n", what, path.c_str(), reason.c_str());
+  std::fprintf(stderr, "audio: cannot load %s \"%s\": %s\n", what, printableText(path).c_str(),
+               printableText(reason).c_str());
 }
 
 // An open libsndfile reader that closes itself.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/audio_format.h"
+#include "engine/printable_text.h"
 
 namespace engine {
 
@@ -15,13 +16,13 @@ std::unique_ptr<AudioStreamReader> AudioStreamReader::open(const AudioClip& clip
   SF_INFO info{};
   reader->file_ = sf_open(clip.path().c_str(), SFM_READ, &info);
   if (!reader->file_) {
-    std::fprintf(stderr, "audio: cannot open stream \"%s\": %s\n", clip.path().c_str(),
-                 sf_strerror(nullptr));
+    std::fprintf(stderr, "audio: cannot open stream \"%s\": %s\n",
+                 printableText(clip.path()).c_str(), printableText(sf_strerror(nullptr)).c_str());
     return nullptr;
   }
   if (info.channels != clip.sourceChannels() || info.samplerate != clip.sourceRate()) {
     std::fprintf(stderr, "audio: stream \"%s\" changed its format since it was loaded\n",
-                 clip.path().c_str());
+                 printableText(clip.path()).c_str());
     return nullptr;
   }
   return reader;

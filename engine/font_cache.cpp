@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "engine/printable_text.h"
+
 namespace engine {
 
 FontCache::FontCache(std::string assetsDir, std::map<std::string, std::string> names,
@@ -29,8 +31,8 @@ TTF_Font* FontCache::get(const std::string& name, int pixelSize) {
   std::string path = (!file.empty() && file[0] == '/') ? file : assetsDir_ + "/" + file;
   TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize < 1 ? 1 : pixelSize);
   if (!font && reported_.insert(path).second)
-    std::fprintf(stderr, "%s: font not found: %s (%s)\n", appName_.c_str(), path.c_str(),
-                 name.c_str());
+    std::fprintf(stderr, "%s: font not found: %s (%s)\n", appName_.c_str(),
+                 printableText(path).c_str(), printableText(name).c_str());
   open_[key] = font;
   return font;
 }

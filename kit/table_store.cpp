@@ -50,13 +50,13 @@ bool makeFolders(const std::string& path, std::string& error) {
     if (pos != path.size() && path[pos] != '/') continue;
     std::string prefix = path.substr(0, pos);
     if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = prefix + ": " + errnoText(errno);
+      error = engine::printableText(prefix) + ": " + errnoText(errno);
       return false;
     }
   }
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    error = path + " is not a folder";
+    error = engine::printableText(path) + " is not a folder";
     return false;
   }
   return true;
@@ -176,7 +176,8 @@ std::optional<std::string> TableStore::defaultFolder(const std::string& org,
 std::optional<std::string> TableStore::defaultFolder(const std::string& org, const std::string& app,
                                                      const char* xdgDataHome, const char* home) {
   if (!isPlainFileName(app) || (!org.empty() && !isPlainFileName(org))) {
-    complain("no data folder: bad app name '" + org + "/" + app + "'; running without saving");
+    complain("no data folder: bad app name '" + engine::printableText(org + "/" + app) +
+             "'; running without saving");
     return std::nullopt;
   }
   std::string base;

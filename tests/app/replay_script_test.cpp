@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/printable_text.h"
 #include "replay_test_support.h"
 
@@ -186,6 +188,23 @@ TEST(ReplayScript, ABadScriptStopsTheCommandWithOneLineAndStatusTwo) {
   EXPECT_EQ(status, 2);
   EXPECT_EQ(err, "quarrox: " + dir.file("missing.json") +
                      ": cannot be read: No such file or directory\n");
+}
+
+// A script past the cap is refused before it is parsed: one with a size is not read at all,
+// and a device without one (here /dev/zero, which never ends) is read only up to the cap.
+TEST(ReplayScript, AScriptPastTheSizeCapIsRefusedWithOneLineAndStatusTwo) {
+  replay_test::TempFolder dir;
+  std::string huge = dir.file("huge.json");
+  replay_test::writeFile(huge, "");
+  std::filesystem::resize_file(huge, app::kMaxScriptBytes + 1);  // sparse: costs no disk
+  for (const std::string& path : {huge, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    testing::internal::CaptureStderr();
+    int status = replay_test::runQuarrox({"--replay", path});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err, "quarrox: " + path + ": larger than 64 MiB; not a script\n");
+  }
 }
 
 TEST(HeadlessCommandLine, BadOptionsGiveStatusTwo) {

@@ -244,9 +244,14 @@ TEST_F(ReplayTrace, AStopEndsTheRunAtThatInstantWithEveryLineBeforeIt) {
   ASSERT_TRUE(session) << error;
   auto& eng = session->game().eng();
   std::ostringstream trace, log;
-  int status = app::runReplay(session->game(), *parsed.script, &trace, log,
-                              [&] { return eng.now() > 2600; });
-  EXPECT_EQ(status, 0) << log.str();
+  int status = app::runReplay(
+      session->game(), *parsed.script, &trace, log, [&] { return eng.now() > 2600; },
+      [] { return "SIGTERM"; });
+  // Cut short is not done: a status of its own and one line with the cause and the time.
+  EXPECT_EQ(status, app::kStoppedStatus);
+  const std::string said = log.str();
+  EXPECT_EQ(said.rfind("quarrox: stopped by SIGTERM at 2600.", 0), 0u) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   auto got = lines(trace.str());
   ASSERT_EQ(got.size(), 3u) << "the snapshots at 1999, 2001 and 2600";
   EXPECT_LT(eng.now(), 3100);

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <sstream>
@@ -38,20 +41,53 @@ TEST(SoakRun, TheSummaryIsOneLine) {
   EXPECT_EQ(err.str(), "");
 }
 
-TEST(SoakRun, AStopSignalEndsTheRunEarlyWithoutAFailure) {
+// A run a signal ended early has not done what was asked: it says so in one line, naming the
+// signal and the app time reached, and its status is not 0 (128 + the signal from the command).
+TEST(SoakRun, AStopSignalEndsTheRunEarlyWithALineAndANonZeroStatus) {
   app::StopSignals::install();
   std::raise(SIGTERM);  // handled: the process goes on
   ASSERT_TRUE(app::StopSignals::raised());
+  EXPECT_STREQ(app::StopSignals::name(), "SIGTERM");
+  EXPECT_EQ(app::StopSignals::exitStatus(), 128 + SIGTERM);
   std::ostringstream out, err;
   int status = app::runSoakCommand({.seed = 2,
                                     .minutes = 60,
                                     .assetsDir = QUARROX_TEST_ASSETS,
-                                    .stop = app::StopSignals::raised},
+                                    .stop = app::StopSignals::raised,
+                                    .stopCause = app::StopSignals::name},
                                    out, err);
-  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(status, app::kStoppedStatus);
   EXPECT_NE(out.str().find(", app minutes 0.00, "), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("failures 0 (stopped early by a signal)\n"), std::string::npos)
       << out.str();
+  EXPECT_EQ(err.str(), "quarrox: soak stopped by SIGTERM at app time 0.000 ms (seed 2)\n");
+}
+
+// Every save that did not reach the disk is a failure of the run, even when the record that
+// stays on disk still looks right. A child process whose file size limit is 0 stands in for a
+// full disk.
+TEST(SoakRun, EverySaveThatFailedCountsAsAFailure) {
+  replay_test::TempFolder data;
+  // The record of an earlier run stays on disk, so the checks of the file alone see nothing.
+  replay_test::writeFile(data.file("savedData.txt"), R"({"lastHighScore": 0})");
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::ostringstream out, err;
+    int status = app::runSoakCommand(
+        {.seed = 4, .minutes = 1.5, .assetsDir = QUARROX_TEST_ASSETS, .dataDir = data.path()}, out,
+        err);
+    bool counted = out.str().find("failures 0") == std::string::npos &&
+                   err.str().find("a save of the record failed (") != std::string::npos;
+    ::_exit(status == 1 && counted ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the soak should have failed, counting the failed saves";
 }
 
 TEST(SoakRun, AStopMidGameKeepsTheRecordTheGameSaved) {
