@@ -25,7 +25,7 @@ TEST_F(InstructionsTest, BuildsItsObjectsInOrder) {
       stageTop(),
       (std::vector<std::string>{
           "image:images/instruction-3d-dimmed2.png", "sprite:images/energyball.png",
-          "sprite:images/meteor.png", "sprite:images/asteroidgrey.png", "text:ARROWS  OR  A D",
+          "sprite:images/meteor.png", "sprite:images/asteroidgrey.png", "text:ARROWS  OR  A / D",
           "text:UP  OR  W", "text:SPACE", "text:ENTER  PLAY", "text:P  OR  ESC  PAUSE", "group"}));
   EXPECT_FALSE(s.background->fixedSize());
   EXPECT_EQ(s.background->x, 240);
