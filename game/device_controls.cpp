@@ -30,6 +30,7 @@ enum Source : int64_t {
   kKeyMainButton = -7,
   kKeyMusic = -8,
   kPadMainButton = -9,
+  kMouseFire = -10,
 };
 
 // A stick this close to the middle is at rest: it lets go of the slider.
@@ -190,6 +191,9 @@ bool onKey(Game& g, Key key, bool down) {
     case Key::Space:
       holdButton(g, kKeyFire, g.scene.fireButton, down);
       return true;
+    case Key::MouseRight:
+      holdButton(g, kMouseFire, g.scene.fireButton, down);
+      return true;
     case Key::P:
     case Key::Escape:
       if (down) togglePause(g);
@@ -283,6 +287,7 @@ void takeUpHeldControls(Game& g) {
   holdButton(g, kPadThrust, g.scene.thrustButton,
              in.padButtonDown(PadButton::B) || in.padButtonDown(PadButton::RightTrigger));
   holdButton(g, kKeyFire, g.scene.fireButton, in.keyDown(Key::Space));
+  holdButton(g, kMouseFire, g.scene.fireButton, in.keyDown(Key::MouseRight));
   holdButton(g, kPadFire, g.scene.fireButton, in.padButtonDown(PadButton::A));
 }
 

@@ -20,7 +20,7 @@ struct KeyHint {
 };
 constexpr KeyHint kKeyHints[] = {
     {82, 192, "ARROWS  OR  A / D"}, {356, 192, "UP  OR  W"},         {430, 192, "SPACE"},
-    {154, 302, "ENTER  PLAY"},      {398, 302, "P  OR  ESC  PAUSE"},
+    {154, 302, "ENTER  PLAY"},      {398, 302, "P  OR  ESC  PAUSE"}, {430, 181, "RIGHT  CLICK"},
 };
 constexpr double kKeyHintSize = 9;
 

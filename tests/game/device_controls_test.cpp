@@ -149,6 +149,22 @@ TEST_F(DeviceControlsTest, ReleasingAKeyLetsGoOnlyOfWhatThatKeyHeld) {
   EXPECT_EQ(ship().rotateRate, 4.5);
 }
 
+// The mouse as two hands: the left button drags the slider (a finger) while the right one
+// fires; or the left holds thrust and the right fires beside it.
+TEST_F(DeviceControlsTest, TheRightMouseButtonFiresWhileTheLeftOneSteersOrThrusts) {
+  eng().touch(TouchPhase::Began, 0, 60 + 32.5, 280);
+  dev().key(Key::MouseRight, true);
+  EXPECT_EQ(ship().rotateRate, 4.5);
+  EXPECT_EQ(ship().firing, true);
+  eng().touch(TouchPhase::Ended, 0, 60 + 32.5, 280);
+  EXPECT_EQ(ship().firing, true) << "lifting the left button leaves the right one firing";
+  eng().touch(TouchPhase::Began, 0, 370, 280);
+  EXPECT_EQ(ship().thrustMagnitude, 9);
+  dev().key(Key::MouseRight, false);
+  EXPECT_EQ(ship().firing, false);
+  EXPECT_EQ(ship().thrustMagnitude, 9);
+}
+
 TEST_F(DeviceControlsTest, PadButtonsThrustAndFireAndAHitRumblesThePad) {
   dev().padConnected(true);
   int rumbles = 0;
