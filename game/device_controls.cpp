@@ -7,6 +7,7 @@
 #include "engine/image_button.h"
 #include "engine/native_services.h"
 #include "game/game.h"
+#include "game/scene.h"
 #include "game/scene_pause.h"
 #include "kit/push_button.h"
 #include "kit/slide_control.h"
@@ -42,7 +43,21 @@ constexpr double kRampStepMs = 1000.0 / 60;
 constexpr const char* kMainButtons[] = {"button_1", "button_3", "button_5"};
 constexpr const char* kMusicToggle = "PlayAudio";
 
-bool sceneControlsUp(Game& g) { return g.scene.sceneGroup && g.scene.slider; }
+// The open scene's controls; none while another screen is up.
+std::shared_ptr<kit::PushButton> thrustButton(Game& g) {
+  auto* scene = g.scene();
+  return scene ? scene->thrustButton : nullptr;
+}
+std::shared_ptr<kit::PushButton> fireButton(Game& g) {
+  auto* scene = g.scene();
+  return scene ? scene->fireButton : nullptr;
+}
+std::shared_ptr<kit::SlideControl> slider(Game& g) {
+  auto* scene = g.scene();
+  return scene ? scene->slider : nullptr;
+}
+
+bool sceneControlsUp(Game& g) { return slider(g) != nullptr; }
 
 // Presses are for a running scene only; releases always go through.
 bool mayPress(Game& g) { return sceneControlsUp(g) && !g.eng().paused(); }
@@ -71,7 +86,7 @@ void holdButton(Game& g, int64_t source, const std::shared_ptr<kit::PushButton>&
 
 void steer(Game& g, int64_t source, std::optional<double> deflection) {
   if (!deflection) return release(g, source);
-  auto slider = g.scene.slider;
+  auto slider = game::slider(g);
   if (!slider || !mayPress(g)) return;
   auto& held = g.devices.held;
   if (held.count(source) && held[source].lock() != slider) release(g, source);
@@ -96,7 +111,7 @@ std::optional<double> stickSteer(Game& g) {
 // Where a ramp stands now: the deflection (-1..1) a finger would have at that share of the
 // full turn, just past the slider's dead zone at first.
 double rampDeflection(Game& g, const DeviceControlState::SteerRamp& ramp) {
-  const auto& o = g.scene.slider->options();
+  const auto& o = slider(g)->options();
   const double deadShare = o.width > 0 ? o.deadZoneWidth / o.width : 0;
   const double turn = keyTurnShare(g.eng().now() - ramp.since);
   return ramp.sign * (deadShare + (1 - deadShare) * turn);
@@ -106,7 +121,7 @@ double rampDeflection(Game& g, const DeviceControlState::SteerRamp& ramp) {
 // keeps its ramp, a new one starts again from the small turn.
 void rampSteer(Game& g, int64_t source, DeviceControlState::SteerRamp& ramp,
                std::optional<double> sign) {
-  if (!sign || !g.scene.slider || !mayPress(g)) {
+  if (!sign || !slider(g) || !mayPress(g)) {
     ramp = {};
     steer(g, source, std::nullopt);
     return;
@@ -115,7 +130,7 @@ void rampSteer(Game& g, int64_t source, DeviceControlState::SteerRamp& ramp,
     ramp.sign = *sign;
     ramp.since = g.eng().now();
     ramp.timer = g.eng().timer().every(kRampStepMs, [&g, source, &ramp] {
-      if (!g.scene.slider) return;
+      if (!slider(g)) return;
       steer(g, source, rampDeflection(g, ramp));
       // At the full turn the slider stays where it is; nothing more to move.
       if (keyTurnShare(g.eng().now() - ramp.since) >= 1) ramp.timer.release().cancel();
@@ -184,15 +199,14 @@ bool onKey(Game& g, Key key, bool down) {
     case Key::Up:
     case Key::W: {
       auto& keys = g.eng().devices();
-      holdButton(g, kKeyThrust, g.scene.thrustButton,
-                 keys.keyDown(Key::Up) || keys.keyDown(Key::W));
+      holdButton(g, kKeyThrust, thrustButton(g), keys.keyDown(Key::Up) || keys.keyDown(Key::W));
       return true;
     }
     case Key::Space:
-      holdButton(g, kKeyFire, g.scene.fireButton, down);
+      holdButton(g, kKeyFire, fireButton(g), down);
       return true;
     case Key::MouseRight:
-      holdButton(g, kMouseFire, g.scene.fireButton, down);
+      holdButton(g, kMouseFire, fireButton(g), down);
       return true;
     case Key::P:
     case Key::Escape:
@@ -226,7 +240,7 @@ bool onPadButton(Game& g, PadButton button, bool down) {
       return true;
     case PadButton::B:
     case PadButton::RightTrigger:
-      holdButton(g, kPadThrust, g.scene.thrustButton,
+      holdButton(g, kPadThrust, thrustButton(g),
                  pad.padButtonDown(PadButton::B) || pad.padButtonDown(PadButton::RightTrigger));
       return true;
     case PadButton::A:
@@ -235,7 +249,7 @@ bool onPadButton(Game& g, PadButton button, bool down) {
         release(g, kPadFire);
         release(g, kPadMainButton);
       } else if (sceneControlsUp(g)) {
-        holdButton(g, kPadFire, g.scene.fireButton, true);
+        holdButton(g, kPadFire, fireButton(g), true);
       } else {
         pressMainButton(g, kPadMainButton, true);
       }
@@ -283,12 +297,12 @@ void takeUpHeldControls(Game& g) {
   g.devices.padRamp = {};
   steerByKeys(g);
   steerByPad(g);
-  holdButton(g, kKeyThrust, g.scene.thrustButton, in.keyDown(Key::Up) || in.keyDown(Key::W));
-  holdButton(g, kPadThrust, g.scene.thrustButton,
+  holdButton(g, kKeyThrust, thrustButton(g), in.keyDown(Key::Up) || in.keyDown(Key::W));
+  holdButton(g, kPadThrust, thrustButton(g),
              in.padButtonDown(PadButton::B) || in.padButtonDown(PadButton::RightTrigger));
-  holdButton(g, kKeyFire, g.scene.fireButton, in.keyDown(Key::Space));
-  holdButton(g, kMouseFire, g.scene.fireButton, in.keyDown(Key::MouseRight));
-  holdButton(g, kPadFire, g.scene.fireButton, in.padButtonDown(PadButton::A));
+  holdButton(g, kKeyFire, fireButton(g), in.keyDown(Key::Space));
+  holdButton(g, kMouseFire, fireButton(g), in.keyDown(Key::MouseRight));
+  holdButton(g, kPadFire, fireButton(g), in.padButtonDown(PadButton::A));
 }
 
 void disconnectDeviceControls(Game& g) {
