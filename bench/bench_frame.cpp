@@ -54,16 +54,18 @@ std::unique_ptr<game::Game> busyScene(const FrameArgs& a) {
   g->gameSprites.createSpriteStuff();
   eng.physics().start();
   game::loadSavedRecord(*g);
-  game::displayGroup(*g, eng.stage());
-  const char* kinds[] = {"large", "medium", "small"};
-  for (int i = static_cast<int>(g->scene.asteroidSet.size()); i < 20; ++i) {
-    auto rock = game::createAsteroid(*g, 30 + (i * 83) % 420, 30 + (i * 47) % 260, kinds[i % 3]);
+  g->flow.open(game::Screen::Scene);
+  auto& scene = *g->scene();
+  const game::RockSize sizes[] = {game::RockSize::Large, game::RockSize::Medium,
+                                  game::RockSize::Small};
+  for (int i = static_cast<int>(scene.asteroidSet.size()); i < 20; ++i) {
+    auto rock = game::createAsteroid(scene, 30 + (i * 83) % 420, 30 + (i * 47) % 260, sizes[i % 3]);
     rock->sprite->body()->setLinearVelocity(20 + i, 10 - i);
     rock->sprite->rotation = i * 17.0;
-    g->scene.asteroidSet.push_back(rock);
+    scene.asteroidSet.push_back(rock);
   }
   for (int i = 0; i < 10; ++i)
-    eng.addNaturalImage(*g->scene.content, "images/shot.png", 40 + i * 40, 150 + (i % 3) * 20);
+    eng.addNaturalImage(*scene.content, "images/shot.png", 40 + i * 40, 150 + (i % 3) * 20);
   game::spawnMeteor(*g);
   game::spawnEnergyBall(*g);
   eng.advance(500);
