@@ -28,9 +28,8 @@ namespace game {
 namespace {
 
 constexpr double kShipSize = 40;
-// The score face's zero is a plain zero; the game's title face slashes it, so that a score
-// of 0 read like a "no" sign. The in-game sky carries the labels' captions above them.
-constexpr const char* kLabelFont = "fonts/Oxanium-Bold.ttf";
+// The in-game sky carries the labels' captions above them.
+constexpr const char* kLabelFont = "space age";
 constexpr double kLabelSize = 18;
 constexpr double kLabelY = 20;
 // A move caused by a contact is made this long after the contact callback.
