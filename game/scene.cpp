@@ -227,6 +227,9 @@ void displayGroup(Game& g, engine::Group& parent) {
 SceneScreen::SceneScreen(Game& g) {
   displayGroup(g, g.eng().stage());
   takeUpHeldControls(g);  // a key held through the countdown counts from now
+  // Opened while the app is interrupted (the countdown ran on meanwhile): nobody is playing, so
+  // it waits for the player as an interruption during play makes it.
+  if (g.eng().interrupted()) pauseGame(g);
 }
 
 std::unique_ptr<ShownScreen> openScene(Game& g) { return std::make_unique<SceneScreen>(g); }
