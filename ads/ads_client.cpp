@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "ads/ad_protocol.h"
 #include "ads/advert_view.h"
@@ -84,8 +86,63 @@ std::shared_ptr<Advert> AdsClient::createFullScreenAdvert() {
     advert->requestId_ = fetcher_->request(advertId_, options_.platform);
     advert->state_ = AdvertState::Requested;
     waiting_[advert->requestId_] = advert;
+  } else if (started_ && options_.server.empty()) {
+    serveHouseAdvert(*advert, advert);
   }
   return advert;
+}
+
+const engine::DecodedPng* AdsClient::houseImage(size_t index) {
+  auto found = houseImages_.find(index);
+  if (found != houseImages_.end()) return found->second.get();
+  constexpr std::streamsize kMaxBytes = 16 << 20;
+  constexpr std::uint32_t kMaxSide = 2048;
+  const std::string& path = options_.houseAdverts[index].imagePath;
+  std::unique_ptr<engine::DecodedPng> image;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes;
+  if (in) {
+    in.seekg(0, std::ios::end);
+    std::streamsize size = in.tellg();
+    in.seekg(0);
+    if (size > 0 && size <= kMaxBytes) {
+      bytes.resize(static_cast<size_t>(size));
+      in.read(reinterpret_cast<char*>(bytes.data()), size);
+      if (!in) bytes.clear();
+    }
+  }
+  if (bytes.empty()) {
+    std::fprintf(stderr, "adverts: cannot read the house advert %s\n", path.c_str());
+  } else {
+    engine::PngDecode decoded = engine::decodeCheckedPng(bytes.data(), bytes.size(), kMaxSide);
+    if (decoded.image)
+      image = std::make_unique<engine::DecodedPng>(std::move(*decoded.image));
+    else
+      std::fprintf(stderr, "adverts: the house advert %s %s\n", path.c_str(),
+                   decoded.error.c_str());
+  }
+  return (houseImages_[index] = std::move(image)).get();
+}
+
+void AdsClient::serveHouseAdvert(Advert& advert, const std::shared_ptr<Advert>& shared) {
+  const size_t n = options_.houseAdverts.size();
+  for (size_t tried = 0; tried < n; ++tried) {
+    const size_t index = houseNext_;
+    houseNext_ = (houseNext_ + 1) % n;
+    const engine::DecodedPng* image = houseImage(index);
+    if (!image) continue;
+    std::weak_ptr<Advert> weak = shared;
+    auto view = std::make_unique<AdvertView>(eng_, image->width, image->height, image->rgba,
+                                             options_.houseAdverts[index].clickUrl, [weak] {
+                                               if (auto a = weak.lock();
+                                                   a && a->state_ == AdvertState::Shown)
+                                                 a->state_ = AdvertState::Closed;
+                                             });
+    advert.view_ = view.get();
+    views_.push_back({weak, std::move(view)});
+    advert.state_ = AdvertState::Loaded;
+    return;
+  }
 }
 
 void AdsClient::show(const std::shared_ptr<Advert>& advert) {

@@ -11,6 +11,7 @@
 #include "ads/ad_fetcher.h"
 #endif
 #include "engine/display_object.h"
+#include "engine/png_decode.h"
 
 namespace engine {
 class Engine;
@@ -52,10 +53,20 @@ class Advert {
   AdvertView* view_ = nullptr;  // owned by the client
 };
 
+// One of the game's own adverts: a PNG file and where a tap on it leads ("" = nowhere; else an
+// https address).
+struct HouseAdvert {
+  std::string imagePath;
+  std::string clickUrl;
+};
+
 struct AdsClientOptions {
-  std::string server;  // house-advert server "host:port"; "" = no adverts
+  std::string server;  // advert server "host:port"; "" = the house adverts below, if any
   std::string platform = devicePlatform();
   AdFetcherLimits limits;
+  // Served in turn, one per advert created, when no server is configured; a picture that
+  // cannot be read is named once on stderr and skipped.
+  std::vector<HouseAdvert> houseAdverts;
 };
 
 // The game's advertising client: start it with the advert identifier table, create a
@@ -95,6 +106,9 @@ class AdsClient {
   void display(Advert& advert);
   void dropViewOf(Advert& advert);
   void purgeClosedViews();
+  // Gives the advert the next house advert that can be shown: loaded, at once.
+  void serveHouseAdvert(Advert& advert, const std::shared_ptr<Advert>& shared);
+  const engine::DecodedPng* houseImage(size_t index);
 
   engine::Engine& eng_;
   AdsClientOptions options_;
@@ -105,6 +119,9 @@ class AdsClient {
   std::unique_ptr<AdFetcher> fetcher_;
   std::map<std::uint64_t, std::weak_ptr<Advert>> waiting_;  // by request id
   std::vector<Slot> views_;
+  size_t houseNext_ = 0;
+  // Decoded house pictures by index; nullptr for one that cannot be read.
+  std::map<size_t, std::unique_ptr<engine::DecodedPng>> houseImages_;
 };
 
 }  // namespace ads

@@ -96,7 +96,7 @@ bool AdvertView::overlayTouch(const engine::TouchEvent& e) {
       pressed_ = Pressed::None;
       if (p == Pressed::Close && closeBox().contains(e.x, e.y)) {
         close();
-      } else if (p == Pressed::Advert && imageBox().contains(e.x, e.y) &&
+      } else if (p == Pressed::Advert && !clickUrl_.empty() && imageBox().contains(e.x, e.y) &&
                  !closeBox().contains(e.x, e.y)) {
         eng_.native().openUrl(clickUrl_);
       }

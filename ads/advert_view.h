@@ -25,7 +25,7 @@ struct ContentBox {
 // A loaded full-screen advert on the engine's overlay layer: a black sheet over the whole
 // output with the advert image fitted inside it and a close control at the image's top right
 // corner. It takes every touch while it is up: a tap on the close control (or the back
-// action) closes it, a tap anywhere else opens its click-through address.
+// action) closes it, a tap anywhere else opens its click-through address, if it has one.
 class AdvertView : public engine::Overlay {
  public:
   // rgba: width * height * 4 bytes, rows from the top, bytes R, G, B, A.

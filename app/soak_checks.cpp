@@ -9,6 +9,7 @@
 #include "engine/call_log.h"
 #include "engine/printable_text.h"
 #include "game/game.h"
+#include "game/scene.h"
 
 namespace app {
 namespace {
@@ -21,20 +22,19 @@ SoakChecks::SoakChecks(game::Game& g, std::string recordPath)
     : g_(g), recordPath_(std::move(recordPath)) {}
 
 std::string SoakChecks::afterFrame() {
-  auto& scene = g_.scene;
-  if (scene.sceneGroup && scene.sceneGroup->alive() && lastScene_.lock() != scene.sceneGroup) {
-    lastScene_ = scene.sceneGroup;
+  if (auto* scene = g_.scene();
+      scene && scene->sceneGroup->alive() && lastScene_.lock() != scene->sceneGroup) {
+    lastScene_ = scene->sceneGroup;
     ++games_;
   }
 
   std::string problem = checkScreens(g_.eng().stage(), g_.currentScreen());
   if (!problem.empty()) return problem;
 
-  if (scene.highScore) {
-    if (*scene.highScore < bestHighScore_)
-      return "the high score fell from " + number(bestHighScore_) + " to " +
-             number(*scene.highScore);
-    bestHighScore_ = *scene.highScore;
+  if (const auto& high = g_.record.highScore) {
+    if (*high < bestHighScore_)
+      return "the high score fell from " + number(bestHighScore_) + " to " + number(*high);
+    bestHighScore_ = *high;
   }
 
   // The record is read again whenever the game has saved it since the last frame; the calls

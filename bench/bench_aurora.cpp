@@ -6,7 +6,8 @@
 //   - a bare SDL loop that clears and draws the same quads at full resolution;
 //   - a bare SDL loop that draws them into a target of the engine's size and adds that on.
 // Each with linear and with nearest filtering (the window on the software renderer uses
-// nearest). Prints the engine's figure against each of the others.
+// nearest), into a surface of the window's pixel layout. Prints the engine's figure against
+// each of the others.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -29,6 +30,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kFrameMs = engine::Engine::kFrameUs / 1000.0;
+// The pixel layout of a window's surface on X11: everything draws into it as in the window,
+// the reduced target's stretch and add onto it included.
+constexpr uint32_t kWindowFormat = SDL_PIXELFORMAT_XRGB8888;
 const char* kTexture = "fx/textures/texture-5.png";
 
 // The generated assets when they are built, else a folder with a stand-in texture.
@@ -49,7 +53,9 @@ const fs::path& assetsDir() {
 
 struct Running {
   Running(int w, int h, bool smooth, double pixelsPerUnit = 0.25)
-      : eng(game::withGameLook({.headless = true, .assetsDir = assetsDir().string()})) {
+      : eng(game::withGameLook({.headless = true,
+                                .assetsDir = assetsDir().string(),
+                                .surfaceFormat = kWindowFormat})) {
     eng.setOutputSize(w, h);
     eng.textures().setSmoothScaling(smooth);
     effect = fx::makeEffect(eng, {"aurora"}, 1);
@@ -87,7 +93,7 @@ void bareQuads(benchmark::State& state, bool reduced) {
   }
   int tw = (w + reduction - 1) / reduction, th = (h + reduction - 1) / reduction;
   const float scale = std::min(w / 480.0f, h / 320.0f) / static_cast<float>(reduction);
-  SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* output = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kWindowFormat);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(output);
   SDL_Texture* small = reduction > 1 ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
                                                          SDL_TEXTUREACCESS_TARGET, tw, th)

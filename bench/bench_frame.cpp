@@ -27,6 +27,9 @@
 
 namespace {
 
+// The pixel layout of a window's surface on X11: both loops draw the way the window draws.
+constexpr uint32_t kWindowFormat = SDL_PIXELFORMAT_XRGB8888;
+
 struct FrameArgs {
   int width, height;
   bool smooth;
@@ -41,24 +44,28 @@ std::unique_ptr<game::Game> busyScene(const FrameArgs& a) {
   game::GameSettings settings;
   settings.showSplash = false;
   settings.soundEnabled = false;
-  auto g = std::make_unique<game::Game>(
-      settings, engine::EngineOptions{.headless = true, .assetsDir = QUARROX_TEST_ASSETS});
+  auto g =
+      std::make_unique<game::Game>(settings, engine::EngineOptions{.headless = true,
+                                                                   .assetsDir = QUARROX_TEST_ASSETS,
+                                                                   .surfaceFormat = kWindowFormat});
   auto& eng = g->eng();
   eng.setOutputSize(a.width, a.height);
   eng.textures().setSmoothScaling(a.smooth);
   g->gameSprites.createSpriteStuff();
   eng.physics().start();
   game::loadSavedRecord(*g);
-  game::displayGroup(*g, eng.stage());
-  const char* kinds[] = {"large", "medium", "small"};
-  for (int i = static_cast<int>(g->scene.asteroidSet.size()); i < 20; ++i) {
-    auto rock = game::createAsteroid(*g, 30 + (i * 83) % 420, 30 + (i * 47) % 260, kinds[i % 3]);
+  g->flow.open(game::Screen::Scene);
+  auto& scene = *g->scene();
+  const game::RockSize sizes[] = {game::RockSize::Large, game::RockSize::Medium,
+                                  game::RockSize::Small};
+  for (int i = static_cast<int>(scene.asteroidSet.size()); i < 20; ++i) {
+    auto rock = game::createAsteroid(scene, 30 + (i * 83) % 420, 30 + (i * 47) % 260, sizes[i % 3]);
     rock->sprite->body()->setLinearVelocity(20 + i, 10 - i);
     rock->sprite->rotation = i * 17.0;
-    g->scene.asteroidSet.push_back(rock);
+    scene.asteroidSet.push_back(rock);
   }
   for (int i = 0; i < 10; ++i)
-    eng.addNaturalImage(*g->scene.content, "images/shot.png", 40 + i * 40, 150 + (i % 3) * 20);
+    eng.addNaturalImage(*scene.content, "images/shot.png", 40 + i * 40, 150 + (i % 3) * 20);
   game::spawnMeteor(*g);
   game::spawnEnergyBall(*g);
   eng.advance(500);
@@ -263,8 +270,7 @@ class BareFrame {
 void BM_BareGameFrame(benchmark::State& state) {
   FrameArgs a = argsOf(state);
   auto g = busyScene(a);
-  SDL_Surface* target =
-      SDL_CreateRGBSurfaceWithFormat(0, a.width, a.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, a.width, a.height, 32, kWindowFormat);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
   {
     BareFrame frame(r, *g, a.smooth);

@@ -42,6 +42,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double anchorX = 0.5, anchorY = 0.5;
   Color tint;  // multiplies the drawn colour
   BlendMode blendMode = BlendMode::Normal;
+  // What the game takes the object for, as a number of the game's own choosing (0: nothing in
+  // particular). The engine never reads it.
+  int kind = 0;
 
   // Content size the object is drawn at before scaling.
   virtual double width() const { return 0; }

@@ -28,6 +28,9 @@ struct EngineOptions {
   bool fullscreen = false;
   // Headless render target, in device pixels; 0 is the content size.
   int surfaceWidth = 0, surfaceHeight = 0;
+  // Its pixel layout (an SDL_PIXELFORMAT_* of 32 bits); 0 is ARGB8888. Benchmarks give it the
+  // layout of a window's surface (XRGB8888 on X11) to draw the way the window draws.
+  uint32_t surfaceFormat = 0;
   // Wall clock at t = 0 for headless runs, in epoch seconds.
   int64_t clockEpochSeconds = 1767225600;
   // Keep the requests made of the platform for a reader (tests, traces); off, nothing is kept.

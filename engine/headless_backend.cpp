@@ -9,7 +9,10 @@
 namespace engine {
 
 HeadlessBackend::HeadlessBackend(BackendHost& host, const EngineOptions& options)
-    : host_(host), epochSeconds_(options.clockEpochSeconds) {
+    : host_(host),
+      epochSeconds_(options.clockEpochSeconds),
+      format_(options.surfaceFormat ? options.surfaceFormat
+                                    : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888)) {
   setOutputSize(options.surfaceWidth, options.surfaceHeight);
 }
 
@@ -25,9 +28,9 @@ void HeadlessBackend::setOutputSize(int w, int h) {
   host_.textures().setRenderer(nullptr);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_);
   renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-  host_.textures().setRenderer(renderer_);
+  host_.textures().setRenderer(renderer_, surface_ ? surface_->format->format : 0);
   host_.outputResized(w, h);
 }
 

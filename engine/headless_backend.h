@@ -24,6 +24,7 @@ class HeadlessBackend final : public Backend {
  private:
   BackendHost& host_;
   int64_t epochSeconds_;
+  uint32_t format_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
 };

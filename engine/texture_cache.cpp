@@ -25,13 +25,14 @@ namespace {
 // What the renderer draws into: the window's (or the headless surface's) format on the software
 // renderer, whose blits are plain copies only between equal formats; else its first texture
 // format, the one it handles best.
-uint32_t outputFormat(SDL_Renderer* renderer) {
+uint32_t outputFormat(SDL_Renderer* renderer, uint32_t surfaceFormat) {
   SDL_RendererInfo info;
   if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return SDL_PIXELFORMAT_ARGB8888;
   if (info.flags & SDL_RENDERER_SOFTWARE) {
     SDL_Window* window = SDL_RenderGetWindow(renderer);
     uint32_t f = window ? SDL_GetWindowPixelFormat(window) : uint32_t{SDL_PIXELFORMAT_UNKNOWN};
     if (SDL_BYTESPERPIXEL(f) == 4) return f;
+    if (SDL_BYTESPERPIXEL(surfaceFormat) == 4) return surfaceFormat;
     return SDL_PIXELFORMAT_ARGB8888;  // the headless surface
   }
   if (info.num_texture_formats > 0) return info.texture_formats[0];
@@ -89,7 +90,7 @@ bool everyPixelOpaque(SDL_Surface* s) {
 
 }  // namespace
 
-void TextureCache::setRenderer(SDL_Renderer* renderer) {
+void TextureCache::setRenderer(SDL_Renderer* renderer, uint32_t surfaceFormat) {
   for (auto& [name, info] : loaded_) {
     if (info.texture) SDL_DestroyTexture(info.texture);
     info.texture = nullptr;
@@ -97,7 +98,7 @@ void TextureCache::setRenderer(SDL_Renderer* renderer) {
   loaded_.clear();
   for (auto& [size, target] : targets_) SDL_DestroyTexture(target);
   targets_.clear();
-  nativeFormat_ = renderer ? outputFormat(renderer) : 0;
+  nativeFormat_ = renderer ? outputFormat(renderer, surfaceFormat) : 0;
   *rendererAlive_ = false;
   rendererAlive_ = std::make_shared<bool>(renderer != nullptr);
   renderer_ = renderer;
@@ -245,15 +246,26 @@ TextureInfo* TextureCache::load(const std::string& file, int quarterTurns) {
   info.height = surface->h;
   if (renderer_) {
     // Made in the renderer's own format, so drawing converts nothing; an image without any
-    // see-through pixel is drawn as a plain copy.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    info.opaque = argb && everyPixelOpaque(argb);
+    // see-through pixel is drawn as a plain copy. Each copy goes as soon as the next one is
+    // made: a large sheet is held twice at most on its way, not four times.
+    if (surface->format->BytesPerPixel != 4) {
+      if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        SDL_FreeSurface(surface);
+        surface = argb;
+      }
+    }
+    info.opaque = surface->format->BytesPerPixel == 4 && everyPixelOpaque(surface);
     uint32_t format = info.opaque ? withoutAlpha(nativeFormat_) : withAlpha(nativeFormat_);
-    SDL_Surface* native = argb ? SDL_ConvertSurfaceFormat(argb, format, 0) : nullptr;
-    SDL_Surface* from = native ? native : surface;
-    info.texture = SDL_CreateTexture(renderer_, from->format->format, SDL_TEXTUREACCESS_STATIC,
-                                     from->w, from->h);
-    if (info.texture && SDL_UpdateTexture(info.texture, nullptr, from->pixels, from->pitch) != 0) {
+    if (surface->format->format != format) {
+      if (SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, format, 0)) {
+        SDL_FreeSurface(surface);
+        surface = native;
+      }
+    }
+    info.texture = SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC,
+                                     surface->w, surface->h);
+    if (info.texture &&
+        SDL_UpdateTexture(info.texture, nullptr, surface->pixels, surface->pitch) != 0) {
       SDL_DestroyTexture(info.texture);
       info.texture = nullptr;
     }
@@ -262,14 +274,19 @@ TextureInfo* TextureCache::load(const std::string& file, int quarterTurns) {
       SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(info.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
-    if (native) SDL_FreeSurface(native);
-    if (argb) SDL_FreeSurface(argb);
   }
   SDL_FreeSurface(surface);
   return &loaded_.emplace(key, info).first->second;
 }
 
 const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
+  if (holdLarge_ && !loaded_.count(file) && !loaded_.count(hiResName(file))) {
+    const std::string hi = hiResName(file);
+    int w = 0, h = 0;
+    bool sized = (hiRes && !missing_.count(hi) && pngSize(fullPath(hi), w, h)) ||
+                 pngSize(fullPath(file), w, h);
+    if (sized && static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kHeldBytes) return nullptr;
+  }
   if (hiRes) {
     std::string hi = hiResName(file);
     if (!missing_.count(hi)) {

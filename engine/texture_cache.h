@@ -37,7 +37,9 @@ class TextureCache {
   TextureCache(std::string assetsDir, std::string appName)
       : assetsDir_(std::move(assetsDir)), appName_(std::move(appName)) {}
   ~TextureCache();
-  void setRenderer(SDL_Renderer* renderer);
+  // outputFormat: the pixel layout a software renderer draws into when it has no window (0:
+  // ARGB8888).
+  void setRenderer(SDL_Renderer* renderer, uint32_t outputFormat = 0);
   // Linear filtering for textures made from now on. The software renderer rotates linearly
   // filtered textures about five times slower, so a window that fell back to it turns it off.
   void setSmoothScaling(bool smooth) { smooth_ = smooth; }
@@ -49,6 +51,11 @@ class TextureCache {
   // software renderer would otherwise turn the whole picture for every frame it is drawn in.
   // width and height are those of the turned picture.
   const TextureInfo* getTurned(const std::string& file, bool hiRes, int quarterTurns);
+  // While held, images of kHeldBytes and more that are not loaded yet draw nothing instead of
+  // being decoded: a window shows its first frame (the splash picture) before the big sheets
+  // are read, and they come with the next frame, once it lets go.
+  void holdLargeImages(bool hold) { holdLarge_ = hold; }
+  static constexpr size_t kHeldBytes = 1024 * 1024;
   // A frame has been drawn: images idle for kIdleFrames frames and of at least
   // kReleaseBytes are let go (looked at once a second).
   void frameDrawn();
@@ -80,6 +87,7 @@ class TextureCache {
   std::string assetsDir_;
   std::string appName_;
   int64_t frame_ = 0;
+  bool holdLarge_ = false;
   SDL_Renderer* renderer_ = nullptr;
   uint32_t nativeFormat_ = 0;
   bool smooth_ = true;

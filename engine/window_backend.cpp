@@ -139,6 +139,7 @@ WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
     if (software_) host_.textures().setSmoothScaling(false);
   }
   host_.textures().setRenderer(renderer_);
+  host_.textures().holdLargeImages(true);  // until the first frame is up
   int w = options.windowWidth, h = options.windowHeight;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   host_.outputResized(w, h);
@@ -256,10 +257,12 @@ bool WindowBackend::pass(WallClockPacer& pacer) {
     pendingUntick_ = false;
     // Timed from outside to this frame: nothing after it belongs to the start-up.
     if (exitAfterFrames_ > 0 && ++presented_ >= exitAfterFrames_) std::_Exit(0);
-    // The sound output opens once the first frame is up: the player sees the game at once
-    // and the sound system takes its time (tens of ms, more without a sound card) after.
+    // The sound output opens once the first frame is up, and the large images it left out
+    // are read for the next: the player sees the game at once, and the sound system (tens of
+    // ms, more without a sound card) and the big sheets take their time after.
     if (!audioOpened_) {
       audioOpened_ = true;
+      host_.textures().holdLargeImages(false);
       host_.openAudioOutput();
     }
   }

@@ -7,11 +7,22 @@ namespace game {
 
 namespace {
 
+// Without an advert server the break shows our own adverts, in turn: the full edition (a tap
+// opens its store page), the best score the game keeps, and the menu's music switch.
+std::vector<ads::HouseAdvert> houseAdverts(Game& g) {
+  const std::string dir = g.eng().options().assetsDir + "/images/house/";
+  return {{dir + "full-edition.png",
+           "https://play.google.com/store/apps/details?id=" + g.settings.fullStoreId},
+          {dir + "best-score.png", ""},
+          {dir + "music.png", ""}};
+}
+
 ads::AdsClient& adsClient(Game& g) {
   auto& client = g.adsClient;
   if (!client)
-    client = std::make_unique<ads::AdsClient>(g.eng(),
-                                              ads::AdsClientOptions{.server = g.settings.adServer});
+    client = std::make_unique<ads::AdsClient>(
+        g.eng(),
+        ads::AdsClientOptions{.server = g.settings.adServer, .houseAdverts = houseAdverts(g)});
   return *client;
 }
 

@@ -2,17 +2,21 @@
 #include <memory>
 #include <string>
 
+#include "engine/display_types.h"
 #include "engine/engine.h"
 #include "game/channel_plan.h"
-#include "engine/display_types.h"
 
 namespace game {
-class Game;
+class GameScene;
+
+// The three size classes of rock.
+enum class RockSize { Large, Medium, Small };
 
 // A rock: an animated sprite with a body, its size class and its collision handler.
 struct Asteroid {
   std::shared_ptr<engine::Sprite> sprite;
-  std::string myType;  // "large", "medium" or "small"
+  RockSize size = RockSize::Large;
+  std::string myType;  // "large", "medium" or "small", as the sprite's tag shows it
   engine::ListenerId handler = 0;
   bool shot = false;  // destroyed by a bullet; a rock is destroyed once
   // Removes the collision handler, then the rock.
@@ -21,18 +25,19 @@ struct Asteroid {
 
 // What a size class is worth and what it splits into.
 struct AsteroidClass {
-  const char* name;
-  double size;           // the body's diameter
-  int points;            // when shot
-  Cue explosion;         // its explosion sound
-  const char* fragment;  // class of its two fragments, or nullptr
+  RockSize size;
+  const char* name;   // its sprite and its "myType" tag
+  double diameter;    // the body's
+  int points;         // when shot
+  Cue explosion;      // its explosion sound
+  bool splits;        // into two of the next smaller class
+  RockSize fragment;  // that class, when it splits
 };
-// The class of that name; any other text is a large rock.
-const AsteroidClass& asteroidClass(const std::string& type);
+const AsteroidClass& asteroidClass(RockSize size);
 
-// Makes a rock of the class at (x, y) on the stage. The caller gives it its velocity and adds
-// it to `asteroidSet`.
-std::shared_ptr<Asteroid> createAsteroid(Game& g, double x, double y,
-                                         const std::string& type = "large");
+// Makes a rock of the class at (x, y) on the stage, for the scene: its handler and the work
+// it defers end with the scene. The caller gives it its velocity and adds it to `asteroidSet`.
+std::shared_ptr<Asteroid> createAsteroid(GameScene& scene, double x, double y,
+                                         RockSize size = RockSize::Large);
 
 }  // namespace game

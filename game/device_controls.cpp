@@ -7,6 +7,7 @@
 #include "engine/image_button.h"
 #include "engine/native_services.h"
 #include "game/game.h"
+#include "game/scene.h"
 #include "game/scene_pause.h"
 #include "kit/push_button.h"
 #include "kit/slide_control.h"
@@ -39,7 +40,21 @@ constexpr double kStickRest = 0.15;
 constexpr const char* kMainButtons[] = {"button_1", "button_3", "button_5"};
 constexpr const char* kMusicToggle = "PlayAudio";
 
-bool sceneControlsUp(Game& g) { return g.scene.sceneGroup && g.scene.slider; }
+// The open scene's controls; none while another screen is up.
+std::shared_ptr<kit::PushButton> thrustButton(Game& g) {
+  auto* scene = g.scene();
+  return scene ? scene->thrustButton : nullptr;
+}
+std::shared_ptr<kit::PushButton> fireButton(Game& g) {
+  auto* scene = g.scene();
+  return scene ? scene->fireButton : nullptr;
+}
+std::shared_ptr<kit::SlideControl> slider(Game& g) {
+  auto* scene = g.scene();
+  return scene ? scene->slider : nullptr;
+}
+
+bool sceneControlsUp(Game& g) { return slider(g) != nullptr; }
 
 // Presses are for a running scene only; releases always go through.
 bool mayPress(Game& g) { return sceneControlsUp(g) && !g.eng().paused(); }
@@ -68,7 +83,7 @@ void holdButton(Game& g, int64_t source, const std::shared_ptr<kit::PushButton>&
 
 void steer(Game& g, int64_t source, std::optional<double> deflection) {
   if (!deflection) return release(g, source);
-  auto slider = g.scene.slider;
+  auto slider = game::slider(g);
   if (!slider || !mayPress(g)) return;
   auto& held = g.devices.held;
   if (held.count(source) && held[source].lock() != slider) release(g, source);
@@ -136,12 +151,11 @@ bool onKey(Game& g, Key key, bool down) {
     case Key::Up:
     case Key::W: {
       auto& keys = g.eng().devices();
-      holdButton(g, kKeyThrust, g.scene.thrustButton,
-                 keys.keyDown(Key::Up) || keys.keyDown(Key::W));
+      holdButton(g, kKeyThrust, thrustButton(g), keys.keyDown(Key::Up) || keys.keyDown(Key::W));
       return true;
     }
     case Key::Space:
-      holdButton(g, kKeyFire, g.scene.fireButton, down);
+      holdButton(g, kKeyFire, fireButton(g), down);
       return true;
     case Key::P:
     case Key::Escape:
@@ -175,7 +189,7 @@ bool onPadButton(Game& g, PadButton button, bool down) {
       return true;
     case PadButton::B:
     case PadButton::RightTrigger:
-      holdButton(g, kPadThrust, g.scene.thrustButton,
+      holdButton(g, kPadThrust, thrustButton(g),
                  pad.padButtonDown(PadButton::B) || pad.padButtonDown(PadButton::RightTrigger));
       return true;
     case PadButton::A:
@@ -184,7 +198,7 @@ bool onPadButton(Game& g, PadButton button, bool down) {
         release(g, kPadFire);
         release(g, kPadMainButton);
       } else if (sceneControlsUp(g)) {
-        holdButton(g, kPadFire, g.scene.fireButton, true);
+        holdButton(g, kPadFire, fireButton(g), true);
       } else {
         pressMainButton(g, kPadMainButton, true);
       }
@@ -225,11 +239,11 @@ void takeUpHeldControls(Game& g) {
   const auto& in = g.eng().devices();
   steer(g, kKeySteer, keyboardSteer(g));
   steer(g, kPadSteer, padSteer(g));
-  holdButton(g, kKeyThrust, g.scene.thrustButton, in.keyDown(Key::Up) || in.keyDown(Key::W));
-  holdButton(g, kPadThrust, g.scene.thrustButton,
+  holdButton(g, kKeyThrust, thrustButton(g), in.keyDown(Key::Up) || in.keyDown(Key::W));
+  holdButton(g, kPadThrust, thrustButton(g),
              in.padButtonDown(PadButton::B) || in.padButtonDown(PadButton::RightTrigger));
-  holdButton(g, kKeyFire, g.scene.fireButton, in.keyDown(Key::Space));
-  holdButton(g, kPadFire, g.scene.fireButton, in.padButtonDown(PadButton::A));
+  holdButton(g, kKeyFire, fireButton(g), in.keyDown(Key::Space));
+  holdButton(g, kPadFire, fireButton(g), in.padButtonDown(PadButton::A));
 }
 
 void disconnectDeviceControls(Game& g) {

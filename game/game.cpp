@@ -2,6 +2,7 @@
 
 #include "game/build_settings.h"
 #include "game/game_look.h"
+#include "game/scene.h"
 
 namespace game {
 
@@ -21,6 +22,8 @@ Game::Game(GameSettings s, engine::EngineOptions engineOptions)
   // whichever thread meets it. With no data folder nothing is saved.
   records_ = std::make_unique<kit::RecordWriter>(recordStore);
 }
+
+GameScene* Game::scene() const { return flow.shown<GameScene>(); }
 
 // The writer finishes its flushes through the record store, so it goes before the store does.
 Game::~Game() { records_.reset(); }

@@ -7,15 +7,17 @@
 #include "engine/engine.h"
 #include "game/play_input_state.h"
 #include "game/random.h"
-#include "game/scene_state.h"
+#include "game/score_record.h"
 #include "game/screen_flow.h"
 #include "game/sound_catalogue.h"
 #include "game/spawn_state.h"
 #include "game/sprite_catalogue.h"
+#include "game/stage_shake.h"
 #include "kit/record_writer.h"
 #include "kit/table_store.h"
 
 namespace game {
+class GameScene;
 
 // Settings fixed when the game starts.
 struct GameSettings {
@@ -30,9 +32,12 @@ struct GameSettings {
   static GameSettings fromBuild();           // the values supplied with the build
 };
 
-// One game module: every piece of state the screens, the scene, the spawns and the
-// between-game screens share lives here, so a process can run many games side by side.
-// The game owns its engine; callbacks it installs capture the game and die with the engine.
+// One game: its engine, the game-wide state (settings, random generator, catalogues, score
+// record, stage shake, spawn timetables, advertising client, device controls, pause) and the
+// flow with the screen that is up. A screen's own objects and work live in the screen and end
+// with it; only game-wide work (the timetables, the targets, the pause, the device listener)
+// captures the game, and it dies with the engine. Nothing is global, so a process can run
+// many games side by side.
 class Game {
  public:
   Game(GameSettings settings, engine::EngineOptions engineOptions);
@@ -46,6 +51,8 @@ class Game {
   engine::Engine& eng() { return *engine_; }
   // The screen that is up (the one opened last).
   Screen currentScreen() const { return flow.current(); }
+  // The game scene when it is the screen that is up, else nullptr.
+  GameScene* scene() const;
   // Saves the record (in its file at once; flushed to disk on its own thread).
   kit::RecordWriter& records() { return *records_; }
 
@@ -60,7 +67,8 @@ class Game {
   Random rng;
   GameSprites gameSprites;
   Sounds sounds;
-  SceneState scene;
+  ScoreRecord record;
+  StageShake shake{*engine_, rng};
   SpawnState spawn;
   // The advertising client, made at the first advert break and kept for the whole run.
   std::unique_ptr<ads::AdsClient> adsClient;

@@ -1,25 +1,31 @@
 #include "game/game_snapshot.h"
 
 #include "game/game.h"
+#include "game/scene.h"
 #include "game/score.h"
 #include "kit/icon_counter.h"
 
 namespace game {
 
 GameSnapshot snapshotOf(const Game& g) {
-  const auto& scene = g.scene;
+  const GameScene* scene = g.scene();
   GameSnapshot s;
   s.screen = g.currentScreen();
-  if (scene.livesCounter) s.lives = scene.livesCounter->get();
+  // Between games the counters show what the last scene left.
+  if (scene && scene->livesCounter)
+    s.lives = scene->livesCounter->get();
+  else
+    s.lives = g.record.livesLeft;
   // The score and the high score exist once a scene has put up their labels.
-  if (scene.scoreLabel) {
+  if (g.record.scoreShown) {
     s.score = getScores(g).first;
-    s.highScore = scene.highScore;
+    s.highScore = g.record.highScore;
   }
-  s.rocks = scene.asteroidSet.size();
+  s.rocks = scene ? scene->asteroidSet.size() : 0;
   s.returnToMenu = g.flow.returnToMenu;
 
-  const auto& ship = scene.ship;
+  if (!scene) return s;
+  const auto& ship = scene->ship;
   if (ship && ship->alive()) {
     const auto& img = *ship->image;
     ShipSnapshot sh;
@@ -35,7 +41,7 @@ GameSnapshot snapshotOf(const Game& g) {
     sh.visible = img.isVisible;
     sh.rotateRate = ship->rotateRate;
     sh.thrustMagnitude = ship->thrustMagnitude;
-    sh.firing = ship->firing.value_or(false);
+    sh.firing = ship->firing;
     s.ship = sh;
   }
   return s;

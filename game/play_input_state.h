@@ -17,13 +17,12 @@ struct DeviceControlState {
   std::vector<engine::PadButton> steerPad;
 };
 
-// The player's pause in the game scene: the overlay, the pause button in the top bar and the
-// 3-2-1 run on the app clock before the game's clock goes on.
+// The player's pause in the game scene: the overlay and the 3-2-1 run on the app clock before
+// the game's clock goes on. The pause button is the scene's; the scene's end ends the pause.
 struct PauseState {
   engine::ScopedListener appListener;  // game-wide: watches for interruptions
   std::shared_ptr<engine::Group> overlay;
   std::shared_ptr<engine::Text> title, hint;
-  std::shared_ptr<engine::Image> button;
   engine::TimerHandle countdown;
   int countLeft = 0;
 };

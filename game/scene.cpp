@@ -15,13 +15,16 @@
 #include "game/device_controls.h"
 #include "game/firing.h"
 #include "game/game.h"
+#include "game/object_kind.h"
 #include "game/scene_controls.h"
 #include "game/scene_pause.h"
 #include "game/score.h"
 #include "game/screen_flow.h"
 #include "game/ship.h"
+#include "game/spawns.h"
 #include "game/targets.h"
 #include "game/waves.h"
+#include "kit/icon_counter.h"
 
 namespace game {
 
@@ -113,48 +116,49 @@ void WrapField::cleanup() {
   rect->removeSelf();
 }
 
-void createLayers(Game& g, engine::Group& parent) {
-  auto& eng = g.eng();
-  auto& scene = g.scene;
-  scene.sceneGroup = eng.addGroup(parent);
-  scene.sceneGroup->setTag("myName", "sceneGroup");
+void createLayers(GameScene& scene, engine::Group& parent) { scene.createLayers(parent); }
+void createInterface(GameScene& scene) { scene.createInterface(); }
+
+void GameScene::createLayers(engine::Group& parent) {
+  auto& eng = game.eng();
+  sceneGroup = eng.addGroup(parent);
+  sceneGroup->setTag("myName", "sceneGroup");
   // The backdrop stays put for the whole game: drawn once, then copied.
-  scene.background = eng.create<engine::CachedGroup>(*scene.sceneGroup);
-  scene.background->setTag("myName", "background");
-  scene.content = eng.addGroup(*scene.sceneGroup);
-  scene.content->setTag("myName", "content");
-  scene.interfaces = eng.addGroup(*scene.sceneGroup);
-  scene.interfaces->setTag("myName", "interfaces");
+  background = eng.create<engine::CachedGroup>(*sceneGroup);
+  background->setTag("myName", "background");
+  content = eng.addGroup(*sceneGroup);
+  content->setTag("myName", "content");
+  interfaces = eng.addGroup(*sceneGroup);
+  interfaces->setTag("myName", "interfaces");
 }
 
-void createInterface(Game& g) {
-  auto& eng = g.eng();
-  auto& scene = g.scene;
+void GameScene::createInterface() {
+  auto& eng = game.eng();
 
-  scene.starBackdrop = eng.addNaturalImage(
-      *scene.background, "images/interface/starBack_380_570.png", kCentreX, kCentreY);
-  scene.starBackdrop->setTag("myName", "starBackdrop");
-  if (eng.native().orientation() == "landscapeRight") scene.starBackdrop->rotation = 90;
+  starBackdrop =
+      eng.addNaturalImage(*background, "images/interface/starBack_380_570.png", kCentreX, kCentreY);
+  starBackdrop->setTag("myName", "starBackdrop");
+  if (eng.native().orientation() == "landscapeRight") starBackdrop->rotation = 90;
 
-  createControls(g);
+  createControls(*this);
 
-  scene.sceneBackdrop =
-      eng.addImage(*scene.background, "images/interface/background1.png", 570, 380);
-  scene.sceneBackdrop->setTag("myName", "sceneBackdrop");
-  scene.sceneBackdrop->rotation = 0;
-  scene.sceneBackdrop->x = kCentreX;
-  scene.sceneBackdrop->y = kCentreY;
+  sceneBackdrop = eng.addImage(*background, "images/interface/background1.png", 570, 380);
+  sceneBackdrop->setTag("myName", "sceneBackdrop");
+  sceneBackdrop->rotation = 0;
+  sceneBackdrop->x = kCentreX;
+  sceneBackdrop->y = kCentreY;
 
-  createLivesCounter(g);
-  createPauseButton(g);
+  createLivesCounter(*this);
+  createPauseButton(*this);
 }
 
-std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double width,
+std::shared_ptr<WrapField> createWrapField(GameScene& scene, double x, double y, double width,
                                            double height) {
-  auto& eng = g.eng();
+  auto& eng = scene.game.eng();
   auto field = std::make_shared<WrapField>();
-  auto rect = eng.addRect(*g.scene.content, x, y, width, height);
+  auto rect = eng.addRect(*scene.content, x, y, width, height);
   rect->setTag("myName", "wrapField");
+  setKind(*rect, ObjectKind::WrapField);
   rect->isVisible = false;
   // A static sensor: it reports overlaps with the moving bodies and is never moved.
   eng.physics().addBody(rect, {.type = engine::BodyType::Static,
@@ -164,21 +168,22 @@ std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double w
                                .filter = filters::wrapFilter});
   field->rect = rect;
 
-  std::weak_ptr<WrapField> weakField = field;
-  field->listener = rect->addCollisionListener([&g, weakField](const engine::CollisionEvent& e) {
+  // The field and the scene end together, so the handler and the move it defers hold only the
+  // scene; the object may be gone by the time the move is due.
+  WrapField* f = field.get();
+  field->listener = rect->addCollisionListener([&scene, f](const engine::CollisionEvent& e) {
     if (e.phase != engine::ContactPhase::Ended || !e.other) return true;
     engine::DisplayWeak weakOther = e.other->weak_from_this();
     // The position is read when the timer fires, not when the contact ended.
-    g.eng().timer().after(kWrapDelayMs, [&g, weakField, weakOther] {
-      auto f = weakField.lock();
+    scene.later(kWrapDelayMs, [&scene, f, weakOther] {
       auto o = weakOther.lock();
-      if (!f || !f->rect || !f->rect->alive() || !o || !o->alive()) return;
+      if (!f->rect || !f->rect->alive() || !o || !o->alive()) return;
       // A target moved to the opposite edge would be put back by its crossing on the next
       // frame, and flicker between the two edges until the crossing ends.
       if (isCrossingTarget(*o)) return;
       // The thrust flame crosses with its ship, never on its own: wrapped apart from the ship
       // it showed at the opposite edge for a few frames on every crossing.
-      auto ship = g.scene.ship;
+      auto& ship = scene.ship;
       if (ship && o == ship->thrust) {
         keepFlameWithShip(*ship);
         return;
@@ -191,80 +196,77 @@ std::shared_ptr<WrapField> createWrapField(Game& g, double x, double y, double w
   return field;
 }
 
-void displayGroup(Game& g, engine::Group& parent) {
-  auto& eng = g.eng();
-  auto& scene = g.scene;
+engine::TimerHandle GameScene::later(double ms, std::function<void()> fn) {
+  // Work that has run or was cancelled makes room first, so the list stays short.
+  std::erase_if(work_, [](const engine::ScopedTimer& t) { return !t->pending(); });
+  work_.emplace_back(game.eng().timer().after(ms, std::move(fn)));
+  return work_.back().get();
+}
 
-  createLayers(g, parent);
-  createInterface(g);
+GameScene::GameScene(Game& g) : game(g) {
+  auto& eng = g.eng();
+
+  createLayers(eng.stage());
+  createInterface();
   eng.physics().setGravity(0, 0);
   // The field reaches half a ship beyond every edge of the screen.
-  scene.wrapField = createWrapField(g, kCentreX, kCentreY, kContentWidth + 20, kContentHeight + 20);
-  scene.ship = createShip(g, kCentreX, kCentreY, kShipSize);
+  wrapField = createWrapField(*this, kCentreX, kCentreY, kContentWidth + 20, kContentHeight + 20);
+  ship = createShip(*this, kCentreX, kCentreY, kShipSize);
 
   for (const auto& r : kOpeningRocks) {
-    auto rock = createAsteroid(g, kCentreX + r.dx, kCentreY + r.dy, "large");
+    auto rock = createAsteroid(*this, kCentreX + r.dx, kCentreY + r.dy);
     if (auto* body = rock->sprite->body()) body->setLinearVelocity(r.vx, r.vy);
-    scene.asteroidSet.push_back(rock);
+    asteroidSet.push_back(rock);
   }
 
-  scene.horizSnapListener = eng.runtime().addEventListener(
-      "myHorizSnapEvent", [&g](const engine::RuntimeEvent& e) { onHorizSnap(g, e); });
+  horizSnapListener = eng.runtime().addEventListener(
+      "myHorizSnapEvent", [this](const engine::RuntimeEvent& e) { onHorizSnap(*this, e); });
 
-  scene.highScoreLabel =
-      eng.addText(*scene.sceneGroup, "", kCentreX, kLabelY, kLabelFont, kLabelSize);
-  scene.highScoreLabel->setTag("myName", "highScoreLabel");
-  scene.scoreLabel =
-      eng.addText(*scene.sceneGroup, "", kContentWidth - 100, kLabelY, kLabelFont, kLabelSize);
-  scene.scoreLabel->setTag("myName", "scoreLabel");
-  scene.bestBeforeGame = scene.highScore.value_or(0);
-  setScore(g, 0);
+  highScoreLabel = eng.addText(*sceneGroup, "", kCentreX, kLabelY, kLabelFont, kLabelSize);
+  highScoreLabel->setTag("myName", "highScoreLabel");
+  scoreLabel = eng.addText(*sceneGroup, "", kContentWidth - 100, kLabelY, kLabelFont, kLabelSize);
+  scoreLabel->setTag("myName", "scoreLabel");
+  g.record.scoreShown = true;
+  g.record.bestBeforeGame = g.record.highScore.value_or(0);
+  setScore(*this, 0);
 
-  scene.enterFrameListener =
-      eng.runtime().addEnterFrame([&g](const engine::FrameEvent& e) { onEnterFrame(g, e); });
+  enterFrameListener =
+      eng.runtime().addEnterFrame([this](const engine::FrameEvent& e) { onEnterFrame(*this, e); });
 }
 
-SceneScreen::SceneScreen(Game& g) {
-  displayGroup(g, g.eng().stage());
-  takeUpHeldControls(g);  // a key held through the countdown counts from now
+void GameScene::shown() {
+  takeUpHeldControls(game);  // a key held through the countdown counts from now
   // Opened while the app is interrupted (the countdown ran on meanwhile): nobody is playing, so
   // it waits for the player as an interruption during play makes it.
-  if (g.eng().interrupted()) pauseGame(g);
+  if (game.eng().interrupted()) pauseGame(game);
 }
 
-std::unique_ptr<ShownScreen> openScene(Game& g) { return std::make_unique<SceneScreen>(g); }
-
-void destroyScene(Game& g) {
-  auto& eng = g.eng();
-  auto& scene = g.scene;
-  if (!scene.sceneGroup) return;
-  leavePause(g);
-
-  scene.horizSnapListener.reset();
-  scene.enterFrameListener.reset();
-
+// The scene's end, in the order the game has always ended it: the pause, the scene's
+// listeners, the crossing sounds, the layers with everything in them, the wrap field, the
+// ship and its tick, then the rocks on the stage. Work still due ends with `work_`.
+GameScene::~GameScene() {
+  auto& eng = game.eng();
+  leavePause(game);
+  horizSnapListener.reset();
+  enterFrameListener.reset();
   eng.audio().stop(channel::kEnergyBall);
   eng.audio().stop(channel::kMeteor);
-
-  scene.sceneGroup->removeSelf();
-  scene.sceneGroup = nullptr;
-  scene.background = scene.content = scene.interfaces = nullptr;
-
-  if (scene.wrapField) scene.wrapField->cleanup();
-  scene.wrapField = nullptr;
-
-  // The ship's tick stops with its scene, even while a last-life timer still holds the ship.
-  if (scene.ship) {
-    if (scene.ship->image) scene.ship->image->removeSelf();
-    scene.ship->mytimer.reset();
+  sceneGroup->removeSelf();
+  wrapField.reset();
+  // The ship's tick stops with its scene, even while something else still holds the ship.
+  if (ship) {
+    if (ship->image) ship->image->removeSelf();
+    ship->mytimer.reset();
   }
-  scene.ship = nullptr;
-
-  auto rocks = std::move(scene.asteroidSet);
-  scene.asteroidSet = {};
-  for (auto& rock : rocks)
+  for (auto& rock : asteroidSet)
     if (rock) rock->cleanup();
+  if (livesCounter) game.record.livesLeft = livesCounter->get();
+}
 
+std::unique_ptr<ShownScreen> displayGroup(Game& g) { return std::make_unique<GameScene>(g); }
+
+void destroyScene(Game& g) {
+  if (!g.scene()) return;
   g.flow.moveOn(Screen::Scene, Cause::LastLife);
 }
 

@@ -3,6 +3,7 @@
 #include "game/content_frame.h"
 #include "game/firing.h"
 #include "game/game.h"
+#include "game/scene.h"
 #include "game/ship.h"
 #include "kit/icon_counter.h"
 #include "kit/push_button.h"
@@ -15,9 +16,8 @@ constexpr double kButtonSize = 70;
 constexpr double kButtonAlpha = 0.3;
 }  // namespace
 
-void createControls(Game& g) {
-  auto& eng = g.eng();
-  auto& scene = g.scene;
+void createControls(GameScene& scene) {
+  auto& eng = scene.game.eng();
   auto& layer = *scene.interfaces;
 
   scene.slider = kit::newSlideControl(eng, layer,
@@ -43,11 +43,11 @@ void createControls(Game& g) {
        .width = kButtonSize,
        .height = kButtonSize,
        .alpha = kButtonAlpha,
-       .onPress = [&g](const engine::TouchEvent& e) { return startThrust(g, e); },
+       .onPress = [&scene](const engine::TouchEvent& e) { startThrust(scene, e); },
        .onRelease =
-           [&g](const engine::TouchEvent& e) {
+           [&scene](const engine::TouchEvent& e) {
              // Thrust goes on while another finger, key or pad button still holds it.
-             return g.scene.thrustButton->held() || stopThrust(g, e);
+             if (!scene.thrustButton->held()) stopThrust(scene, e);
            }});
   scene.thrustButton->setTag("myName", "thrustButton");
 
@@ -60,13 +60,13 @@ void createControls(Game& g) {
        .width = kButtonSize,
        .height = kButtonSize,
        .alpha = kButtonAlpha,
-       .onPress = [&g](const engine::TouchEvent& e) { return startFiring(g, e); },
-       .onRelease = [&g](const engine::TouchEvent& e) { return stopFiring(g, e); }});
+       .onPress = [&scene](const engine::TouchEvent& e) { startFiring(scene, e); },
+       .onRelease = [&scene](const engine::TouchEvent& e) { stopFiring(scene, e); }});
   scene.fireButton->setTag("myName", "fireButton");
 }
 
-void createLivesCounter(Game& g) {
-  auto& scene = g.scene;
+void createLivesCounter(GameScene& scene) {
+  Game& g = scene.game;
   scene.livesCounter = kit::newIconCounter(g.eng(), *scene.interfaces,
                                            {.file = "images/ship.png",
                                             .x = 90,

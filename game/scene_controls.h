@@ -1,12 +1,12 @@
 #pragma once
 
 namespace game {
-class Game;
+class GameScene;
 
 // The steering slider and the thrust and fire buttons, in the `interfaces` layer.
-void createControls(Game& g);
+void createControls(GameScene& scene);
 // The row of ship icons showing the remaining lives, in the `interfaces` layer, set to the
 // starting lives.
-void createLivesCounter(Game& g);
+void createLivesCounter(GameScene& scene);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/content_frame.h"
 #include "game/device_controls.h"
 #include "game/game.h"
+#include "game/scene.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ constexpr double kButtonSize = 22;
 // Right of the score label, clear of the labels and the lives on the left.
 constexpr double kButtonX = kContentWidth - 18, kButtonY = 20;
 
-bool sceneUp(Game& g) { return g.scene.sceneGroup != nullptr; }
+bool sceneUp(Game& g) { return g.scene() != nullptr; }
 
 std::string hintText(Game& g) {
   auto& devices = g.eng().devices();
@@ -106,24 +107,20 @@ void togglePause(Game& g) {
     pauseGame(g);
 }
 
-void createPauseButton(Game& g) {
-  auto& eng = g.eng();
-  auto& p = g.pause;
-  p.button =
-      eng.addImage(*g.scene.interfaces, "images/interface/pause.png", kButtonSize, kButtonSize);
-  p.button->setTag("myName", "pauseButton");
-  p.button->x = kButtonX;
-  p.button->y = kButtonY;
-  p.button->addTouchListener([&g](engine::TouchEvent& e) {
-    if (e.phase == engine::TouchPhase::Began) pauseGame(g);
+void createPauseButton(GameScene& scene) {
+  auto& eng = scene.game.eng();
+  auto& button = scene.pauseButton;
+  button = eng.addImage(*scene.interfaces, "images/interface/pause.png", kButtonSize, kButtonSize);
+  button->setTag("myName", "pauseButton");
+  button->x = kButtonX;
+  button->y = kButtonY;
+  button->addTouchListener([&scene](engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Began) pauseGame(scene.game);
     return true;
   });
 }
 
-void leavePause(Game& g) {
-  endPause(g);
-  g.pause.button = nullptr;
-}
+void leavePause(Game& g) { endPause(g); }
 
 void watchInterruptions(Game& g) {
   if (g.pause.appListener) return;

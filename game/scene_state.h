@@ -8,15 +8,6 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/physics_world.h"
-#include "game/asteroid.h"
-#include "game/ship.h"
-#include "nlohmann/json.hpp"
-
-namespace kit {
-class IconCounter;
-class SlideControl;
-class PushButton;
-}  // namespace kit
 
 namespace game {
 
@@ -83,8 +74,9 @@ static_assert(!meet(thrustFilter, bulletFilter) && !meet(thrustFilter, meteorFil
 struct WrapField {
   std::shared_ptr<engine::Rect> rect;
   engine::ListenerId listener = 0;
-  // Removes the contact listener, then the field.
+  // Removes the contact listener, then the field; the field's end does it.
   void cleanup();
+  ~WrapField() { cleanup(); }
   // Whether a circle of the radius around (x, y) overlaps the field.
   bool reaches(double x, double y, double radius) const;
   // Moves an object that stands on or beyond an edge to the opposite edge, each axis apart.
@@ -94,31 +86,6 @@ struct WrapField {
   // across the edge it is heading away from (the opposite edge), or, when it heads in too
   // slowly to arrive, onto the edge it lies beyond.
   void bringIn(engine::DisplayObject& object, double vx, double vy, double radius) const;
-};
-
-// The state one game scene shares: layers, wrap field, ship, lives, rocks, labels, score
-// and the saved record.
-struct SceneState {
-  std::shared_ptr<engine::Group> sceneGroup, background, content, interfaces;
-  std::shared_ptr<WrapField> wrapField;
-  std::shared_ptr<Ship> ship;
-  std::shared_ptr<kit::IconCounter> livesCounter;
-  std::vector<std::shared_ptr<Asteroid>> asteroidSet;  // in the order the rocks joined
-  std::shared_ptr<engine::Text> scoreLabel, highScoreLabel;
-  nlohmann::json savedData;
-  std::optional<double> currentScore, highScore;
-  std::optional<double>
-      bestOnDisk;  // a higher best another game saved, taken up at the next screen
-  // The high score as the current game began, to tell a new best at its end.
-  double bestBeforeGame = 0;
-  engine::ScopedListener horizSnapListener, enterFrameListener;
-  // The controls and backdrops of the scene's interface (they go with `sceneGroup`).
-  std::shared_ptr<kit::SlideControl> slider;
-  std::shared_ptr<kit::PushButton> thrustButton, fireButton;
-  std::shared_ptr<engine::Image> starBackdrop, sceneBackdrop;
-  // The screen shake under way: its current move, and where the stage rests when it ends.
-  engine::ScopedTransition shakeMove;
-  std::optional<std::pair<double, double>> shakeHome;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/call_log.h"
 #include "engine/display_types.h"
 #include "game/game.h"
+#include "game/scene.h"
 
 namespace game {
 
@@ -31,6 +32,9 @@ void keepLargerBest(const std::optional<nlohmann::json>& onDisk, nlohmann::json&
   if (there > bestIn(table)) table[kHighScoreKey] = (*onDisk)[kHighScoreKey];
 }
 
+void recordScore(Game& g, double score);
+void saveRecord(Game& g);
+
 }  // namespace
 
 std::string scoreText(double score) {
@@ -43,71 +47,92 @@ std::string scoreText(double score) {
 }
 
 void loadSavedRecord(Game& g) {
-  auto& scene = g.scene;
+  auto& record = g.record;
   auto loaded = g.recordStore.load(kRecordFile);
   // A record that cannot be read counts as missing; the table store has already kept an
   // unreadable file aside. A readable table whose high score is not a usable number keeps its
   // other keys and starts the high score again from 0.
   if (loaded && loaded->is_object()) {
-    scene.savedData = std::move(*loaded);
+    record.savedData = std::move(*loaded);
   } else {
-    scene.savedData = nlohmann::json::object();
+    record.savedData = nlohmann::json::object();
   }
-  auto it = scene.savedData.find(kHighScoreKey);
-  if (it == scene.savedData.end() || !it->is_number() || !(it->get<double>() >= 0)) {
-    if (it != scene.savedData.end())
+  auto it = record.savedData.find(kHighScoreKey);
+  if (it == record.savedData.end() || !it->is_number() || !(it->get<double>() >= 0)) {
+    if (it != record.savedData.end())
       std::fprintf(stderr, "quarrox: %s holds no usable %s; starting from 0\n", kRecordFile,
                    kHighScoreKey);
-    scene.savedData[kHighScoreKey] = 0;
+    record.savedData[kHighScoreKey] = 0;
   }
   // A best reached earlier in this run whose save failed (or that had no folder to go to)
   // is kept: the high score never falls while the app runs.
-  double best = scene.savedData[kHighScoreKey].get<double>();
-  if (scene.highScore && *scene.highScore > best) {
-    best = *scene.highScore;
-    scene.savedData[kHighScoreKey] = best;
+  double best = record.savedData[kHighScoreKey].get<double>();
+  if (record.highScore && *record.highScore > best) {
+    best = *record.highScore;
+    record.savedData[kHighScoreKey] = best;
   }
-  scene.highScore = best;
+  record.highScore = best;
 }
 
 std::pair<double, double> getScores(const Game& g) {
-  return {g.scene.currentScore.value_or(0), g.scene.highScore.value_or(0)};
+  return {g.record.currentScore.value_or(0), g.record.highScore.value_or(0)};
 }
 
 void setScore(Game& g, double score) {
-  auto& scene = g.scene;
-  scene.currentScore = score;
-  if (!scene.highScore) scene.highScore = 0;
-  if (*scene.highScore < score) scene.highScore = score;
-  if (scene.scoreLabel) scene.scoreLabel->setText(scoreText(*scene.currentScore));
-  if (scene.highScoreLabel) scene.highScoreLabel->setText(scoreText(*scene.highScore));
-  if (!scene.savedData.is_object()) scene.savedData = nlohmann::json::object();
+  if (auto* open = g.scene()) return setScore(*open, score);
+  recordScore(g, score);
+  saveRecord(g);
+}
+
+void setScore(GameScene& open, double score) {
+  Game& g = open.game;
+  recordScore(g, score);
+  if (open.scoreLabel) open.scoreLabel->setText(scoreText(*g.record.currentScore));
+  if (open.highScoreLabel) open.highScoreLabel->setText(scoreText(*g.record.highScore));
+  saveRecord(g);
+}
+
+namespace {
+
+void recordScore(Game& g, double score) {
+  auto& record = g.record;
+  record.currentScore = score;
+  if (!record.highScore) record.highScore = 0;
+  if (*record.highScore < score) record.highScore = score;
+}
+
+void saveRecord(Game& g) {
+  auto& record = g.record;
+  if (!record.savedData.is_object()) record.savedData = nlohmann::json::object();
   // Whole scores are stored as integers so the record reads naturally.
-  double high = *scene.highScore;
+  double high = *record.highScore;
   if (high == std::floor(high) && std::fabs(high) < 9e15)
-    scene.savedData[kHighScoreKey] = static_cast<int64_t>(high);
+    record.savedData[kHighScoreKey] = static_cast<int64_t>(high);
   else
-    scene.savedData[kHighScoreKey] = high;
+    record.savedData[kHighScoreKey] = high;
   auto& eng = g.eng();
-  eng.calls().record(eng.now(), "save", {{"file", kRecordFile}, {"record", scene.savedData}});
+  eng.calls().record(eng.now(), "save", {{"file", kRecordFile}, {"record", record.savedData}});
   // Another game on the same folder may have saved a higher best meanwhile: the file keeps the
   // larger one, and this game takes it up at its next screen.
-  auto saved = g.records().save(kRecordFile, scene.savedData, keepLargerBest);
+  auto saved = g.records().save(kRecordFile, record.savedData, keepLargerBest);
   if (saved) {
     double stored = bestIn(*saved);
-    if (stored > *scene.highScore) scene.bestOnDisk = stored;
+    if (stored > *record.highScore) record.bestOnDisk = stored;
   }
 }
 
+}  // namespace
+
 void takeUpBestOnDisk(Game& g) {
-  auto& scene = g.scene;
-  if (!scene.bestOnDisk) return;
-  if (!scene.highScore || *scene.highScore < *scene.bestOnDisk) {
-    scene.highScore = *scene.bestOnDisk;
-    if (scene.savedData.is_object()) scene.savedData[kHighScoreKey] = *scene.bestOnDisk;
-    if (scene.highScoreLabel) scene.highScoreLabel->setText(scoreText(*scene.highScore));
+  auto& record = g.record;
+  if (!record.bestOnDisk) return;
+  if (!record.highScore || *record.highScore < *record.bestOnDisk) {
+    record.highScore = *record.bestOnDisk;
+    if (record.savedData.is_object()) record.savedData[kHighScoreKey] = *record.bestOnDisk;
+    if (auto* open = g.scene(); open && open->highScoreLabel)
+      open->highScoreLabel->setText(scoreText(*record.highScore));
   }
-  scene.bestOnDisk.reset();
+  record.bestOnDisk.reset();
 }
 
 }  // namespace game

@@ -29,7 +29,7 @@ constexpr Opener kOpeners[] = {
     {Screen::Menu, &mainMenu, "the main menu"},
     {Screen::Instructions, &instruction, "the instructions"},
     {Screen::Countdown, &runGame, "the countdown"},
-    {Screen::Scene, &openScene, "the game scene"},
+    {Screen::Scene, &displayGroup, "the game scene"},
     {Screen::Promotion, &loadAd, "the promotion"},
     {Screen::GameOver, &gameOverScreen, "the game-over screen"},
     {Screen::AdBreak, &showAdBreak, "the advert break"},
@@ -65,7 +65,10 @@ void ScreenFlow::open(Screen screen) {
   current_ = screen;
   g_.eng().statsSection(screenName(screen));
   takeUpBestOnDisk(g_);
-  if (auto make = kOpeners[static_cast<size_t>(screen)].open) open_ = make(g_);
+  if (auto make = kOpeners[static_cast<size_t>(screen)].open) {
+    open_ = make(g_);
+    open_->shown();
+  }
 }
 
 void ScreenFlow::moveOn(Screen from, Cause cause) {

@@ -77,6 +77,8 @@ constexpr Screen nextScreen(Screen from, Cause cause) {
 class ShownScreen {
  public:
   virtual ~ShownScreen() = default;
+  // Called once the flow has made this the open screen (after its constructor).
+  virtual void shown() {}
   ShownScreen(const ShownScreen&) = delete;
   ShownScreen& operator=(const ShownScreen&) = delete;
 

@@ -50,13 +50,13 @@ GameOverScreen::GameOverScreen(Game& g) : g_(g) {
   myButton6 = makeScreenButton(eng, *buttonGroup, kHomeButton,
                                [this](const engine::ButtonEvent& e) { homeButtonEvent1(e); });
   myButton7 = makeScreenButton(eng, *buttonGroup, kExitButton,
-                               [&g](const engine::ButtonEvent& e) { exitButtonEvent(g, e); });
+                               [this](const engine::ButtonEvent& e) { exitButtonEvent(g_, e); });
   addScorePanel();
 }
 
 void GameOverScreen::addScorePanel() {
   auto& eng = g_.eng();
-  const auto& record = g_.scene;
+  const auto& record = g_.record;
   const double score = record.currentScore.value_or(0);
   const double best = record.highScore.value_or(score);
   scorePanel = eng.addGroup(eng.stage());

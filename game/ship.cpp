@@ -1,21 +1,25 @@
 #include "game/ship.h"
 
-#include "game/channel_plan.h"
 #include "engine/audio.h"
 #include "engine/display_types.h"
 #include "engine/physics_world.h"
+#include "game/channel_plan.h"
 #include "game/game.h"
+#include "game/object_kind.h"
+#include "game/scene.h"
 #include "game/vector_math.h"
 
 namespace game {
 
-std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size) {
+std::shared_ptr<Ship> createShip(GameScene& scene, double x, double y, double size) {
+  Game& g = scene.game;
   auto& eng = g.eng();
-  auto& content = *g.scene.content;
+  auto& content = *scene.content;
   auto ship = std::make_shared<Ship>();
 
   auto image = eng.addImage(content, "images/ship.png", size, size);
   image->setTag("myName", "ship");
+  setKind(*image, ObjectKind::Ship);
   image->isVisible = true;
   image->x = x;
   image->y = y;
@@ -34,6 +38,7 @@ std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size) {
   double tailY = y + ship->tailOffset;
   auto flame = g.gameSprites.make(eng, content, "thrust");
   flame->setTag("myName", "thrust");
+  setKind(*flame, ObjectKind::Flame);
   flame->x = x;
   flame->y = tailY;
   eng.physics().addBody(flame, {.radius = 1,
@@ -56,18 +61,16 @@ std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size) {
   ship->rotateRate = 0;
   ship->thrustMagnitude = 0;
 
-  std::weak_ptr<Ship> weak = ship;
+  // The tick belongs to the ship, and the scene stops it when it ends.
+  Ship* s = ship.get();
   ship->mytimer = eng.timer().every(
-      kShipTickMs,
-      [&g, weak] {
-        if (auto s = weak.lock()) shipTick(g, *s);
-      },
-      0);
+      kShipTickMs, [&scene, s] { shipTick(scene, *s); }, 0);
   return ship;
 }
 
-void shipTick(Game& g, Ship& ship) {
+void shipTick(GameScene& scene, Ship& ship) {
   if (!ship.alive()) return;
+  Game& g = scene.game;
   auto& image = *ship.image;
   auto& audio = g.eng().audio();
   auto* flame = ship.thrust.get();
@@ -113,8 +116,8 @@ void keepFlameWithShip(Ship& ship) {
   if (flameBody->isActive() != shipBody->isActive()) flameBody->setActive(shipBody->isActive());
 }
 
-void onHorizSnap(Game& g, const engine::RuntimeEvent& event) {
-  auto& ship = g.scene.ship;
+void onHorizSnap(GameScene& scene, const engine::RuntimeEvent& event) {
+  auto& ship = scene.ship;
   if (!ship) return;
   std::string state = event.text("state");
   std::string direction = event.text("direction");
@@ -127,14 +130,12 @@ void onHorizSnap(Game& g, const engine::RuntimeEvent& event) {
     ship->rotateRate = 0;
 }
 
-bool startThrust(Game& g, const engine::TouchEvent&) {
-  if (g.scene.ship) g.scene.ship->setThrustMagnitude(kThrustForce);
-  return true;
+void startThrust(GameScene& scene, const engine::TouchEvent&) {
+  if (scene.ship) scene.ship->setThrustMagnitude(kThrustForce);
 }
 
-bool stopThrust(Game& g, const engine::TouchEvent&) {
-  if (g.scene.ship) g.scene.ship->setThrustMagnitude(0);
-  return true;
+void stopThrust(GameScene& scene, const engine::TouchEvent&) {
+  if (scene.ship) scene.ship->setThrustMagnitude(0);
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/physics_world.h"
 
 namespace game {
-class Game;
+class GameScene;
 
 // The player's ship: its image with a body, the welded thrust flame, and its own fields.
 struct Ship {
@@ -18,8 +18,8 @@ struct Ship {
   std::shared_ptr<engine::Joint> thrustJoint;
   double tailOffset = 0;        // from the ship's centre back to the flame's, along the tail
   engine::ScopedTimer mytimer;  // the repeating 16 ms tick, which stops with the ship
-  // Firing state.
-  std::optional<bool> firing;
+  // Firing state: true from an accepted press on the fire button until its release or a hit.
+  bool firing = false;
   // The next shot of the latest fire chain. Not owned: a second finger on the held fire
   // button starts a second chain beside the first, and a chain ends itself once the ship
   // stops firing or is gone.
@@ -35,17 +35,18 @@ inline constexpr double kThrustForce = 9;
 inline constexpr double kMaxRotateRate = 9;
 inline constexpr double kShipTickMs = 16;
 
-// Builds the ship centred on (x, y) in the scene's content layer and starts its tick.
-std::shared_ptr<Ship> createShip(Game& g, double x, double y, double size);
+// Builds the ship centred on (x, y) in the scene's content layer and starts its tick, which
+// the scene's end stops.
+std::shared_ptr<Ship> createShip(GameScene& scene, double x, double y, double size);
 // One tick of the ship: turn, thrust and the flame.
-void shipTick(Game& g, Ship& ship);
+void shipTick(GameScene& scene, Ship& ship);
 // Puts the flame on the ship's tail, turned and moving with it, its body switched on or off
 // with the ship's.
 void keepFlameWithShip(Ship& ship);
 // Listener of "myHorizSnapEvent": sets the ship's turn rate from the slider.
-void onHorizSnap(Game& g, const engine::RuntimeEvent& event);
-// The thrust button's press and release callbacks; both consume the touch.
-bool startThrust(Game& g, const engine::TouchEvent& event);
-bool stopThrust(Game& g, const engine::TouchEvent& event);
+void onHorizSnap(GameScene& scene, const engine::RuntimeEvent& event);
+// The thrust button's press and release.
+void startThrust(GameScene& scene, const engine::TouchEvent& event);
+void stopThrust(GameScene& scene, const engine::TouchEvent& event);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/spawns.h"
 
 #include "game/game.h"
+#include "game/scene.h"
 #include "game/targets.h"
 #include "game/waves.h"
 
@@ -21,7 +22,10 @@ constexpr Timetable kMeteors{31, 12028, 1000, 2000, &spawnMeteor};
 constexpr Timetable kEnergyBalls{45, 12015, 10, 2000, &spawnEnergyBall};
 constexpr Timetable kAsteroidWaves{120, 12000, 10, 2000, &spawnWaveOfThree};
 
-bool liveShip(Game& g) { return g.scene.ship && g.scene.ship->alive(); }
+bool liveShip(Game& g) {
+  auto* scene = g.scene();
+  return scene && scene->liveShip();
+}
 
 // One second of a timetable: counted only while the game's ship exists.
 void tick(Game& g, int& counter, const Timetable& table) {
@@ -53,9 +57,8 @@ void startSpawnTimers(Game& g) {
 
 void resetAsteroidSpawner(Game& g) { g.spawn.asteroidTicks = 0; }
 
-bool onEnterFrame(Game& g, const engine::FrameEvent&) {
-  if (g.scene.asteroidSet.size() < 3) spawnWaveOfFour(g);
-  return true;
+void onEnterFrame(GameScene& scene, const engine::FrameEvent&) {
+  if (scene.asteroidSet.size() < 3) spawnWaveOfFour(scene.game);
 }
 
 }  // namespace game

@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "game/channel_plan.h"
 #include "engine/audio.h"
 #include "engine/display_types.h"
 #include "engine/physics_world.h"
+#include "game/channel_plan.h"
 #include "game/game.h"
+#include "game/object_kind.h"
 #include "game/scene_state.h"
 #include "game/score.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 // What tells a meteor from an energy ball.
 struct TargetKind {
+  ObjectKind kind;
   const char* spriteKey;
   const char* myName;
   engine::CollisionFilter filter;
@@ -26,10 +28,11 @@ struct TargetKind {
   double points;
 };
 
-const TargetKind kMeteor{"meteors",           "meteor",    filters::meteorFilter,
+const TargetKind kMeteor{ObjectKind::Meteor,  "meteors",   "meteor", filters::meteorFilter,
                          Cue::MeteorCrossing, "explosion", 500};
-const TargetKind kEnergyBall{"energyBall",       "energyBall", filters::energyBallFilter,
-                             Cue::EnergyBallHum, "energyEx",   1000};
+const TargetKind kEnergyBall{
+    ObjectKind::EnergyBall, "energyBall", "energyBall", filters::energyBallFilter,
+    Cue::EnergyBallHum,     "energyEx",   1000};
 
 // The one handler a target carries; it holds its own id so that it can take itself off.
 struct TargetHandler {
@@ -62,7 +65,7 @@ void explode(Game& g, const TargetKind& kind, double x, double y) {
 
 bool onTargetCollision(Game& g, const std::shared_ptr<TargetHandler>& h,
                        const engine::CollisionEvent& e) {
-  if (e.phase != engine::ContactPhase::Began || !e.other || e.other->tag("myName") != "aBullet")
+  if (e.phase != engine::ContactPhase::Began || !e.other || kindOf(*e.other) != ObjectKind::Bullet)
     return true;
   auto target = h->target.lock();
   if (!target || !target->alive()) return true;
@@ -110,6 +113,7 @@ std::shared_ptr<engine::Sprite> makeTarget(Game& g, const TargetKind& kind,
   options.density = 1;
   eng.physics().addBody(sprite, options);
   sprite->setTag("myName", kind.myName);
+  setKind(*sprite, kind.kind);
   // Moved before any physics step has run, so the body starts on the crossing line.
   sprite->x = -100;
   sprite->y = g.rng.range(20, 250);
@@ -127,8 +131,8 @@ void installHandler(Game& g, const TargetKind& kind, const std::shared_ptr<engin
 }  // namespace
 
 bool isCrossingTarget(const engine::DisplayObject& obj) {
-  const std::string name = obj.tag("myName");
-  return name == kMeteor.myName || name == kEnergyBall.myName;
+  ObjectKind kind = kindOf(obj);
+  return kind == ObjectKind::Meteor || kind == ObjectKind::EnergyBall;
 }
 
 void spawnMeteor(Game& g) {

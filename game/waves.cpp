@@ -4,6 +4,7 @@
 #include "game/asteroid.h"
 #include "game/content_frame.h"
 #include "game/game.h"
+#include "game/scene.h"
 
 namespace game {
 
@@ -23,8 +24,6 @@ constexpr WaveRock kWaveRocks[] = {
     {false, 350, -20, -30},
 };
 
-bool sceneExists(Game& g) { return g.scene.sceneGroup && g.scene.sceneGroup->alive(); }
-
 void spawnWave(Game& g, int rocks) {
   g.rng.seed(g.eng().wallClockSeconds());
   int leftX = g.rng.range(-100, 150);
@@ -32,13 +31,13 @@ void spawnWave(Game& g, int rocks) {
   // A wave due between the last life and the next scene would leave its rocks drifting far
   // off a screen with no wrap field, yet counted in the next game's set: make none. It has
   // still reseeded and drawn, so the generator goes on exactly as after any other wave.
-  if (!sceneExists(g)) return;
+  auto* scene = g.scene();
+  if (!scene) return;
   for (int i = 0; i < rocks; ++i) {
     const WaveRock& r = kWaveRocks[i];
-    auto rock = createAsteroid(g, r.left ? leftX : rightX, kCentreY + r.dy, "large");
-    if (!rock) continue;
+    auto rock = createAsteroid(*scene, r.left ? leftX : rightX, kCentreY + r.dy);
     if (rock->sprite && rock->sprite->body()) rock->sprite->body()->setLinearVelocity(r.vx, r.vy);
-    g.scene.asteroidSet.push_back(rock);
+    scene->asteroidSet.push_back(rock);
   }
 }
 

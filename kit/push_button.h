@@ -13,7 +13,8 @@ class Engine;
 
 namespace kit {
 
-using PushCallback = std::function<bool(const engine::TouchEvent&)>;
+// A press or a release of the button; every touch the button takes is its own.
+using PushCallback = std::function<void(const engine::TouchEvent&)>;
 
 // A preset is just these options: the two images, the size, the centre and the opacity.
 struct PushButtonOptions {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "support/engine_driving.h"
+#include "support/temp_folder.h"
 #include "tests/support/engine_options.h"
 
 namespace {
@@ -257,6 +260,56 @@ TEST_F(AdsClientTest, NoServerOrARefusedConnectionShowsNothing) {
   ASSERT_TRUE(frameUntil([&] { return b->state() == AdvertState::None; }));
   EXPECT_EQ(down->viewOnScreen(), nullptr);
   EXPECT_EQ(none->viewOnScreen(), nullptr);
+}
+
+// Without a server the client serves the house adverts it was given, one per advert, in turn,
+// at once and without the network; a picture that cannot be read is named once and skipped,
+// and with none readable the advert is empty as before.
+TEST_F(AdsClientTest, WithoutAServerTheHouseAdvertsComeInTurnAndABrokenOneIsSkipped) {
+  test_support::TempFolder folder("quarrox_house_adverts");
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder.file(name), std::ios::binary) << bytes;
+    return folder.file(name);
+  };
+  const std::string good1 = write("one.png", adtest::makePng(96, 64));
+  const std::string broken = write("broken.png", "not a picture");
+  const std::string good2 = write("two.png", adtest::makePng(48, 32));
+  ads::AdsClient client(
+      eng_,
+      ads::AdsClientOptions{
+          .server = "",
+          .platform = "Linux",
+          .houseAdverts = {
+              {good1, kClick}, {broken, kClick}, {good2, ""}, {folder.file("gone.png"), ""}}});
+  client.start({{"Android", kId}});
+  ::testing::internal::CaptureStderr();
+  std::vector<std::string> clicks;
+  for (int i = 0; i < 3; ++i) {
+    auto advert = client.createFullScreenAdvert();
+    EXPECT_EQ(advert->state(), AdvertState::Loaded) << i;
+    client.show(advert);
+    ASSERT_EQ(advert->state(), AdvertState::Shown) << i;
+    ASSERT_NE(client.viewOnScreen(), nullptr);
+    clicks.push_back(client.viewOnScreen()->clickUrl());
+    tap(100, 200);  // opens the address where there is one
+    client.hide(advert);
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(clicks, (std::vector<std::string>{kClick, "", kClick}));
+  EXPECT_EQ(calls("openUrl"), 2u) << "a house advert without an address opens nothing";
+  EXPECT_EQ(calls("adsShown"), 3u);
+  EXPECT_EQ(offers_, 0) << "no request goes out";
+  // One line for each file that failed, the first time only.
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+  EXPECT_NE(err.find(broken), std::string::npos) << err;
+  EXPECT_NE(err.find("gone.png"), std::string::npos) << err;
+
+  ads::AdsClient none(
+      eng_, ads::AdsClientOptions{.server = "", .houseAdverts = {{folder.file("gone.png"), ""}}});
+  none.start({{"Android", kId}});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(none.createFullScreenAdvert()->state(), AdvertState::None);
+  ::testing::internal::GetCapturedStderr();
 }
 
 TEST_F(AdsClientTest, EachCreateIsANewAdvertAndANewRequest) {

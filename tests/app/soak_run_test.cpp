@@ -134,9 +134,9 @@ TEST_F(SoakChecksTest, FindALeftoverOfAnotherScreen) {
 
 TEST_F(SoakChecksTest, FindAFallingHighScoreAndADamagedRecord) {
   app::SoakChecks checks(g(), data.file("savedData.txt"));
-  g().scene.highScore = 500;
+  g().record.highScore = 500;
   EXPECT_EQ(checks.afterFrame(), "");
-  g().scene.highScore = 480;
+  g().record.highScore = 480;
   EXPECT_EQ(checks.afterFrame(), "the high score fell from 500 to 480");
 
   replay_test::writeFile(data.file("savedData.txt"), R"({"lastHighScore": 300})");

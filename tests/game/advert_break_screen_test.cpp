@@ -2,6 +2,7 @@
 // server (the build's default): its timing, its blink and where it leads.
 #include <cmath>
 
+#include "ads/advert_view.h"
 #include "engine/call_log.h"
 #include "engine/image_button.h"
 #include "game/advert_break.h"
@@ -85,15 +86,16 @@ TEST_F(AdvertBreakTest, PleaseWaitFadesInOver2sThenPulsesEvery300msUntil10s) {
   EXPECT_TRUE(countdownUp());
 
   // The advertising client: started, asked for an advert and to show it at the start, and
-  // to hide it at the end.
+  // to hide it at the end. Without a server its house advert is up at once.
   auto starts = eng().calls().named("adsStart");
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].args["id"], kAdvertId);
   EXPECT_EQ(callTimes("adsCreate"), std::vector<double>{tb});
   EXPECT_EQ(callTimes("adsShow"), std::vector<double>{tb});
   EXPECT_EQ(callTimes("adsHide"), std::vector<double>{tb + 10000});
-  EXPECT_TRUE(eng().calls().named("adsShown").empty());
+  EXPECT_EQ(callTimes("adsShown"), std::vector<double>{tb});
   EXPECT_FALSE(g().flow.shown<game::AdBreakScreen>()) << "the break, and its advert, are gone";
+  EXPECT_EQ(g().adsClient->viewOnScreen(), nullptr);
 }
 
 struct Leave {
@@ -139,6 +141,25 @@ TEST_F(AdvertBreakTest, EveryBreakStartsTheClientAgainHarmlesslyAndMakesANewAdve
   EXPECT_EQ(eng().calls().named("adsCreate").size(), 2u);
   eng().advance(10000);
   EXPECT_TRUE(countdownUp());
+}
+
+// No break is empty without an advert server: each shows the next of the game's own adverts,
+// over the please-wait screen; the full edition's leads to its store page.
+TEST_F(AdvertBreakTest, WithoutAServerEachBreakShowsTheNextHouseAdvert) {
+  std::vector<std::string> clicks;
+  for (int i = 0; i < 4; ++i) {
+    toGameOver();
+    leaveBy(g().flow.shown<game::GameOverScreen>()->myButton6);
+    ads::AdvertView* view = g().adsClient->viewOnScreen();
+    ASSERT_NE(view, nullptr) << i;
+    clicks.push_back(view->clickUrl());
+    eng().advance(10000);
+    EXPECT_EQ(g().adsClient->viewOnScreen(), nullptr);
+    ASSERT_TRUE(menuUp());
+  }
+  const std::string store =
+      "https://play.google.com/store/apps/details?id=" + g().settings.fullStoreId;
+  EXPECT_EQ(clicks, (std::vector<std::string>{store, "", "", store}));
 }
 
 TEST_F(AdvertBreakTest, AWrongAdvertIdentifierStillRunsTheWholeBreak) {

@@ -100,10 +100,10 @@ TEST_F(ShipHitTest, TheShakeEndsWhereTheStageStood) {
 TEST_F(ShipHitTest, AShakeStartedDuringAnotherStillEndsWithTheStageAtRest) {
   // Each hit's handler reads the stage's position and passes it on to its shake.
   auto& stage = eng().stage();
-  shakeScreen(*game, stage.x, stage.y);
+  game->shake.shakeScreen(stage.x, stage.y);
   advance(50);
   ASSERT_GT(stage.x, 0);
-  shakeScreen(*game, stage.x, stage.y);  // read in the middle of the first shake
+  game->shake.shakeScreen(stage.x, stage.y);  // read in the middle of the first shake
   double secondAt = eng().now();
   eng().runUntil(static_cast<engine::Micros>((secondAt + 199) * 1000));
   EXPECT_NE(stage.x, 0);  // the second shake is still moving
@@ -128,7 +128,7 @@ TEST_F(ShipHitTest, RespawnBoxEdgesCount) {
     SCOPED_TRACE(::testing::Message() << "rock at (" << c.x << ", " << c.y << ")");
     shipImage().isVisible = false;
     auto rock = addRock(c.x, c.y);
-    tryRespawnShip(*game, scene().ship);
+    tryRespawnShip(scene(), scene().ship);
     EXPECT_EQ(shipImage().isVisible, !c.blocks);
     // A blocked respawn tries again 200 ms later and succeeds once the rock has gone.
     rock->sprite->x = -600;
@@ -165,19 +165,18 @@ TEST_F(ShipHitTest, TheLastLifeTearsTheSceneDown) {
   auto image = scene().ship->image;
   auto group = scene().sceneGroup;
   auto refill = scene().enterFrameListener.get();
+  auto scoreLabel = scene().scoreLabel;
   auto rock = hitShip();
   EXPECT_EQ(lives(), 0);
   EXPECT_FALSE(image->isVisible);
   EXPECT_EQ(eng().calls().named("vibrate").size(), 1u);
   ASSERT_TRUE(scene().sceneGroup);
   advance(1);
-  EXPECT_FALSE(scene().sceneGroup);
+  EXPECT_FALSE(game->scene()) << "the scene is gone, with its ship, wrap field and rocks";
+  EXPECT_EQ(game->currentScreen(), Screen::Promotion);
   EXPECT_FALSE(group->alive());
-  EXPECT_FALSE(scene().ship);
-  EXPECT_FALSE(scene().wrapField);
   EXPECT_FALSE(image->alive());
   EXPECT_FALSE(rock->sprite->alive());
-  EXPECT_TRUE(scene().asteroidSet.empty());
   EXPECT_EQ(eng().runtime().listenerCount("myHorizSnapEvent"), 0u);
   EXPECT_FALSE(refill.cancel());               // already gone
   EXPECT_FALSE(heldShip->mytimer->pending());  // the teardown has ended the tick
@@ -185,8 +184,8 @@ TEST_F(ShipHitTest, TheLastLifeTearsTheSceneDown) {
   EXPECT_FALSE(heldShip->mytimer);
   // No respawn check follows, and the labels keep their last texts.
   advance(3000);
-  EXPECT_FALSE(scene().ship);
-  EXPECT_EQ(scene().scoreLabel->text(), "0");
+  EXPECT_FALSE(game->scene());
+  EXPECT_EQ(scoreLabel->text(), "0");
 }
 
 TEST_F(ShipHitTest, TwoRocksOnTheLastLifeEndTheGameOnce) {
@@ -198,10 +197,10 @@ TEST_F(ShipHitTest, TwoRocksOnTheLastLifeEndTheGameOnce) {
   EXPECT_EQ(eng().calls().named("vibrate").size(), 2u);
   size_t mark = eng().calls().size();
   advance(20);
-  EXPECT_FALSE(scene().sceneGroup);
+  EXPECT_FALSE(game->scene());
   EXPECT_EQ(countCalls("stop", 7, mark), 1u);  // one teardown
   // The next scene starts afresh.
-  displayGroup(*game, eng().stage());
+  game->flow.open(game::Screen::Scene);
   advance(50);
   ASSERT_TRUE(scene().sceneGroup);
   EXPECT_EQ(lives(), 3);
@@ -217,11 +216,10 @@ TEST_F(ShipHitTest, ARockShotAsTheLastLifeIsLostLeavesNoFragmentsBehindTheScene)
   ASSERT_EQ(lives(), 0);
   ASSERT_EQ(getScores(*game).first, 20);
   advance(20);
-  ASSERT_FALSE(scene().sceneGroup);
-  EXPECT_TRUE(scene().asteroidSet.empty());
+  ASSERT_FALSE(game->scene());
   for (auto& c : eng().stage().children()) EXPECT_NE(c->tag("myName"), "anAsteroid");
   // The next scene opens with its own four rocks only.
-  displayGroup(*game, eng().stage());
+  game->flow.open(game::Screen::Scene);
   EXPECT_EQ(scene().asteroidSet.size(), 4u);
 }
 

@@ -26,11 +26,14 @@ class AsteroidShotTest : public SceneTest {
 
 TEST_F(AsteroidShotTest, EachClassHasItsSpriteBodyAndTags) {
   struct Case {
+    RockSize size;
     const char* type;
     double frame;
-  } cases[] = {{"large", 100}, {"medium", 46}, {"small", 23}};
+  } cases[] = {{RockSize::Large, "large", 100},
+               {RockSize::Medium, "medium", 46},
+               {RockSize::Small, "small", 23}};
   for (const auto& c : cases) {
-    auto rock = createAsteroid(*game, 100, 100, c.type);
+    auto rock = createAsteroid(scene(), 100, 100, c.size);
     EXPECT_EQ(rock->myType, c.type);
     EXPECT_EQ(rock->sprite->tag("myType"), c.type);
     EXPECT_EQ(rock->sprite->tag("myName"), "anAsteroid");
@@ -38,13 +41,12 @@ TEST_F(AsteroidShotTest, EachClassHasItsSpriteBodyAndTags) {
     EXPECT_DOUBLE_EQ(rock->sprite->width(), c.frame);
     EXPECT_TRUE(rock->sprite->isPlaying());
     EXPECT_FALSE(rock->sprite->body()->isSensor());
-    double r = asteroidClass(c.type).size / 2 / engine::kPhysicsScale;
+    double r = asteroidClass(c.size).diameter / 2 / engine::kPhysicsScale;
     EXPECT_NEAR(rock->sprite->body()->mass(), engine::kPi * r * r, 1e-3);
     rock->cleanup();
     EXPECT_FALSE(rock->sprite->alive());
   }
-  EXPECT_EQ(createAsteroid(*game, 0, 0)->myType, "large");
-  EXPECT_EQ(createAsteroid(*game, 0, 0, "huge")->myType, "large");
+  EXPECT_EQ(createAsteroid(scene(), 0, 0)->myType, "large");
 }
 
 TEST_F(AsteroidShotTest, ALargeRockShotScoresAndSplitsIntoTwoMediumRocks) {
@@ -180,16 +182,18 @@ TEST_F(AsteroidShotTest, FragmentsBornOutsideTheFieldStayInPlayWhereverTheyFly) 
 
 TEST_F(AsteroidShotTest, PointsChannelsAndFragmentsByClass) {
   struct Case {
+    RockSize size;
     const char* type;
     int points, channel;
     size_t fragments;
     const char* fragmentType;
-  } cases[] = {
-      {"large", 20, 11, 2, "medium"}, {"medium", 50, 12, 2, "small"}, {"small", 100, 14, 0, ""}};
+  } cases[] = {{RockSize::Large, "large", 20, 11, 2, "medium"},
+               {RockSize::Medium, "medium", 50, 12, 2, "small"},
+               {RockSize::Small, "small", 100, 14, 0, ""}};
   int score = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    auto rock = addRock(100, 200, 0, 20, c.type);
+    auto rock = addRock(100, 200, 0, 20, c.size);
     nextFrame();
     size_t before = scene().asteroidSet.size();
     addBullet(rock->sprite->x, rock->sprite->y);

@@ -105,14 +105,14 @@ TEST_F(FiringTest, APressWhileHiddenFiresNothingButRestartsTheGuard) {
 TEST_F(FiringTest, TwoChainsEndWithOneRelease) {
   // A second press accepted while the first still holds: the older chain's next shot finds
   // firing false once the button is released.
-  startFiring(*game, touchAt(0));
+  startFiring(scene(), touchAt(0));
   advance(600);
   EXPECT_EQ(shots(), 2u);
   advance(100);
-  startFiring(*game, touchAt(700));  // 700 ms after the first accepted press
+  startFiring(scene(), touchAt(700));  // 700 ms after the first accepted press
   EXPECT_EQ(shots(), 3u);
   advance(100);
-  stopFiring(*game, touchAt(800));  // cancels the newer chain's timer only
+  stopFiring(scene(), touchAt(800));  // cancels the newer chain's timer only
   advance(2000);
   EXPECT_EQ(shots(), 3u);
 }
@@ -148,8 +148,8 @@ TEST_F(FiringTest, ABulletLeavesFromTheShipAlongItsNose) {
     SCOPED_TRACE(::testing::Message() << "rotation " << c.rotation);
     shipImage().rotation = c.rotation;
     shipImage().body()->setLinearVelocity(c.shipVx, c.shipVy);
-    startFiring(*game, touchAt(t));
-    stopFiring(*game, touchAt(t));
+    startFiring(scene(), touchAt(t));
+    stopFiring(scene(), touchAt(t));
     auto b = bullets();
     ASSERT_FALSE(b.empty());
     auto& bullet = *b.front();  // the newest stands at the back of the layer

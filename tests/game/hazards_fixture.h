@@ -30,7 +30,7 @@ class HazardsTest : public shell_test::ShellTest {
     ASSERT_TRUE(instructionsUp());
     tap(g().flow.shown<game::InstructionsScreen>()->myButton3);
     eng().advance(3500);
-    ASSERT_TRUE(g().scene.sceneGroup) << "no scene after the countdown";
+    ASSERT_TRUE(g().scene()->sceneGroup) << "no scene after the countdown";
   }
 
   // Start-up without the splash, into a game whose ship rocks pass through.
@@ -51,8 +51,8 @@ class HazardsTest : public shell_test::ShellTest {
   // Switches the ship's body off: rocks pass through it, so no life is lost however long the
   // test runs, while the ship still exists for the timetables.
   void shieldShip() {
-    ASSERT_TRUE(g().scene.ship && g().scene.ship->image->body());
-    g().scene.ship->image->body()->setActive(false);
+    ASSERT_TRUE(g().scene()->ship && g().scene()->ship->image->body());
+    g().scene()->ship->image->body()->setActive(false);
   }
 
   // Objects standing directly on the stage with the given "myName".

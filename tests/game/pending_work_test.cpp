@@ -32,16 +32,16 @@ class PendingWorkTest : public HazardsTest {
   // Ends the running game: by the last life lost on even rounds, by a direct teardown on odd
   // ones; then the promotion runs out and the game-over screen is up.
   void endGame(int round) {
-    ASSERT_TRUE(g().scene.ship);
+    ASSERT_TRUE(g().scene()->ship);
     if (round % 2 == 0) {
-      g().scene.livesCounter->set(1);
+      g().scene()->livesCounter->set(1);
       auto& stage = eng().stage();
-      game::shipHit(g(), stage.x, stage.y);
+      game::shipHit(*g().scene(), stage.x, stage.y);
       eng().advance(50);
     } else {
       game::destroyScene(g());
     }
-    ASSERT_FALSE(g().scene.sceneGroup);
+    ASSERT_FALSE(g().scene());
     eng().advance(10000);
     ASSERT_TRUE(gameOverUp());
   }
@@ -64,7 +64,7 @@ TEST_F(PendingWorkTest, EveryScreenAndTheSceneLeaveNothingPendingAfterManyRounds
     tap(g().flow.shown<game::MenuScreen>()->myButton);
     tap(g().flow.shown<game::InstructionsScreen>()->myButton3);
     eng().advance(3500);
-    ASSERT_TRUE(g().scene.ship);
+    ASSERT_TRUE(g().scene()->ship);
     playABit();
     endGame(round);
     eng().advance(round * 700.0);  // leave before, while and after the caption blinks
@@ -84,13 +84,31 @@ TEST_F(PendingWorkTest, TheScenesTeardownEndsTheShipsTickAndEverythingOfTheScene
   startAtMenu();
   enterGame();
   playABit();
-  auto ship = g().scene.ship;  // held on past the teardown
+  auto ship = g().scene()->ship;  // held on past the teardown
   ASSERT_TRUE(ship->mytimer->pending());
   game::destroyScene(g());
   EXPECT_FALSE(ship->mytimer->pending());
   eng().advance(1000);  // the last shots' lives and the removals run out
   // What is left is the promotion's: its end timer and its backdrop effect.
   EXPECT_EQ(pending(), (PendingWork{.timers = 3 + 1, .frameListeners = 1, .runtimeListeners = 1}));
+}
+
+// Each screen on its own, ended by the flow while its fades, blinks, effects, shots and sounds
+// are under way: what it started ends that moment, and it leaves nothing on the stage.
+TEST_F(PendingWorkTest, EachScreenEndsAllItStartedTheMomentTheFlowEndsIt) {
+  startAtMenu();
+  g().flow.open(game::Screen::None);
+  const PendingWork before = pending();
+  for (game::Screen screen : game::kScreens) {
+    SCOPED_TRACE(game::screenName(screen));
+    g().flow.open(screen);
+    eng().advance(1200);
+    if (screen == game::Screen::Scene) playABit();
+    ASSERT_FALSE(eng().stage().children().empty());
+    g().flow.open(game::Screen::None);
+    EXPECT_EQ(pending(), before);
+    EXPECT_TRUE(eng().stage().children().empty());
+  }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ class SceneTest : public ::testing::Test {
     g.sounds.load(g.eng().audio());
     if (!g.eng().physics().started()) g.eng().physics().start();
     loadSavedRecord(g);
-    displayGroup(g, g.eng().stage());
+    g.flow.open(game::Screen::Scene);
   }
 
   // The scene with its opening rocks parked out of the way, after its first frame.
@@ -62,10 +62,10 @@ class SceneTest : public ::testing::Test {
   }
 
   engine::Engine& eng() { return game->eng(); }
-  SceneState& scene() { return game->scene; }
-  Ship& ship() { return *game->scene.ship; }
-  engine::Image& shipImage() { return *game->scene.ship->image; }
-  int lives() { return game->scene.livesCounter->get(); }
+  GameScene& scene() { return *game->scene(); }
+  Ship& ship() { return *game->scene()->ship; }
+  engine::Image& shipImage() { return *game->scene()->ship->image; }
+  int lives() { return game->scene()->livesCounter->get(); }
 
   // Parks the opening rocks, still, far outside the field: they stay members of the set (so
   // no refill wave comes) but meet nothing.
@@ -81,8 +81,8 @@ class SceneTest : public ::testing::Test {
 
   // A rock of the class at (x, y) with a velocity, joined to the set as every maker does.
   std::shared_ptr<Asteroid> addRock(double x, double y, double vx = 0, double vy = 0,
-                                    const std::string& type = "large") {
-    auto rock = createAsteroid(*game, x, y, type);
+                                    RockSize size = RockSize::Large) {
+    auto rock = createAsteroid(scene(), x, y, size);
     rock->sprite->body()->setLinearVelocity(vx, vy);
     scene().asteroidSet.push_back(rock);
     return rock;

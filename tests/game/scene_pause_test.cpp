@@ -42,7 +42,7 @@ class ScenePauseTest : public SceneTest {
 TEST_F(ScenePauseTest, AMinutePausedLosesNoLifeFiresNoTimerMovesNothingAndGoesOnAfter321) {
   parkRocks();
   // A rock on its way to the ship: 40 units in 1 s of game time.
-  auto rock = addRock(shipImage().x - 80, shipImage().y, 40, 0, "small");
+  auto rock = addRock(shipImage().x - 80, shipImage().y, 40, 0, RockSize::Small);
   eng().devices().key(Key::Right, true);  // turning while it pauses
   advance(300);
   auto before = positions();
@@ -106,7 +106,7 @@ TEST_F(ScenePauseTest, EveryInterruptionPausesTheSceneAndTheGameWaitsForThePlaye
 
 TEST_F(ScenePauseTest, ThePauseButtonPausesAndTheOverlayTakesEveryTouch) {
   parkRocks();
-  auto& button = *game->pause.button;
+  auto& button = *scene().pauseButton;
   // In the top bar, clear of the score label and the lives.
   EXPECT_LT(button.y + button.height() / 2, 40);
   EXPECT_GT(button.x - button.width() / 2, scene().scoreLabel->x + scene().scoreLabel->width() / 2);

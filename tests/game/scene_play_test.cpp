@@ -31,7 +31,7 @@ class ScenePlayTest : public SceneTest {
   }
   // Drops rocks on the ship until the game ends, waiting for each respawn.
   void loseAllLives() {
-    while (scene().ship) {
+    while (game->scene()) {
       auto rock = addRock(shipImage().x, shipImage().y);
       nextFrame();
       advance(40);
@@ -56,8 +56,7 @@ TEST_F(ScenePlayTest, TwoGamesAndARestartKeepTheBestScore) {
   shootALargeRock(380, 60);
   EXPECT_EQ(scene().scoreLabel->text(), "40");
   loseAllLives();
-  EXPECT_FALSE(scene().sceneGroup);
-  EXPECT_TRUE(scene().asteroidSet.empty());
+  EXPECT_FALSE(game->scene());
   EXPECT_EQ(record()["lastHighScore"], 40);
 
   // Promotion (10 s), game-over screen, play again, advert break (10 s), countdown.

@@ -70,23 +70,23 @@ TEST_F(SceneWrapTest, OpeningRocksAndGravity) {
   fresh.gameSprites.createSpriteStuff();
   fresh.eng().physics().start();
   loadSavedRecord(fresh);
-  displayGroup(fresh, fresh.eng().stage());
+  fresh.flow.open(game::Screen::Scene);
   const double expected[4][4] = {
       {320, 160, 30, -35}, {160, 160, -35, -25}, {320, 240, 15, 45}, {160, 240, -45, 10}};
-  ASSERT_EQ(fresh.scene.asteroidSet.size(), 4u);
+  ASSERT_EQ(fresh.scene()->asteroidSet.size(), 4u);
   for (int i = 0; i < 4; ++i) {
-    auto& s = *fresh.scene.asteroidSet[i]->sprite;
+    auto& s = *fresh.scene()->asteroidSet[i]->sprite;
     auto [vx, vy] = s.body()->velocity();
     EXPECT_DOUBLE_EQ(s.x, expected[i][0]);
     EXPECT_DOUBLE_EQ(s.y, expected[i][1]);
     EXPECT_NEAR(vx, expected[i][2], 1e-4);
     EXPECT_NEAR(vy, expected[i][3], 1e-4);
-    EXPECT_EQ(fresh.scene.asteroidSet[i]->myType, "large");
+    EXPECT_EQ(fresh.scene()->asteroidSet[i]->myType, "large");
   }
   auto [gx, gy] = fresh.eng().physics().gravity();
   EXPECT_EQ(gx, 0);
   EXPECT_EQ(gy, 0);
-  EXPECT_EQ(fresh.scene.livesCounter->get(), 3);
+  EXPECT_EQ(fresh.scene()->livesCounter->get(), 3);
 }
 
 struct WrapCase {

@@ -22,7 +22,7 @@ class ScoreRecordTest : public SceneTest {
   void endGame() { destroyScene(*game); }
   void newScene() {
     loadSavedRecord(*game);
-    displayGroup(*game, eng().stage());
+    game->flow.open(game::Screen::Scene);
   }
 };
 
@@ -30,9 +30,9 @@ TEST_F(ScoreRecordTest, FirstRunStartsAtZeroAndWritesTheRecordWithTheScene) {
   game->gameSprites.createSpriteStuff();
   eng().physics().start();
   loadSavedRecord(*game);
-  EXPECT_EQ(game->scene.highScore, 0);
+  EXPECT_EQ(game->record.highScore, 0);
   EXPECT_FALSE(std::filesystem::exists(dataDir / "savedData.txt"));  // not written yet
-  displayGroup(*game, eng().stage());
+  game->flow.open(game::Screen::Scene);
   EXPECT_EQ(scene().scoreLabel->text(), "0");
   EXPECT_EQ(scene().highScoreLabel->text(), "0");
   EXPECT_EQ(fileRecord(), (nlohmann::json{{"lastHighScore", 0}}));
@@ -50,7 +50,7 @@ TEST_F(ScoreRecordTest, TheHighScoreFollowsOnceItIsPassedAndIsSavedAtEveryGain) 
   EXPECT_EQ(fileRecord()["lastHighScore"], 20);
   addPoints(1000);
   EXPECT_EQ(getScores(*game), (std::pair<double, double>{1020, 1020}));
-  EXPECT_EQ(game->scene.currentScore, 1020);
+  EXPECT_EQ(game->record.currentScore, 1020);
   EXPECT_EQ(fileRecord()["lastHighScore"], 1020);
   EXPECT_EQ(eng().calls().named("save").size(), 3u);
 }
@@ -77,7 +77,7 @@ TEST_F(ScoreRecordTest, TwoGamesAndARestartOfTheApp) {
   // A new run of the app on the same data folder.
   game = makeGame();
   buildScene();
-  EXPECT_EQ(game->scene.highScore, 1500);
+  EXPECT_EQ(game->record.highScore, 1500);
   EXPECT_EQ(scene().scoreLabel->text(), "0");
   EXPECT_EQ(scene().highScoreLabel->text(), "1500");
   addPoints(1600);
@@ -109,8 +109,8 @@ TEST_F(ScoreRecordTest, ARecordWithAnUnusableHighScoreStartsFromZero) {
     }
     game = makeGame();
     loadSavedRecord(*game);
-    EXPECT_EQ(game->scene.highScore, 0);
-    EXPECT_EQ(game->scene.savedData["lastHighScore"], 0);
+    EXPECT_EQ(game->record.highScore, 0);
+    EXPECT_EQ(game->record.savedData["lastHighScore"], 0);
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(ScoreRecordTest, ABestThatCouldNotBeSavedStaysForTheNextGameOfTheRun) {
     addPoints(200);  // 500, not saved
     endGame();
     newScene();
-    EXPECT_EQ(game->scene.highScore, 500);
+    EXPECT_EQ(game->record.highScore, 500);
     EXPECT_EQ(scene().highScoreLabel->text(), "500");
     EXPECT_EQ(scene().scoreLabel->text(), "0");
     std::filesystem::create_directories(dataDir);
@@ -186,7 +186,7 @@ TEST_F(ScoreRecordTest, SavesThatKeepFailingAreReportedOncePerRun) {
   std::filesystem::remove(dataDir / "savedData.txt");
   std::filesystem::create_directory(dataDir / "savedData.txt");
   EXPECT_EQ(linesFrom(3), 1);
-  EXPECT_EQ(game->scene.highScore, 460);
+  EXPECT_EQ(game->record.highScore, 460);
 }
 
 // Two games on one data folder: the one with the lower best saves last, yet the file keeps the
@@ -203,7 +203,7 @@ TEST_F(ScoreRecordTest, TwoGamesOnOneFolderKeepTheLargerBest) {
   EXPECT_EQ(scene().highScoreLabel->text(), "500");  // the scene shows its own until it ends
   endGame();                                         // on to the promotion
   EXPECT_EQ(game->currentScreen(), Screen::Promotion);
-  EXPECT_EQ(game->scene.highScore, 900);
+  EXPECT_EQ(game->record.highScore, 900);
   addPoints(0);
   EXPECT_EQ(fileRecord()["lastHighScore"], 900);
 }

@@ -186,7 +186,7 @@ class ShellTest : public ::testing::Test {
   // Ends the game as the last life lost would: the scene's teardown and its promotion when
   // a scene was built, and the game-over screen in any case.
   void endGameToGameOver() {
-    if (g().scene.sceneGroup) {
+    if (g().scene()) {
       game::destroyScene(g());
       eng().advance(10000);
     }

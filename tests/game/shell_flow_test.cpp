@@ -30,8 +30,8 @@ TEST_F(HazardsTest, TheCurrentScreenFollowsEveryStepOfTheFlow) {
 
   for (bool home : {false, true}) {
     SCOPED_TRACE(home ? "home" : "play again");
-    game.scene.livesCounter->set(1);
-    game::shipHit(game, eng().stage().x, eng().stage().y);
+    game.scene()->livesCounter->set(1);
+    game::shipHit(*game.scene(), eng().stage().x, eng().stage().y);
     eng().advance(50);
     EXPECT_EQ(game.currentScreen(), Screen::Promotion);
     eng().advance(10000);

@@ -84,10 +84,10 @@ TEST_F(GameOverTest, ShowsTheScoreOfTheGameJustPlayedAndWhetherItIsANewBest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bestBefore << " then " << c.score);
     startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
-    g().scene.highScore = c.bestBefore;
+    g().record.highScore = c.bestBefore;
     menuToCountdown();
     eng().advance(3500);
-    ASSERT_TRUE(g().scene.sceneGroup);
+    ASSERT_TRUE(g().scene()->sceneGroup);
     game::setScore(g(), c.score);
     endGameToGameOver();
     ASSERT_TRUE(gameOverUp());

@@ -30,7 +30,7 @@ TEST_F(ShellKeysTest, ReturnPressesEachScreensMainButtonAndShowsItPressed) {
   press(Key::Return);
   EXPECT_TRUE(countdownUp());
   eng().advance(4000);
-  ASSERT_TRUE(game.scene.sceneGroup);
+  ASSERT_TRUE(game.scene()->sceneGroup);
   endGameToGameOver();
   ASSERT_TRUE(gameOverUp());
   eng().devices().padConnected(true);
@@ -48,12 +48,12 @@ TEST_F(ShellKeysTest, KeysHeldThroughTheCountdownTakeHoldWhenTheSceneOpens) {
   eng().devices().key(Key::Right, true);  // held before there is anything to press
   eng().devices().key(Key::Up, true);
   eng().advance(4000);
-  ASSERT_TRUE(game.scene.sceneGroup);
-  EXPECT_DOUBLE_EQ(game.scene.slider->knobOffset(), 43);
-  EXPECT_TRUE(game.scene.thrustButton->held());
-  EXPECT_FALSE(game.scene.fireButton->held());
+  ASSERT_TRUE(game.scene()->sceneGroup);
+  EXPECT_DOUBLE_EQ(game.scene()->slider->knobOffset(), 43);
+  EXPECT_TRUE(game.scene()->thrustButton->held());
+  EXPECT_FALSE(game.scene()->fireButton->held());
   eng().devices().key(Key::Up, false);
-  EXPECT_FALSE(game.scene.thrustButton->held());
+  EXPECT_FALSE(game.scene()->thrustButton->held());
 }
 
 TEST_F(ShellKeysTest, MFlipsTheMusicToggleWhereItIsOnScreen) {

@@ -64,7 +64,7 @@ TEST_F(ShipFlameTest, StaysWithTheShipThroughAHitAndComesBackWithIt) {
   shipImage().rotation = 90;
   pressThrust();
   advance(800);  // moving right at speed
-  shipHit(*game, 0, 0);
+  shipHit(scene(), 0, 0);
   releaseThrust();
   advance(100);  // the ship has been put back at the centre, its body switched off
   ASSERT_FALSE(shipImage().body()->isActive());

@@ -45,7 +45,7 @@ TEST_F(ShipSteeringTest, ShipAndFlameAreBuiltAsTheShipNeedsThem) {
   EXPECT_EQ(s.rotateRate, 0);
   EXPECT_EQ(s.thrustMagnitude, 0);
   EXPECT_TRUE(s.mytimer->pending());
-  EXPECT_FALSE(s.firing.has_value());
+  EXPECT_FALSE(s.firing);
   EXPECT_FALSE(s.lastFireTime.has_value());
 }
 

@@ -74,7 +74,7 @@ class SoundCuesTest : public ::testing::Test {
 
   game::Game& g() { return *game_; }
   engine::Engine& eng() { return game_->eng(); }
-  game::SceneState& scene() { return game_->scene; }
+  game::GameScene& scene() { return *game_->scene(); }
 
   void tap(const std::shared_ptr<engine::ImageButton>& b) {
     ASSERT_TRUE(b && b->alive());
@@ -102,9 +102,9 @@ class SoundCuesTest : public ::testing::Test {
 
   // Rocks dropped on the ship, each moved off the centre after the hit, until the game ends.
   void loseAllLives() {
-    for (int guard = 0; scene().ship && guard < 10; ++guard) {
+    for (int guard = 0; g().scene() && guard < 10; ++guard) {
       auto& ship = *scene().ship->image;
-      auto rock = game::createAsteroid(g(), ship.x, ship.y, "large");
+      auto rock = game::createAsteroid(scene(), ship.x, ship.y);
       scene().asteroidSet.push_back(rock);
       nextFrame();
       eng().advance(40);
@@ -112,7 +112,7 @@ class SoundCuesTest : public ::testing::Test {
       rock->sprite->y = 60;
       eng().advance(2100);
     }
-    ASSERT_FALSE(scene().ship) << "the game did not end";
+    ASSERT_FALSE(g().scene()) << "the game did not end";
   }
 
   // Two games through every screen, with every kind of cue asked for at least once.
@@ -132,8 +132,8 @@ class SoundCuesTest : public ::testing::Test {
     shieldShip(true);
     hold(370, 280, 2, 400);  // thrust
     hold(440, 280, 5, 700);  // two shots
-    for (const char* type : {"large", "medium", "small"}) {
-      auto rock = game::createAsteroid(g(), 100, 250, type);
+    for (auto size : {game::RockSize::Large, game::RockSize::Medium, game::RockSize::Small}) {
+      auto rock = game::createAsteroid(scene(), 100, 250, size);
       scene().asteroidSet.push_back(rock);
       nextFrame();
       shootAt(100, 250);

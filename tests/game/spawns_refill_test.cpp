@@ -13,7 +13,7 @@ class SpawnRefillTest : public HazardsTest {
     HazardsTest::SetUp();
     startShieldedGame();
   }
-  std::vector<std::shared_ptr<game::Asteroid>>& rocks() { return g().scene.asteroidSet; }
+  std::vector<std::shared_ptr<game::Asteroid>>& rocks() { return g().scene()->asteroidSet; }
   void dropOneRock() {
     rocks().back()->cleanup();
     rocks().pop_back();
@@ -99,9 +99,8 @@ TEST_F(SpawnRefillTest, NoRefillAfterTheTeardown) {
   game::destroyScene(g());
   nextFrame();
   nextFrame();
-  EXPECT_TRUE(rocks().empty());
+  EXPECT_FALSE(g().scene());
   game::spawnWaveOfFour(g());  // no scene: nothing
-  EXPECT_TRUE(rocks().empty());
   EXPECT_TRUE(onStage("anAsteroid").empty());
 }
 
@@ -112,7 +111,7 @@ TEST_F(SpawnRefillTest, AWaveWithNoSceneStillReseedsAndDrawsItsX) {
   eng().advance(1500);
   g().rng.seed(12345);
   game::spawnWaveOfThree(g());
-  EXPECT_TRUE(rocks().empty());
+  EXPECT_TRUE(onStage("anAsteroid").empty());
 
   game::Random expected;
   expected.seed(eng().wallClockSeconds());

@@ -26,7 +26,7 @@ class SpawnTimetableTest : public HazardsTest {
     eng().advance(10000);
     ASSERT_TRUE(countdownUp());
     eng().advance(3500);
-    ASSERT_TRUE(g().scene.sceneGroup);
+    ASSERT_TRUE(g().scene()->sceneGroup);
   }
 };
 
@@ -60,13 +60,13 @@ TEST_F(SpawnTimetableTest, FirstGameBringsMeteorEnergyBallAndWaveAtTheirCountedS
   EXPECT_EQ(onStage("energyBall").size(), 1u);
 
   // Counted second 120: a wave of three large rocks, 10 to 2000 ms later, whatever the field.
-  ASSERT_EQ(g().scene.asteroidSet.size(), 4u);
+  ASSERT_EQ(g().scene()->asteroidSet.size(), 4u);
   runTo(t1 + 119009);
   EXPECT_EQ(spawn().asteroidTicks, 120);
-  EXPECT_EQ(g().scene.asteroidSet.size(), 4u);
+  EXPECT_EQ(g().scene()->asteroidSet.size(), 4u);
   runTo(t1 + 121000);
-  ASSERT_EQ(g().scene.asteroidSet.size(), 7u);
-  for (size_t i = 4; i < 7; ++i) EXPECT_EQ(g().scene.asteroidSet[i]->myType, "large");
+  ASSERT_EQ(g().scene()->asteroidSet.size(), 7u);
+  for (size_t i = 4; i < 7; ++i) EXPECT_EQ(g().scene()->asteroidSet[i]->myType, "large");
 }
 
 TEST_F(SpawnTimetableTest, MeteorAndEnergyBallCountsCarryOverWhileTheWaveCountStartsAgain) {
@@ -106,7 +106,7 @@ TEST_F(SpawnTimetableTest, MeteorAndEnergyBallCountsCarryOverWhileTheWaveCountSt
   EXPECT_EQ(spawn().asteroidTicks, 119);
   runTo(t2 + 121000);
   EXPECT_EQ(spawn().asteroidTicks, 122);
-  EXPECT_EQ(g().scene.asteroidSet.size(), 7u);
+  EXPECT_EQ(g().scene()->asteroidSet.size(), 7u);
 }
 
 TEST_F(SpawnTimetableTest, WaveDueAfterTheLastLifeMakesNoRocks) {
@@ -118,12 +118,12 @@ TEST_F(SpawnTimetableTest, WaveDueAfterTheLastLifeMakesNoRocks) {
   eng().advance(5);
   game::destroyScene(g());
   eng().advance(2500);
-  EXPECT_TRUE(g().scene.asteroidSet.empty());
+  EXPECT_FALSE(g().scene());
   EXPECT_TRUE(onStage("anAsteroid").empty());
 
   eng().advance(7500);  // the rest of the promotion
   playAgain();
-  EXPECT_EQ(g().scene.asteroidSet.size(), 4u);  // the opening rocks and nothing else
+  EXPECT_EQ(g().scene()->asteroidSet.size(), 4u);  // the opening rocks and nothing else
   EXPECT_EQ(onStage("anAsteroid").size(), 4u);
 }
 
@@ -146,7 +146,7 @@ TEST_F(SpawnTimetableTest, NothingIsScheduledBeyondATimetablesLastCount) {
   for (const auto& c : kLastCounts) {
     SCOPED_TRACE(c.name);
     auto spawned = [&] {
-      return c.channel ? playTimes(c.channel).size() : g().scene.asteroidSet.size();
+      return c.channel ? playTimes(c.channel).size() : g().scene()->asteroidSet.size();
     };
     const size_t before = spawned();
     double tick = nextGridTick(eng().now());

@@ -88,8 +88,8 @@ TEST_P(TargetHitTest, ContactsThatAreNotABulletBeginningDoNothing) {
   ASSERT_TRUE(t);
   const double before = score();
   auto bullet = addBullet(-300, -300);
-  auto field = g().scene.wrapField->rect;
-  auto rock = g().scene.asteroidSet.front()->sprite;
+  auto field = g().scene()->wrapField->rect;
+  auto rock = g().scene()->asteroidSet.front()->sprite;
   t->dispatchCollision({engine::ContactPhase::Ended, t.get(), bullet.get(), t, bullet});
   t->dispatchCollision({engine::ContactPhase::Began, t.get(), field.get(), t, field});
   t->dispatchCollision({engine::ContactPhase::Ended, t.get(), field.get(), t, field});

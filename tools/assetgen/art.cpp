@@ -3,6 +3,7 @@
 #include "tools/assetgen/bonus_art.h"
 #include "tools/assetgen/button_art.h"
 #include "tools/assetgen/explosion_art.h"
+#include "tools/assetgen/house_art.h"
 #include "tools/assetgen/icon_art.h"
 #include "tools/assetgen/pause_art.h"
 #include "tools/assetgen/rock_art.h"
@@ -29,6 +30,7 @@ void addAllArt(JobList& jobs, const Fonts& fonts) {
   addInstructionArt(jobs, fonts);
   addPromotionArt(jobs, fonts);
   addIconArt(jobs);
+  addHouseAdvertArt(jobs, fonts);
 }
 
 }  // namespace assetgen

@@ -119,7 +119,7 @@ void drawGameSky(Canvas& c, double s, const Fonts& fonts) {
   paintNebula(c, s, {502, hex(0x8A3FB8), hex(0x2A0E40), 0.4, 0.55, 140, 3.0, 1.0});
   drawStarField(cr, W, H, {503, 5, 1.0, 0.8, 2});
   vignette(cr, W, H, 0.45);
-  TextStyle caption{fonts.bold(), 7.5, 1.6};
+  TextStyle caption{fonts.bold(), 9, 1.6};
   for (auto [word, x] : {std::pair{"BEST", 240.0}, std::pair{"SCORE", 380.0}}) {
     textPath(cr, caption, word, kBandX + x, kBandY + 6.5);
     setColor(cr, hex(0x000000), 0.55);

@@ -93,7 +93,7 @@ void drawInstructions(Canvas& c, double s, const Fonts& fonts) {
 
   TextStyle head{fonts.bold(), 11, 3};
   TextStyle digits{fonts.bold(), 14, 1};
-  TextStyle caption{fonts.regular(), 8, 0.9};
+  TextStyle caption{fonts.regular(), 9, 0.9};
   // Points in the narrower face whose zero is a plain zero; the rocks' three values a size
   // smaller, so the row "50 100 1000" keeps about two digits of room between its numbers.
   TextStyle points{fonts.digits(), 16, 0.5};
