@@ -88,7 +88,7 @@ TEST_F(ShellInterruptionsTest, ASceneOpenedWhileInterruptedOrAfterAClockGapWaits
     eng().advance(3000);
     eng().reportApp(in.start);
     eng().advance(600);
-    ASSERT_TRUE(g().scene.sceneGroup);
+    ASSERT_TRUE(g().scene());
     EXPECT_TRUE(g().pause.overlay);
     EXPECT_TRUE(eng().paused());
     eng().reportApp(in.end);
@@ -97,15 +97,15 @@ TEST_F(ShellInterruptionsTest, ASceneOpenedWhileInterruptedOrAfterAClockGapWaits
   startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
   menuToCountdown();
   eng().advance(4000);
-  ASSERT_TRUE(g().scene.sceneGroup);
+  ASSERT_TRUE(g().scene());
   ASSERT_FALSE(eng().paused());
-  int lives = g().scene.livesCounter->get();
+  int lives = g().scene()->livesCounter->get();
   double before = eng().now();
   eng().reportApp(AppEvent::ClockGap);
   EXPECT_TRUE(g().pause.overlay);
   eng().advance(60000);
   EXPECT_DOUBLE_EQ(eng().now(), before);
-  EXPECT_EQ(g().scene.livesCounter->get(), lives);
+  EXPECT_EQ(g().scene()->livesCounter->get(), lives);
 }
 
 }  // namespace
