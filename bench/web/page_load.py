@@ -101,7 +101,8 @@ async def load_once(site, out, net_name, encodings, shots):
             page = await prepare(ws)
             await page.call("Network.emulateNetworkConditions", offline=False, latency=latency,
                             downloadThroughput=bps / 8, uploadThroughput=bps / 8 / 2)
-            await page.eval("""(() => { window.__long = []; try { new PerformanceObserver(l => {
+            await page.call("Page.addScriptToEvaluateOnNewDocument", source="""(() => {
+                window.__long = []; try { new PerformanceObserver(l => {
                 for (const e of l.getEntries()) window.__long.push(e.duration); })
                 .observe({type: 'longtask', buffered: true}); } catch (e) {} })()""")
             await page.call("Page.navigate", url=f"http://127.0.0.1:{server.port}/index.html")
@@ -118,7 +119,9 @@ async def load_once(site, out, net_name, encodings, shots):
             splash_ms = await page.eval("performance.now()")
             await page.wait_for("the menu", lambda: bp.menu_up(page), timeout=240)
             menu_ms = await page.eval("performance.now()")
-            menu_epoch = await page.eval("performance.timeOrigin + performance.now()")
+            # The page's own moment of the menu (the later downloads start right after it).
+            menu_epoch = await page.eval("performance.timeOrigin + (window.quarrox && quarrox.menuShownMs"
+                                         " && quarrox.menuShownMs() || performance.now())")
             await shooter
             later = await page.eval("window.quarrox && quarrox.later ? quarrox.later().length : 0")
             if later:
