@@ -528,7 +528,10 @@ async def run_checks(page, url, out, report, server):
     await page.wait_for("the menu offline", lambda: menu_up(page))
     report["offline"] = {"controlledBeforeGoingOffline": controlled, "menuShown": True}
 
-    # Portrait: the game asks for the phone to be turned.
+    # Portrait, in a game: the page asks for the phone to be turned and the game waits under it.
+    await page.wait_for("the canvas after going offline", lambda: page.eval(
+        f"document.getElementById('canvas').width > 0"))
+    snap = await into_game(page, out, shots=False)
     await set_phone(page, VIEW_H, VIEW_W, PLAY_DPR, landscape=False)
     hint_shown = "getComputedStyle(document.getElementById('rotate')).display === 'flex'"
     with contextlib.suppress(Failure):
@@ -549,10 +552,18 @@ async def run_checks(page, url, out, report, server):
     if b["t"] - a["t"] > 50:
         raise Failure(f"the game ran on for {b['t'] - a['t']:.0f} ms under the portrait hint")
 
-    # To the end of a game, the exit prompt, Exit: the page's closing screen, and back again.
+    # Back in landscape the game waits paused; a tap goes on. Then to the end of the game, the
+    # exit prompt, Exit: the page's closing screen, and back again.
     await page.wait_for("the canvas to be landscape again", lambda: page.eval(
         f"document.getElementById('canvas').width === {VIEW_W * PLAY_DPR}"))
-    snap = await into_game(page, out, shots=False)
+    await page.wait_for("the pause screen after portrait",
+                        lambda: page_has(page, None, name="pauseOverlay"))
+    await page.tap(CONTENT_W / 2, CONTENT_H / 2)
+
+    async def going_on():
+        return (await page.snapshot())["t"] > b["t"] + 100
+    await page.wait_for("the game to go on after portrait", going_on)
+    snap = await page.snapshot()
     await page.finger_down(2, *find(snap, name="thrustButton"))
     await page.finger_down(1, find(snap, name="slider")[0] + 40, find(snap, name="slider")[1])
     over = await page.wait_for("the game over screen", lambda: page_has(page, "images/exit-buttons.png"),
