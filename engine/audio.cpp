@@ -33,9 +33,33 @@ AudioHandle Audio::loadSound(const std::string& file) {
 }
 
 AudioHandle Audio::loadStream(const std::string& file) {
+  if (engine_.lateFiles().pending(file)) {
+    AudioHandle& h = waiting_[file];
+    if (!h) h = AudioClip::waitingStream(engine_.assetPath(file));
+    names_[h.get()] = file;
+    return h;
+  }
   auto h = mixer_.loadStream(engine_.assetPath(file));
   if (h) names_[h.get()] = file;
   return h;
+}
+
+void Audio::fileArrived(const std::string& file) {
+  auto it = waiting_.find(file);
+  if (it == waiting_.end()) return;
+  AudioHandle waiting = it->second;
+  waiting_.erase(it);
+  AudioHandle real = mixer_.loadStream(waiting->path());
+  if (!real) return;  // one line printed; what was asked for stays silent
+  names_[real.get()] = file;
+  arrived_[waiting] = real;
+  sync();
+  mixer_.replaceWaiting(waiting, real);
+}
+
+const AudioHandle& Audio::current(const AudioHandle& clip) const {
+  auto it = clip ? arrived_.find(clip) : arrived_.end();
+  return it == arrived_.end() ? clip : it->second;
 }
 
 std::string Audio::nameOf(const AudioHandle& clip) const {
@@ -46,7 +70,7 @@ std::string Audio::nameOf(const AudioHandle& clip) const {
 
 bool Audio::play(const AudioHandle& clip, int channel, int loops, int fadeInMs) {
   sync();
-  bool ok = mixer_.play(clip, channel, loops, fadeInMs);
+  bool ok = mixer_.play(current(clip), channel, loops, fadeInMs);
   engine_.calls().record(engine_.now(), "play",
                          {{"channel", channel},
                           {"file", nameOf(clip)},

@@ -38,6 +38,9 @@ class Audio {
   // The file the channel holds, as the game named it ("" when empty).
   std::string file(int channel);
   AudioMixer& mixer() { return mixer_; }
+  // A file on its way has arrived: a stream loaded while it was missing becomes the real one,
+  // on the channels that hold it and for every later play.
+  void fileArrived(const std::string& file);
 
  private:
   void sync();
@@ -46,7 +49,11 @@ class Audio {
   AudioMixer mixer_;
   std::unique_ptr<AudioDevice> device_;
   bool outputTried_ = false;
+  // The clip to play for `clip`: the real stream once a waiting one's file has arrived.
+  const AudioHandle& current(const AudioHandle& clip) const;
   std::map<const AudioClip*, std::string> names_;
+  std::map<std::string, AudioHandle> waiting_;  // by file, until it arrives
+  std::map<AudioHandle, AudioHandle> arrived_;  // waiting clip -> the real one
   std::vector<int> held_;
 };
 

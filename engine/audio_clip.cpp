@@ -122,4 +122,11 @@ AudioHandle AudioClip::loadStream(const std::string& path) {
   return clip;
 }
 
+AudioHandle AudioClip::waitingStream(const std::string& path) {
+  AudioHandle clip(new AudioClip());
+  clip->path_ = path;
+  clip->stream_ = true;
+  return clip;
+}
+
 }  // namespace engine

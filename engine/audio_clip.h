@@ -23,9 +23,13 @@ class AudioClip {
   // Checks the file and notes its format and length; no samples are kept. On failure prints one
   // line naming the file to stderr and returns nullptr.
   static AudioHandle loadStream(const std::string& path);
+  // A stream whose file has not arrived yet: it has no length and plays nothing. A channel that
+  // is asked to play it holds it, silent at its start, until the real clip takes its place.
+  static AudioHandle waitingStream(const std::string& path);
 
   const std::string& path() const { return path_; }
   bool isStream() const { return stream_; }
+  bool waiting() const { return stream_ && frames_ == 0; }
   // Length of one pass in frames at the mixer's rate.
   int64_t frames() const { return frames_; }
   // Decoded whole sounds: interleaved stereo samples, frames() of them. Streams: nullptr.

@@ -46,7 +46,7 @@ bool AudioMixer::play(const AudioHandle& clip, int channel, int loops, int fadeI
   }
   // The file is opened outside the lock so the audio thread never waits on it.
   std::unique_ptr<AudioStreamReader> reader;
-  if (clip->isStream()) {
+  if (clip->isStream() && !clip->waiting()) {
     reader = AudioStreamReader::open(*clip);
     if (!reader) return false;
   }
@@ -61,6 +61,29 @@ bool AudioMixer::play(const AudioHandle& clip, int channel, int loops, int fadeI
   ch.fadeFrames = fadeInMs > 0 ? static_cast<int64_t>(fadeInMs) * kSampleRate / 1000 : 0;
   ch.framesPlayed = 0;
   return true;
+}
+
+void AudioMixer::replaceWaiting(const AudioHandle& waiting, const AudioHandle& clip) {
+  if (!waiting || !clip || clip->waiting()) return;
+  for (Channel& ch : channels_) {
+    {
+      std::lock_guard lock(mutex_);
+      if (ch.clip != waiting) continue;
+    }
+    std::unique_ptr<AudioStreamReader> reader;
+    if (clip->isStream()) {
+      reader = AudioStreamReader::open(*clip);
+      if (!reader) return;  // the one line is printed; the channel stays silent
+    }
+    Released released;
+    std::lock_guard lock(mutex_);
+    if (ch.clip != waiting) continue;
+    released.clip = std::move(ch.clip);
+    ch.clip = clip;
+    ch.reader = std::move(reader);
+    ch.position = 0;
+    ch.framesPlayed = 0;
+  }
 }
 
 void AudioMixer::empty(Channel& ch, Released& released) {
@@ -211,6 +234,7 @@ void AudioMixer::endPass(Channel& ch, Released& released) {
 
 void AudioMixer::advanceChannel(Channel& ch, int64_t frames, Released& released) {
   const int64_t length = ch.clip->frames();
+  if (length == 0) return;  // a stream waiting for its file stands at its start
   ch.framesPlayed += frames;
   const int64_t toEnd = length - ch.position;
   if (frames < toEnd) {
@@ -233,6 +257,7 @@ void AudioMixer::advanceChannel(Channel& ch, int64_t frames, Released& released)
 void AudioMixer::mixChannel(Channel& ch, float* out, int frames, Released& released) {
   constexpr int kStreamBlock = 512;
   float block[kStreamBlock * 2];
+  if (ch.clip->waiting()) return;  // silent at its start until its file arrives
   int done = 0;
   while (done < frames && ch.state == ChannelState::Playing) {
     const int64_t length = ch.clip->frames();

@@ -38,6 +38,9 @@ class AudioMixer {
   // over that time. Refused, changing nothing, when the channel is playing or paused, the
   // channel is outside 1..16, or the clip is null (or its stream file cannot be opened).
   bool play(const AudioHandle& clip, int channel, int loops = 0, int fadeInMs = 0);
+  // A waiting stream's file has arrived: every channel holding `waiting` takes `clip` in its
+  // place and starts it from its beginning, in the state, volume and repeats it was asked for.
+  void replaceWaiting(const AudioHandle& waiting, const AudioHandle& clip);
   // Each does nothing on an empty channel, one already in the state asked, or a bad number.
   // The state changes at once (a stopped channel is free for the next play), but what is heard
   // does not jump: a sound cut mid-way by stop or pause fades out over kDeclickFrames beside the

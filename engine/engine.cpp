@@ -47,6 +47,7 @@ Engine::Engine(EngineOptions options)
       letterbox_(Letterbox::fit(static_cast<int>(std::lround(options_.contentWidth)),
                                 static_cast<int>(std::lround(options_.contentHeight)),
                                 options_.contentWidth, options_.contentHeight)) {
+  textures_->setLateFiles(&late_);
   backend_ = makeBackend(*this, options_);
   audio_ = std::make_unique<Audio>(*this);
   if (!backend_->opensAudioLater()) audio_->openOutput();
@@ -94,6 +95,12 @@ void Engine::frame() {
 void Engine::advance(double ms) { runUntil(clock_.now() + static_cast<Micros>(ms * 1000)); }
 
 void Engine::runUntil(Micros t) { clock_.runUntil(t); }
+
+void Engine::fileArrived(const std::string& file) {
+  if (!late_.arrive(file)) return;
+  textures_->fileArrived(file);
+  audio_->fileArrived(file);
+}
 
 std::shared_ptr<Group> Engine::addGroup(Group& parent) { return create<Group>(parent); }
 

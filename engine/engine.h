@@ -29,6 +29,7 @@
 #include "engine/device_input.h"
 #include "engine/display_object.h"
 #include "engine/engine_options.h"
+#include "engine/late_files.h"
 #include "engine/letterbox.h"
 #include "engine/runtime_events.h"
 #include "engine/scheduler.h"
@@ -120,6 +121,11 @@ class Engine final : private BackendHost {
   NativeServices& native() { return *native_; }
   CallLog& calls() { return *calls_; }
   TextureCache& textures() override { return *textures_; }
+  // Asset files still on their way (a page that downloads the later ones after its menu).
+  LateFiles& lateFiles() { return late_; }
+  // One of them is there now: images are read at their next use, and a music stream asked for
+  // meanwhile starts sounding.
+  void fileArrived(const std::string& file);
   FontCache& fonts() { return *fonts_; }
   Stage& stage() { return *stage_; }
   std::shared_ptr<Stage> stagePtr() { return stage_; }
@@ -198,6 +204,7 @@ class Engine final : private BackendHost {
   bool fullscreen_ = false;
   RuntimeEvents runtime_;
   std::unique_ptr<CallLog> calls_;
+  LateFiles late_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<FontCache> fonts_;
   TouchRouter input_{*this};

@@ -192,8 +192,21 @@ PixelSize TextureCache::naturalSize(const std::string& file) {
   if (it != loaded_.end()) return {it->second.width, it->second.height};
   PixelSize size;
   if (pngSize(fullPath(file), size.width, size.height)) return size;
+  if (std::optional<PixelSize> late = late_ ? late_->size(file) : std::nullopt) return *late;
+  // Only the high-resolution file: the image keeps the size of the plain one, half of it.
+  const std::string hi = hiResName(file);
+  std::optional<PixelSize> hiSize = late_ ? late_->size(hi) : std::nullopt;
+  if (!hiSize && pngSize(fullPath(hi), size.width, size.height)) hiSize = size;
+  if (hiSize && (hiSize->width > 0 || hiSize->height > 0))
+    return {(hiSize->width + 1) / 2, (hiSize->height + 1) / 2};
   if (TextureInfo* info = load(file)) return {info->width, info->height};
   return {};
+}
+
+void TextureCache::fileArrived(const std::string& file) {
+  missing_.erase(file);
+  reported_.erase(file);
+  problems_.erase(file);
 }
 
 namespace {
@@ -287,39 +300,30 @@ const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
                  pngSize(fullPath(file), w, h);
     if (sized && static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kHeldBytes) return nullptr;
   }
-  if (hiRes) {
-    std::string hi = hiResName(file);
-    if (!missing_.count(hi)) {
-      if (TextureInfo* info = load(hi)) {
-        info->lastUsed = frame_;
-        info->density = 2;
-        return info;
-      }
-    }
-  }
-  TextureInfo* info = load(file);
-  if (!info) {
-    if (reported_.insert(file).second)
-      std::fprintf(stderr, "%s: %s\n", appName_.c_str(), problems_[file].c_str());
-    return nullptr;
-  }
-  info->lastUsed = frame_;
-  return info;
+  return getTurned(file, hiRes, 0);
 }
 
 const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, int quarterTurns) {
-  if (quarterTurns < 1 || quarterTurns > 3) return get(file, hiRes);
-  if (hiRes && !missing_.count(hiResName(file))) {
-    if (TextureInfo* info = load(hiResName(file), quarterTurns)) {
+  if (quarterTurns < 0 || quarterTurns > 3) quarterTurns = 0;
+  // The wanted resolution first, the other one when the wanted file is not there.
+  const std::string hi = hiResName(file);
+  const std::string* order[2] = {hiRes ? &hi : &file, hiRes ? &file : &hi};
+  for (const std::string* name : order) {
+    if (pending(*name)) {
+      lateWanted_ = true;
+      return nullptr;
+    }
+    if (missing_.count(*name)) continue;
+    if (TextureInfo* info = load(*name, quarterTurns)) {
       info->lastUsed = frame_;
-      info->density = 2;
+      if (name == &hi) info->density = 2;
       return info;
     }
   }
-  TextureInfo* info = load(file, quarterTurns);
-  if (!info) return get(file, hiRes);  // says once what is wrong with the file
-  info->lastUsed = frame_;
-  return info;
+  if (quarterTurns) return getTurned(file, hiRes, 0);  // unturned, or says what is wrong
+  if (reported_.insert(file).second)
+    std::fprintf(stderr, "%s: %s\n", appName_.c_str(), problems_[file].c_str());
+  return nullptr;
 }
 
 void TextureCache::frameDrawn() {

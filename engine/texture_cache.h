@@ -8,6 +8,7 @@
 
 #include "engine/additive_stretch.h"
 #include "engine/geometry.h"
+#include "engine/late_files.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -24,9 +25,11 @@ struct TextureInfo {
 };
 
 // Image files by the name the game uses, loaded once from the assets folder and converted to
-// the renderer's own pixel format, so drawing them needs no conversion. A missing or damaged
-// file is reported once on stderr, in one line that says what is wrong with it, and then draws
-// nothing. It also keeps the offscreen targets that layers drawn at a reduced resolution share.
+// the renderer's own pixel format, so drawing them needs no conversion. An image whose file of
+// the wanted resolution is not there is drawn from the other one ("@2x" or plain). A missing or
+// damaged file is reported once on stderr, in one line that says what is wrong with it, and then
+// draws nothing; a file still on its way (LateFiles) draws nothing and is not reported. It also
+// keeps the offscreen targets that layers drawn at a reduced resolution share.
 //
 // A large image that no frame has drawn for a few seconds (that of a screen no longer shown)
 // is let go, and read again from its file when it is next drawn: memory holds what the screen
@@ -43,10 +46,23 @@ class TextureCache {
   // Linear filtering for textures made from now on. The software renderer rotates linearly
   // filtered textures about five times slower, so a window that fell back to it turns it off.
   void setSmoothScaling(bool smooth) { smooth_ = smooth; }
-  // Pixel size of the plain file (0 x 0 when it cannot be read).
+  // Files on their way (nullptr: none); kept by the engine, which outlives the cache's use.
+  void setLateFiles(const LateFiles* late) { late_ = late; }
+  // Pixel size of the plain file; half that of the "@2x" file when only that one is there or
+  // on its way (0 x 0 when neither can be read).
   PixelSize naturalSize(const std::string& file);
-  // The texture to draw; with hiRes the "@2x" file when there is one.
+  // The texture to draw; with hiRes the "@2x" file when there is one. nullptr when the file is
+  // missing, damaged or still on its way.
   const TextureInfo* get(const std::string& file, bool hiRes);
+  // Whether a file still on its way was asked for since the last call (a frame drew a blank
+  // where its art will be).
+  bool takeLateWanted() {
+    const bool wanted = lateWanted_;
+    lateWanted_ = false;
+    return wanted;
+  }
+  // A file has arrived: it is read at its next use, even if it was found missing before.
+  void fileArrived(const std::string& file);
   // The same picture turned clockwise by quarterTurns (1 to 3) quarter turns, made once: the
   // software renderer would otherwise turn the whole picture for every frame it is drawn in.
   // width and height are those of the turned picture.
@@ -84,8 +100,11 @@ class TextureCache {
   // The file's pixels, or nullptr with the reason kept in problems_.
   SDL_Surface* decode(const std::string& file);
   void releaseIdle();
+  bool pending(const std::string& file) const { return late_ && late_->pending(file); }
   std::string assetsDir_;
   std::string appName_;
+  const LateFiles* late_ = nullptr;
+  bool lateWanted_ = false;
   int64_t frame_ = 0;
   bool holdLarge_ = false;
   SDL_Renderer* renderer_ = nullptr;

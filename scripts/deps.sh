@@ -10,8 +10,9 @@ PACKAGES=(
   desktop-file-utils appstream file
   clang-14 libclang-rt-14-dev
   # The browser build (scripts/web.sh): its compiler, its libraries' Debian sources unpacked
-  # and configured, and the headless browser with its DevTools client for the test.
-  emscripten dpkg-dev autotools-dev chromium python3-websockets
+  # and configured, the image and compression tools that make the site small, and the headless
+  # browser with its DevTools client for the test.
+  emscripten dpkg-dev autotools-dev chromium python3-websockets pngquant brotli
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

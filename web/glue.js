@@ -1,5 +1,7 @@
 // Runs inside the game's module before it starts: the saved record in the browser's own
-// storage, the audio unlock, and the page's handle on the game (window.quarrox).
+// storage, the audio unlock, the phone's habits (the whole screen, a screen kept awake while a
+// game is played, sound that stops with the page out of sight), the later downloads, and the
+// page's handle on the game (window.quarrox).
 "use strict";
 
 // The saved record lives in IndexedDB, mounted where the game keeps its data. It is loaded
@@ -46,13 +48,27 @@ Module["preRun"].push(function () {
   var rename = FS.rename;
   FS.rename = function (from, to) {
     rename(from, to);
-    if (String(to).indexOf(quarroxDataDir + "/") === 0) quarroxStartSync();
+    if (String(to).indexOf(quarroxDataDir + "/") === 0) {
+      quarroxStartSync();
+      quarroxAskToPersist();
+    }
   };
 });
 
 document.addEventListener("visibilitychange", function () {
   if (document.visibilityState === "hidden") quarroxStartSync();
 });
+
+// The browser may keep the saved best through a storage clean-up only when asked; asked once,
+// after the first save, and a refusal changes nothing.
+var quarroxPersistAsked = false;
+function quarroxAskToPersist() {
+  if (quarroxPersistAsked) return;
+  quarroxPersistAsked = true;
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persist().catch(function () {});
+  }
+}
 window.addEventListener("pagehide", function () { quarroxStartSync(); });
 
 // Browsers start audio only from a gesture they count as one: a touch that ends, a click or a
@@ -65,6 +81,87 @@ function quarroxResumeAudio() {
 ["touchend", "pointerup", "mouseup", "keydown"].forEach(function (type) {
   document.addEventListener(type, quarroxResumeAudio, true);
 });
+
+// Out of sight, the sound device stops altogether (the game's channels pause on their own);
+// back in sight it goes on.
+function quarroxAudioContext() {
+  var sdl = Module["SDL2"];
+  return sdl && sdl.audioContext;
+}
+document.addEventListener("visibilitychange", function () {
+  var context = quarroxAudioContext();
+  if (!context) return;
+  if (document.visibilityState === "hidden") {
+    if (context.state === "running" && context.suspend) context.suspend().catch(function () {});
+  } else if (context.state === "suspended" && context.resume) {
+    context.resume().catch(function () {});
+  }
+});
+
+// In a browser tab, the first tap asks for the whole screen and for landscape where the
+// browser allows it; a browser without either, or one that says no, plays on as it is.
+function quarroxInStandalone() {
+  return !!(window.matchMedia && window.matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches) ||
+    navigator.standalone === true;
+}
+function quarroxWholeScreen() {
+  document.removeEventListener("touchend", quarroxWholeScreen, true);
+  document.removeEventListener("click", quarroxWholeScreen, true);
+  var page = document.documentElement;
+  var ask = page.requestFullscreen || page.webkitRequestFullscreen;
+  var lockLandscape = function () {
+    var orientation = screen.orientation;
+    if (orientation && orientation.lock) orientation.lock("landscape").catch(function () {});
+  };
+  if (document.fullscreenElement || document.webkitFullscreenElement || quarroxInStandalone() || !ask) {
+    lockLandscape();
+    return;
+  }
+  try {
+    var asked = ask.call(page, { navigationUI: "hide" });
+    if (asked && asked.then) asked.then(lockLandscape, function () {});
+  } catch (e) {
+    // Refused outright: the tab stays as it is.
+  }
+}
+document.addEventListener("touchend", quarroxWholeScreen, true);
+document.addEventListener("click", quarroxWholeScreen, true);
+
+// The screen stays awake while a game is being played, and may dim on the menus, when paused
+// and when the page is out of sight (the browser lets the lock go then; it is asked again when
+// the page is back and a game is still on).
+var quarroxAwake = { want: false, lock: null, asking: false };
+function quarroxKeepAwake(want) {
+  quarroxAwake.want = want;
+  if (want && !quarroxAwake.lock && !quarroxAwake.asking && document.visibilityState === "visible" &&
+      navigator.wakeLock && navigator.wakeLock.request) {
+    quarroxAwake.asking = true;
+    navigator.wakeLock.request("screen").then(function (lock) {
+      quarroxAwake.asking = false;
+      quarroxAwake.lock = lock;
+      lock.addEventListener("release", function () {
+        if (quarroxAwake.lock === lock) quarroxAwake.lock = null;
+      });
+      if (!quarroxAwake.want) quarroxKeepAwake(false);
+    }, function () { quarroxAwake.asking = false; });
+  } else if (!want && quarroxAwake.lock) {
+    var lock = quarroxAwake.lock;
+    quarroxAwake.lock = null;
+    lock.release().catch(function () {});
+  }
+}
+document.addEventListener("visibilitychange", function () {
+  if (document.visibilityState === "visible" && quarroxAwake.want) quarroxKeepAwake(true);
+});
+
+// Once everything for this screen is downloaded, the service worker keeps a copy of it for
+// playing offline (from the browser's cache: nothing is downloaded twice).
+window.quarroxKeepOffline = function (files) {
+  if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.ready.then(function (registration) {
+    if (registration.active) registration.active.postMessage({ keep: files });
+  }).catch(function () {});
+};
 
 // A new pixel ratio (the page zoomed, moved to another screen) is no resize to the browser, but
 // the canvas must take it: told as one.
@@ -81,10 +178,25 @@ function quarroxWatchPixelRatio() {
 quarroxWatchPixelRatio();
 
 // What the game reports of itself, for the page and for tests.
-var quarroxFrames = { count: 0, busyMs: 0 };
+var quarroxFrames = { count: 0, busyMs: 0, longest: 0 };
+var quarroxScreens = { menuShownMs: 0, playing: false };
+var kQuarroxMenu = 2;  // the game's number for its main menu (quarrox_screen)
 Module["onFrameDone"] = function (busyMs) {
   quarroxFrames.count++;
   quarroxFrames.busyMs += busyMs;
+  if (busyMs > quarroxFrames.longest) quarroxFrames.longest = busyMs;
+  var app = Module["quarroxApp"];
+  if (!app) return;
+  // The rest of the assets come once the menu is up.
+  if (!quarroxScreens.menuShownMs && Module["_quarrox_screen"](app) === kQuarroxMenu) {
+    quarroxScreens.menuShownMs = performance.now();
+    if (Module["quarroxFetchLater"]) Module["quarroxFetchLater"](app);
+  }
+  var playing = Module["_quarrox_playing"](app) === 1;
+  if (playing !== quarroxScreens.playing) {
+    quarroxScreens.playing = playing;
+    quarroxKeepAwake(playing);
+  }
 };
 
 // The loop has stopped because the player chose to leave: the game is ended for good, its
@@ -92,6 +204,7 @@ Module["onFrameDone"] = function (busyMs) {
 Module["onAppEnded"] = function () {
   var app = Module["quarroxApp"];
   Module["quarroxApp"] = 0;
+  quarroxKeepAwake(false);
   setTimeout(function () {
     if (app) Module["_quarrox_close"](app);
     quarroxStartSync();
@@ -111,7 +224,15 @@ window.quarrox = {
     return JSON.parse(UTF8ToString(Module["_quarrox_alert_button"](Module["quarroxApp"], index)));
   },
   // Frames drawn and the time spent in the game's own code for them, since the start.
-  frames: function () { return { count: quarroxFrames.count, busyMs: quarroxFrames.busyMs }; },
+  frames: function () {
+    return { count: quarroxFrames.count, busyMs: quarroxFrames.busyMs, longestMs: quarroxFrames.longest };
+  },
+  // When the menu was first shown (ms since navigation; 0 before), and the later downloads.
+  menuShownMs: function () { return quarroxScreens.menuShownMs; },
+  later: function () { return Module["quarroxLater"] ? Module["quarroxLater"]() : []; },
+  resolution: function () { return Module["quarroxResolution"]; },
+  // Whether the screen is being kept awake now.
+  awake: function () { return !!quarroxAwake.lock; },
   // Resolves once the saved record is in browser storage.
   flush: quarroxFlush,
   running: function () { return !!Module["quarroxApp"]; },

@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -11,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/renderer_screenshot.h"
 #include "engine/sdl_events.h"
+#include "engine/sdl_input.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -20,6 +23,13 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
   static_cast<WebBackend*>(backend)->pageVisibility(event->hidden != 0);
   return EM_FALSE;
 }
+
+EM_BOOL onFocusChange(int type, const EmscriptenFocusEvent*, void* backend) {
+  static_cast<WebBackend*>(backend)->pageFocus(type == EMSCRIPTEN_EVENT_FOCUS);
+  return EM_FALSE;
+}
+
+constexpr const char* kCanvas = "#canvas";
 
 }  // namespace
 
@@ -31,10 +41,9 @@ WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
   }
   video_ = true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  // Created at a size the stylesheet does not give it, so that SDL takes the canvas's size from
-  // the page, now and whenever the page changes size, times the device's pixel ratio.
-  window_ = SDL_CreateWindow(options.windowTitle.c_str(), 0, 0, 1, 1,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Created at a size the stylesheet does not give it, so that SDL leaves the canvas's size on
+  // the page to the stylesheet; its pixels are set by fitCanvas.
+  window_ = SDL_CreateWindow(options.windowTitle.c_str(), 0, 0, 1, 1, SDL_WINDOW_RESIZABLE);
   // WebGL where the browser has it, else SDL's software renderer into the canvas.
   if (window_) {
     renderer_ =
@@ -46,9 +55,7 @@ WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
       (info.flags & SDL_RENDERER_SOFTWARE))
     host_.textures().setSmoothScaling(false);  // rotating filtered textures costs it five times
   host_.textures().setRenderer(renderer_);
-  int w = 1, h = 1;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-  host_.outputResized(w, h);
+  fitCanvas();
   if (!renderer_) {
     std::fprintf(stderr, "%s: cannot draw in this page: %s\n", options.appName.c_str(),
                  SDL_GetError());
@@ -58,13 +65,33 @@ WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
                 out.outputWidth, out.outputHeight);
   }
   emscripten_set_visibilitychange_callback(this, EM_FALSE, &onVisibilityChange);
-  // The page plays by touch (a mouse is one finger); keys are not read here, so the
-  // instructions and the pause screen name none.
-  host_.devices().keyboard = false;
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &onFocusChange);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &onFocusChange);
+  // Keys and the pad as in a window; the window's focus is followed here, with the portrait
+  // hint, so the input's own focus reports are left out.
+  input_ = std::make_unique<SdlInput>(
+      SdlInput::Sinks{.devices = host_.devices(),
+                      .reportApp =
+                          [this](AppEvent e) {
+                            if (e != AppEvent::FocusLost && e != AppEvent::FocusGained)
+                              host_.reportApp(e);
+                          },
+                      .toggleFullscreen = [this] { host_.toggleFullscreen(); }});
+  // A phone plays by touch (a mouse is one finger): the instructions and the pause screen name
+  // keys only where a fine pointer says there is a desk, or once a key has been pressed.
+  host_.devices().keyboard =
+      EM_ASM_INT({
+        return window.matchMedia && window.matchMedia("(hover: hover) and (pointer: fine)").matches
+                   ? 1
+                   : 0;
+      }) != 0;
 }
 
 WebBackend::~WebBackend() {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  input_.reset();
   if (running_) emscripten_cancel_main_loop();
   host_.textures().setRenderer(nullptr);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -111,23 +138,59 @@ void WebBackend::pageVisibility(bool hidden) {
   if (!hidden && pacer_) pacer_.emplace(wallNow(), host_.clock().now());
 }
 
+void WebBackend::pageFocus(bool focused) {
+  blurred_ = !focused;
+  reportFocus();
+}
+
 void WebBackend::followOrientation() {
   // The page covers the game with its turn-your-phone hint in portrait: meanwhile the player
   // is not with the game, which waits as when its window loses focus.
-  const bool portrait =
+  portrait_ =
       EM_ASM_INT({ return window.matchMedia("(orientation: portrait)").matches ? 1 : 0; }) != 0;
-  if (portrait == portrait_) return;
-  portrait_ = portrait;
-  host_.reportApp(portrait ? AppEvent::FocusLost : AppEvent::FocusGained);
+  reportFocus();
+}
+
+void WebBackend::reportFocus() {
+  const bool away = blurred_ || portrait_;
+  if (away == away_) return;
+  away_ = away;
+  host_.reportApp(away ? AppEvent::FocusLost : AppEvent::FocusGained);
+}
+
+void WebBackend::fitCanvas() {
+  if (!window_) return;
+  double cssW = 0, cssH = 0;
+  if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS ||
+      cssW < 1 || cssH < 1)
+    return;
+  const Letterbox& box = host_.letterbox();
+  const double unit = std::min(cssW / box.contentWidth, cssH / box.contentHeight);
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelsPerUnit / unit);
+  const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+  int now = 0, nowH = 0;
+  SDL_GetWindowSize(window_, &now, &nowH);
+  if (w == canvasW_ && h == canvasH_ && now == w && nowH == h) return;
+  // The window's size is the canvas's in pixels; SDL maps pointer positions from the page's
+  // size onto it, and touches go by their place on the canvas, so both stay where they were.
+  SDL_SetWindowSize(window_, w, h);
+  canvasW_ = w;
+  canvasH_ = h;
+  int outW = w, outH = h;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  host_.outputResized(outW, outH);
 }
 
 bool WebBackend::pass() {
   followOrientation();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    dispatchSdlEvent(e, host_, window_, renderer_);
+    if (e.type == SDL_KEYDOWN) host_.devices().keyboard = true;
+    if (!input_->handle(e)) dispatchSdlEvent(e, host_, window_, renderer_);
     if (host_.exitRequested()) return false;
   }
+  fitCanvas();
   if (host_.exitRequested()) return false;
   if (host_.hidden()) return true;  // a browser that still calls back draws nothing meanwhile
   AppClock& clock = host_.clock();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/backend.h"
@@ -7,11 +8,15 @@
 
 namespace engine {
 
+class SdlInput;
+
 // The game in a browser page (Emscripten): SDL draws into the page's canvas, and the browser's
 // frame callback drives the loop, one pass per displayed frame, on the page's only thread.
-// The canvas takes its size from the page's stylesheet and its pixels from the device's pixel
-// ratio, so it stays sharp on dense screens; the engine's letterbox fits the game into it.
-// When the app asks to end, the loop stops and the page is told (it shows its closing screen).
+// The canvas takes its size from the page's stylesheet and as many pixels as the art can use:
+// the device's own, but no more than two per content unit (the images go up to "@2x"), which
+// the browser then stretches; the engine's letterbox fits the game into it. Keys and a gamepad
+// play as in a window. When the app asks to end, the loop stops and the page is told (it shows
+// its closing screen).
 class WebBackend final : public Backend {
  public:
   WebBackend(BackendHost& host, const EngineOptions& options);
@@ -27,6 +32,11 @@ class WebBackend final : public Backend {
   int run() override;
   // The page went out of sight (another tab, the phone's home screen) or came back.
   void pageVisibility(bool hidden);
+  // The page's window lost or regained the focus (another window, the phone's notifications).
+  void pageFocus(bool focused);
+
+  // Device pixels per content unit the canvas is given at most.
+  static constexpr double kMaxPixelsPerUnit = 2.0;
 
  private:
   static void frameCallback(void* self);
@@ -35,6 +45,11 @@ class WebBackend final : public Backend {
   bool pass();
   // Tells the engine when the page turns to portrait (the game is covered) and back.
   void followOrientation();
+  // The player is away while the window is unfocused or the page is in portrait: reported once
+  // when that changes.
+  void reportFocus();
+  // Gives the canvas the pixels it should have for its size on the page.
+  void fitCanvas();
   Micros wallNow() const;
 
   BackendHost& host_;
@@ -42,6 +57,10 @@ class WebBackend final : public Backend {
   bool video_ = false;
   bool running_ = false;
   bool portrait_ = false;
+  bool blurred_ = false;
+  bool away_ = false;  // as last reported
+  int canvasW_ = 0, canvasH_ = 0;
+  std::unique_ptr<SdlInput> input_;  // keys and the gamepad
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::optional<WallClockPacer> pacer_;

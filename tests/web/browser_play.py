@@ -5,18 +5,19 @@
 
 Serves SITE-DIR on 127.0.0.1, drives the page over the DevTools Protocol with touches only:
 through the menu and the instructions into a game, steering, thrusting and firing with three
-fingers at once, reading the game's state from window.quarrox.snapshot(). Checks the canvas is
-sharp, audio starts on the first touch, a hidden page pauses the game (and a tap goes on), the
-best score survives a reload, the page plays offline from its service worker, the portrait hint
-(the game waits under it), and the closing screen after the exit prompt's Exit. Writes
-screenshots and measurements (report.json) into OUT-DIR. One line on failure, exit status 1. Chromium comes from QUARROX_CHROMIUM or PATH.
+fingers at once, reading the game's state from window.quarrox.snapshot(). The site is served as
+web/serve_site.py serves it (compressed, with cache headers). Checks the download budgets (bytes
+over the wire before the menu and in all, no file fetched twice), the canvas's pixels (sharp, at
+most two per content unit), audio starts on the first touch, the screen kept awake in a game, a
+hidden page pauses the game and its sound (and a tap goes on), a blurred window pauses it, the
+keys work, the best score survives a reload, the page plays offline from its service worker, the
+portrait hint (the game waits under it), and the closing screen after the exit prompt's Exit.
+Writes screenshots and measurements (report.json, times only reported) into OUT-DIR. One line on
+failure, exit status 1. Chromium comes from QUARROX_CHROMIUM or PATH.
 """
 import asyncio
 import base64
 import contextlib
-import functools
-import gzip
-import http.server
 import json
 import os
 import shutil
@@ -29,9 +30,16 @@ import urllib.request
 
 import websockets
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+import serve_site  # noqa: E402
+
 VIEW_W, VIEW_H, DPR = 844, 390, 3
 CONTENT_W, CONTENT_H = 480, 320
 STEP_TIMEOUT = 60  # seconds for any one thing the page is waited for
+MAX_PIXELS_PER_UNIT = 2  # the art goes up to "@2x"
+# Bytes over the wire (compressed, headers included) before the menu shows, and in all.
+BUDGET_BEFORE_MENU = 2_500_000
+BUDGET_ALL = 6_000_000
 # Chromium draws the page on its software GPU here: at the phone's full pixel ratio a frame costs
 # it far more than the game's own work, so the long play runs at ratio 1 once sharpness is seen.
 PLAY_DPR = 1
@@ -61,8 +69,8 @@ class SiteServer:
     """The site on 127.0.0.1 at a free port; it can be stopped to see the page play offline."""
 
     def __init__(self, root):
-        handler = functools.partial(QuietHandler, directory=root)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.answers = []  # (arrival ms since the epoch, path, status, bytes with headers)
+        self.httpd = serve_site.make_server(root, quiet=True, record=lambda *answer: self.answers.append(answer))
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -70,15 +78,6 @@ class SiteServer:
     def stop(self):
         self.httpd.shutdown()
         self.httpd.server_close()
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
-                      ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
 
 
 class Browser:
@@ -249,15 +248,20 @@ def find(snap, *, file=None, name=None, visible=True):
     return None
 
 
-def site_size(site):
-    raw = packed = 0
-    for root, _, files in os.walk(site):
-        for name in files:
-            with open(os.path.join(root, name), "rb") as f:
-                data = f.read()
-            raw += len(data)
-            packed += len(gzip.compress(data, 9))
-    return raw, packed
+def downloads(answers, menu_epoch_ms):
+    """What the server sent: bytes over the wire (compressed, headers included) before the menu
+    was shown and in all, by file, and the files sent whole more than once."""
+    files, whole = {}, {}
+    for arrived, path, status, sent in answers:
+        name = path.rsplit("/", 1)[-1] or "index.html"
+        f = files.setdefault(name, {"wire": 0, "answers": [], "beforeMenu": arrived <= menu_epoch_ms})
+        f["wire"] += sent
+        f["answers"].append(status)
+        if status == 200:
+            whole[name] = whole.get(name, 0) + 1
+    return {"beforeMenuBytes": sum(a[3] for a in answers if a[0] <= menu_epoch_ms),
+            "allBytes": sum(a[3] for a in answers),
+            "fetchedTwice": sorted(n for n, count in whole.items() if count > 1), "files": files}
 
 
 async def set_phone(page, width, height, dpr, landscape):
@@ -310,10 +314,6 @@ async def page_has(page, file, name=None):
 async def play(out):
     site = os.path.abspath(sys.argv[1])
     report = {}
-    raw, packed = site_size(site)
-    report["download"] = {"bytes": raw, "gzipBytes": packed,
-                          "files": {n: os.path.getsize(os.path.join(site, n))
-                                    for n in ("quarrox.wasm", "quarrox.js", "quarrox.data")}}
     server = SiteServer(site)
     browser = Browser(find_chromium(), out)
     try:
@@ -328,6 +328,9 @@ async def play(out):
             await set_phone(page, VIEW_W, VIEW_H, DPR, landscape=True)
             await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
             url = f"http://127.0.0.1:{server.port}/index.html"
+            with contextlib.suppress(Failure):
+                await page.call("Browser.grantPermissions", origin=f"http://127.0.0.1:{server.port}",
+                                permissions=["wakeLockScreen"])
             try:
                 await run_checks(page, url, out, report, server)
             except Failure:
@@ -359,13 +362,34 @@ async def run_checks(page, url, out, report, server):
     if page.errors:
         raise Failure(f"the page threw: {page.errors[0]}")
 
-    # The canvas holds a device pixel for every pixel of the phone's screen.
+    # The rest arrives while the menu is up; then the budgets, and nothing fetched twice.
+    await page.wait_for("the later downloads", lambda: page.eval(
+        "quarrox.later().length > 0 && quarrox.later().every(p => p.arrived)"))
+    report["menuShownMs"] = round(await page.eval("quarrox.menuShownMs()"))
+    report["resolution"] = await page.eval("quarrox.resolution()")
+    menu_epoch = await page.eval("performance.timeOrigin + quarrox.menuShownMs()")
+    report["download"] = downloads(list(server.answers), menu_epoch)
+    d = report["download"]
+    if d["beforeMenuBytes"] > BUDGET_BEFORE_MENU:
+        raise Failure(f"{d['beforeMenuBytes']} bytes over the wire before the menu, over {BUDGET_BEFORE_MENU}")
+    if d["allBytes"] > BUDGET_ALL:
+        raise Failure(f"{d['allBytes']} bytes over the wire in all, over {BUDGET_ALL}")
+    if d["fetchedTwice"]:
+        raise Failure(f"fetched twice: {', '.join(d['fetchedTwice'])}")
+    missing = [line for line in page.console if "not found" in line or "cannot be read" in line]
+    if missing:
+        raise Failure(f"the game misses a file: {missing[0]}")
+
+    # The canvas holds as many device pixels as the art can use: the phone's own, but at most
+    # two per content unit.
     canvas = await page.eval("(() => { const c = document.getElementById('canvas');"
                              " return [c.width, c.height, c.clientWidth, c.clientHeight]; })()")
     report["canvas"] = canvas
-    if canvas[0] != round(canvas[2] * DPR) or canvas[1] != round(canvas[3] * DPR):
+    unit = min(canvas[2] / CONTENT_W, canvas[3] / CONTENT_H)
+    ratio = min(DPR, MAX_PIXELS_PER_UNIT / unit)
+    if abs(canvas[0] - canvas[2] * ratio) > 1 or abs(canvas[1] - canvas[3] * ratio) > 1:
         raise Failure(f"the canvas is {canvas[0]} x {canvas[1]} pixels for {canvas[2]} x {canvas[3]}"
-                      f" CSS pixels at ratio {DPR}: not sharp")
+                      f" CSS pixels at ratio {DPR}: expected {ratio:.2f} pixels per CSS pixel")
     await asyncio.sleep(1.6)  # the title's fade-in
     await page.screenshot(os.path.join(out, "menu.png"))
     report["menu"] = await frame_rate(page, 3)
@@ -381,6 +405,12 @@ async def run_checks(page, url, out, report, server):
         raise Failure(f"audio is {report['audio']['afterTouch']} after the first touches")
     await asyncio.sleep(1)
     report["game"] = await frame_rate(page, 3)
+    # A game under way keeps the screen awake (where the browser has the API).
+    has_wake_lock = await page.eval("!!(navigator.wakeLock && navigator.wakeLock.request)")
+    if has_wake_lock:
+        await page.wait_for("the screen to be kept awake in a game", lambda: page.eval("quarrox.awake()"),
+                            timeout=10)
+    report["wakeLock"] = {"api": has_wake_lock, "inGame": await page.eval("quarrox.awake()")}
 
     # The rest at a lighter pixel ratio; the canvas follows the change.
     await set_phone(page, VIEW_W, VIEW_H, PLAY_DPR, landscape=True)
@@ -423,13 +453,20 @@ async def run_checks(page, url, out, report, server):
     await page.wait_for("ten frames of the hidden page", lambda: page.eval(
         f"quarrox.frames().count >= {frames_at_hide + 10}"))
     b = await page.snapshot()
+    audio_hidden = await page.eval("quarrox.audioState()")
+    awake_hidden = await page.eval("quarrox.awake()")
     await page.eval("""(() => { delete document.hidden; delete document.visibilityState;
         document.dispatchEvent(new Event('visibilitychange')); })()""")
     playing = [c for c in b["channels"].values() if c["state"] == "playing"]
-    report["hidden"] = {"gameMsBefore": a["t"], "gameMsAfter1s": b["t"], "playingChannels": len(playing)}
+    report["hidden"] = {"gameMsBefore": a["t"], "gameMsAfter1s": b["t"], "playingChannels": len(playing),
+                        "audio": audio_hidden, "awake": awake_hidden}
     if b["t"] - a["t"] > 50 or playing:
         raise Failure(f"the game ran on for {b['t'] - a['t']:.0f} ms with {len(playing)} channels playing"
                       " while the page was hidden")
+    if audio_hidden != "suspended":
+        raise Failure(f"the sound device was {audio_hidden} while the page was hidden")
+    if awake_hidden:
+        raise Failure("the screen was kept awake while the page was hidden")
 
     # Back in sight, the game waits paused for the player; a tap goes on.
     paused = await page.wait_for("the pause screen once the page is back",
@@ -440,6 +477,24 @@ async def run_checks(page, url, out, report, server):
     async def resumed():
         return (await page.snapshot())["t"] > b["t"] + 100
     await page.wait_for("the game to go on after a tap", resumed)
+    if await page.eval("quarrox.audioState()") != "running":
+        await page.wait_for("the sound device to run again", lambda: page.eval(
+            "quarrox.audioState() === 'running'"), timeout=10)
+
+    # A window that loses the focus pauses the game, as on the desktop; back, a tap goes on.
+    await page.eval("window.dispatchEvent(new Event('blur'))")
+    await asyncio.sleep(0.3)
+    a = await page.snapshot()
+    await asyncio.sleep(0.7)
+    b = await page.snapshot()
+    await page.eval("window.dispatchEvent(new Event('focus'))")
+    report["blurred"] = {"gameMsBefore": a["t"], "gameMsAfter": b["t"]}
+    if b["t"] - a["t"] > 50:
+        raise Failure(f"the game ran on for {b['t'] - a['t']:.0f} ms in a blurred window")
+    await page.wait_for("the pause screen after the focus is back",
+                        lambda: page_has(page, None, name="pauseOverlay"))
+    await page.tap(CONTENT_W / 2, CONTENT_H / 2)
+    await page.wait_for("the game to go on after a tap", resumed)
 
     # The best score survives a reload.
     best = (await page.snapshot())["game"]["highScore"]
@@ -449,6 +504,16 @@ async def run_checks(page, url, out, report, server):
     await page.wait_for("the game to start after a reload",
                         lambda: page.eval("!!(window.quarrox && quarrox.running())"))
     await page.wait_for("the menu after a reload", lambda: menu_up(page))
+    # A key plays as in a window: Enter leaves the menu for the instructions.
+    await asyncio.sleep(0.5)
+    for kind in ("keyDown", "keyUp"):
+        await page.call("Input.dispatchKeyEvent", type=kind, key="Enter", code="Enter",
+                        windowsVirtualKeyCode=13, nativeVirtualKeyCode=13)
+    await page.wait_for("the instructions after Enter",
+                        lambda: page_has(page, "images/instruction-3d-dimmed2.png"))
+    report["keys"] = {"enterFromMenu": True}
+    await page.tap(*find(await page.snapshot(), file="images/home-button.png"))
+    await page.wait_for("the menu again", lambda: menu_up(page))
     snap = await into_game(page, out, shots=False)
     report["record"] = {"bestBeforeReload": best, "bestAfterReload": snap["game"]["highScore"]}
     if snap["game"]["highScore"] != best:
@@ -562,9 +627,11 @@ def main():
     except (OSError, websockets.WebSocketException) as e:
         print(f"browser test: FAILED: {type(e).__name__}: {e}", file=sys.stderr)
         return 1
+    d = report["download"]
     print(f"browser test: menu {report['menu']['fps']} fps ({report['menu']['wasmMsPerFrame']} ms wasm/frame),"
           f" game {report['game']['fps']} fps ({report['game']['wasmMsPerFrame']} ms wasm/frame),"
-          f" menu {report['loadToMenuMs']} ms after load, download {report['download']['gzipBytes']} bytes gzipped")
+          f" menu {report['loadToMenuMs']} ms after load; over the wire {d['beforeMenuBytes']} bytes before"
+          f" the menu (budget {BUDGET_BEFORE_MENU}), {d['allBytes']} in all (budget {BUDGET_ALL})")
     print("browser: 1 passed, 0 failed")
     return 0
 

@@ -17,7 +17,7 @@ SDL_Texture* load(SDL_Renderer* renderer, const std::string& path) {
 
 }  // namespace
 
-bool drawIcon(const std::string& assets, const std::string& pngPath, int size) {
+bool drawIcon(const std::string& assets, const std::string& pngPath, int size, bool maskable) {
   SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
   if (!renderer) {
@@ -41,8 +41,9 @@ bool drawIcon(const std::string& assets, const std::string& pngPath, int size) {
   int fw = 0, fh = 0;
   SDL_QueryTexture(flame, nullptr, nullptr, &fw, &fh);
   SDL_Rect flameFrom{fw / 3, 0, fw / 3, fh};
-  const int shipSide = size * 56 / 100;
-  SDL_Rect shipTo{(size - shipSide) / 2, size * 14 / 100, shipSide, shipSide};
+  // A maskable icon may be cut to a circle of 80 % of its side: ship and flame stay inside it.
+  const int shipSide = size * (maskable ? 40 : 56) / 100;
+  SDL_Rect shipTo{(size - shipSide) / 2, size * (maskable ? 24 : 14) / 100, shipSide, shipSide};
   const int flameW = shipSide * 30 / 100;
   const int flameH = flameW * fh * 3 / fw;
   SDL_Rect flameTo{(size - flameW) / 2, shipTo.y + shipSide * 86 / 100, flameW, flameH};

@@ -1,14 +1,16 @@
-// Keeps the game's files so it starts and plays offline after the first visit. The build fills
-// in the list of files and a version made from their contents: a new build installs a new cache
-// and drops the old one.
+// Keeps the game so it starts and plays offline after the first visit. The build fills in the
+// page's own files and a version made from the contents of everything; the page hands over the
+// files it downloaded for this screen (the script, the wasm, its packs) once it has them all,
+// and they are kept from the browser's cache, not downloaded again. A new build keeps its files
+// under a new name and drops the old ones.
 "use strict";
 var VERSION = "@QUARROX_SITE_VERSION@";
-var FILES = [@QUARROX_SITE_FILES@];
+var SHELL = [@QUARROX_SHELL_FILES@];
 var CACHE = "quarrox-" + VERSION;
 
 self.addEventListener("install", function (event) {
   event.waitUntil(
-    caches.open(CACHE).then(function (cache) { return cache.addAll(FILES); })
+    caches.open(CACHE).then(function (cache) { return cache.addAll(SHELL); })
       .then(function () { return self.skipWaiting(); }));
 });
 
@@ -21,18 +23,43 @@ self.addEventListener("activate", function (event) {
     }).then(function () { return self.clients.claim(); }));
 });
 
-// The game's own files come from the cache; anything else (adverts, store pages) goes to the
-// network as usual.
+// Only names of this site's own folder are taken, nothing else.
+self.addEventListener("message", function (event) {
+  var files = event.data && event.data.keep;
+  if (!Array.isArray(files)) return;
+  var scope = new URL(self.registration.scope);
+  var own = files.filter(function (f) {
+    if (typeof f !== "string") return false;
+    var url = new URL(f, scope);
+    return url.origin === scope.origin && url.pathname.indexOf(scope.pathname) === 0;
+  });
+  event.waitUntil(caches.open(CACHE).then(function (cache) {
+    return Promise.all(own.map(function (f) {
+      return cache.match(f).then(function (hit) { return hit || cache.add(f); });
+    }));
+  }).catch(function (e) { console.warn("offline copy incomplete: " + e); }));
+});
+
+// The game's own files come from the cache when it holds them; anything else (adverts, store
+// pages) and whatever it does not hold goes to the network as usual. The page itself is asked
+// of the network first, so a new build is seen at once when online.
 self.addEventListener("fetch", function (event) {
   var request = event.request;
   if (request.method !== "GET") return;
   var url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
-  var scope = new URL(self.registration.scope);
-  var path = url.pathname.substring(scope.pathname.length) || "index.html";
-  if (FILES.indexOf(path) < 0) return;
+  if (request.mode === "navigate") {
+    event.respondWith(fetch(request).catch(function () {
+      return caches.open(CACHE).then(function (cache) {
+        return cache.match("index.html").then(function (hit) { return hit || cache.match("./"); });
+      });
+    }));
+    return;
+  }
   event.respondWith(
     caches.open(CACHE).then(function (cache) {
-      return cache.match(path).then(function (hit) { return hit || fetch(request); });
+      return cache.match(request, { ignoreSearch: true }).then(function (hit) {
+        return hit || fetch(request);
+      });
     }));
 });

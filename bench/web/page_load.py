@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Measures how the browser version loads and runs, as a phone would see it.
+
+    python3 bench/web/page_load.py SITE-DIR OUT-DIR [--runs N] [--quick]
+
+Headless Chromium as an 844 x 390 landscape phone at pixel ratio 3, the browser's cache off, the
+network throttled through the DevTools protocol. For each network (1.6 Mbit/s with 150 ms, and
+9 Mbit/s with 40 ms) and each encoding the server offers (gzip only, brotli and gzip): the time
+from navigation to the splash and to the menu, the bytes over the wire before the menu and in
+all, and the longest task. Then, unthrottled, the frame rate on the menu and in play at pixel
+ratio 1, 2 and 3, and every button's hit area in CSS pixels. Screenshots of the loading screen
+at 1 s and 5 s on the slow network and of the menu at ratio 3 go to OUT-DIR, the figures to
+OUT-DIR/page_load.json. A site without compressed copies (an old build) is compressed on the
+fly, so the figures compare. Times are measured, never judged: this only reports.
+"""
+import argparse
+import asyncio
+import gzip
+import json
+import os
+import sys
+import threading
+import time
+import urllib.request
+
+import websockets
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "web"))
+import browser_play as bp  # noqa: E402
+import serve_site  # noqa: E402
+
+NETWORKS = {"1.6 Mbit/s, 150 ms": (1.6e6, 150), "9 Mbit/s, 40 ms": (9e6, 40)}
+
+
+class OnTheFly(serve_site.SiteHandler):
+    """Compresses what has no compressed copy beside it (a site from before they were made), into
+    a copy beside it."""
+    made = {}
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        accepted = self.headers.get("Accept-Encoding", "")
+        offered = any(name == "gzip" for name, _ in self.encodings)
+        if offered and os.path.isfile(path) and "gzip" in accepted and not os.path.isfile(path + ".gz"):
+            if path not in self.made:
+                with open(path, "rb") as f:
+                    self.made[path] = gzip.compress(f.read(), 6)
+            with open(path + ".gz", "wb") as f:
+                f.write(self.made[path])
+        return super().send_head()
+
+
+class Server:
+    def __init__(self, site, encodings):
+        self.answers = []
+        self.httpd = serve_site.make_server(site, quiet=True, handler=OnTheFly, encodings=encodings,
+                                            record=lambda *a: self.answers.append(a))
+        self.port = self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+async def open_page(browser):
+    port = browser.debugging_port()
+    with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=30) as r:
+        targets = json.load(r)
+    ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+    ws = websockets.connect(ws_url, max_size=None, open_timeout=30)
+    return ws
+
+
+async def prepare(ws):
+    page = bp.Page(ws)
+    await page.call("Runtime.enable")
+    await page.call("Page.enable")
+    await page.call("Network.enable")
+    await page.call("Network.setCacheDisabled", cacheDisabled=True)
+    await bp.set_phone(page, bp.VIEW_W, bp.VIEW_H, 3, landscape=True)
+    await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    return page
+
+
+async def splash_up(page):
+    snap = await page.snapshot()
+    return snap and bp.find(snap, file="images/splash.png")
+
+
+async def load_once(site, out, net_name, encodings, shots):
+    bps, latency = NETWORKS[net_name]
+    server = Server(site, encodings)
+    browser = bp.Browser(bp.find_chromium(), out)
+    try:
+        async with await open_page(browser) as ws:
+            page = await prepare(ws)
+            await page.call("Network.emulateNetworkConditions", offline=False, latency=latency,
+                            downloadThroughput=bps / 8, uploadThroughput=bps / 8 / 2)
+            await page.eval("""(() => { window.__long = []; try { new PerformanceObserver(l => {
+                for (const e of l.getEntries()) window.__long.push(e.duration); })
+                .observe({type: 'longtask', buffered: true}); } catch (e) {} })()""")
+            await page.call("Page.navigate", url=f"http://127.0.0.1:{server.port}/index.html")
+            t0 = time.monotonic()
+            taken = set()
+            async def watch_shots():
+                for at in (1, 5):
+                    await asyncio.sleep(max(0, t0 + at - time.monotonic()))
+                    if shots:
+                        await page.screenshot(os.path.join(out, f"loading_{at}s.png"))
+                        taken.add(at)
+            shooter = asyncio.ensure_future(watch_shots())
+            await page.wait_for("the splash", lambda: splash_up(page), timeout=240)
+            splash_ms = await page.eval("performance.now()")
+            await page.wait_for("the menu", lambda: bp.menu_up(page), timeout=240)
+            menu_ms = await page.eval("performance.now()")
+            menu_epoch = await page.eval("performance.timeOrigin + performance.now()")
+            await shooter
+            later = await page.eval("window.quarrox && quarrox.later ? quarrox.later().length : 0")
+            if later:
+                await page.wait_for("the later downloads", lambda: page.eval(
+                    "quarrox.later().every(p => p.arrived)"), timeout=300)
+            else:
+                await asyncio.sleep(1)
+            long_tasks = await page.eval("window.__long || []")
+    finally:
+        browser.close()
+        server.stop()
+    before = sum(a[3] for a in server.answers if a[0] <= menu_epoch)
+    by_file = {}
+    for a in server.answers:
+        by_file[a[1]] = by_file.get(a[1], 0) + a[3]
+    return {"splashMs": round(splash_ms), "menuMs": round(menu_ms), "wireBeforeMenu": before,
+            "wireAll": sum(a[3] for a in server.answers), "wireByFile": by_file,
+            "longestTaskMs": round(max(long_tasks or [0])), "longTasks": len(long_tasks)}
+
+
+BUTTONS = """(() => {
+  const snap = JSON.parse(quarrox.snapshot());
+  const c = document.getElementById('canvas').getBoundingClientRect();
+  const unit = Math.min(c.width / 480, c.height / 320);
+  const out = [];
+  (function walk(n) {
+    if (n.hit) out.push({name: n.myName || n.id || n.file || n.type, w: +(n.hit.w * unit).toFixed(1),
+                         h: +(n.hit.h * unit).toFixed(1)});
+    (n.children || []).forEach(walk);
+  })(snap.stage);
+  return out; })()"""
+
+
+async def run_and_play(site, out):
+    """Frame rates at each pixel ratio, on the menu and in play, and the buttons' hit areas."""
+    server = Server(site, ("br", "gzip"))
+    browser = bp.Browser(bp.find_chromium(), out)
+    result = {}
+    try:
+        async with await open_page(browser) as ws:
+            page = await prepare(ws)
+            await page.call("Network.setCacheDisabled", cacheDisabled=False)
+            await page.call("Page.navigate", url=f"http://127.0.0.1:{server.port}/index.html")
+            await page.wait_for("the menu", lambda: bp.menu_up(page), timeout=120)
+            with bp.contextlib.suppress(bp.Failure):
+                await page.wait_for("the later downloads", lambda: page.eval(
+                    "!window.quarrox.later || quarrox.later().every(p => p.arrived)"), timeout=120)
+            await asyncio.sleep(1.6)
+            await page.screenshot(os.path.join(out, "menu_dpr3.png"))
+            menu_buttons = await page.eval(BUTTONS)
+            for dpr in (1, 2, 3):
+                await bp.set_phone(page, bp.VIEW_W, bp.VIEW_H, dpr, landscape=True)
+                await asyncio.sleep(0.5)
+                result[f"menuDpr{dpr}"] = await bp.frame_rate(page, 3)
+                result[f"menuDpr{dpr}"]["canvas"] = await page.eval(
+                    "[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+            snap = await bp.into_game(page, out, shots=False)
+            game_buttons = await page.eval(BUTTONS)
+            for dpr in (1, 2, 3):
+                await bp.set_phone(page, bp.VIEW_W, bp.VIEW_H, dpr, landscape=True)
+                await asyncio.sleep(0.5)
+                result[f"gameDpr{dpr}"] = await bp.frame_rate(page, 3)
+            result["hitAreasCssPx"] = {"menu": menu_buttons, "game": game_buttons}
+    finally:
+        browser.close()
+        server.stop()
+    return result
+
+
+async def main_async(args):
+    os.makedirs(args.out, exist_ok=True)
+    report = {"loads": {}}
+    nets = list(NETWORKS) if not args.quick else [list(NETWORKS)[1]]
+    for net in nets:
+        for enc_name in args.encodings.split(","):
+            enc = {"none": (), "gzip": ("gzip",), "brotli": ("br", "gzip")}[enc_name]
+            runs = [await load_once(args.site, args.out, net, enc,
+                                    shots=(net.startswith("1.6") and i == 0))
+                    for i in range(args.runs)]
+            key = f"{net}, {enc_name}"
+            report["loads"][key] = runs
+            best = min(runs, key=lambda r: r["menuMs"])
+            print(f"{key}: splash {best['splashMs']} ms, menu {best['menuMs']} ms, "
+                  f"{best['wireBeforeMenu']} bytes before the menu, {best['wireAll']} in all, "
+                  f"longest task {best['longestTaskMs']} ms", flush=True)
+    report["running"] = await run_and_play(args.site, args.out)
+    print(json.dumps(report["running"], indent=1)[:3000])
+    with open(os.path.join(args.out, "page_load.json"), "w") as f:
+        json.dump(report, f, indent=2)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("site")
+    ap.add_argument("out")
+    ap.add_argument("--runs", type=int, default=1)
+    ap.add_argument("--quick", action="store_true", help="the fast network only")
+    ap.add_argument("--encodings", default="gzip,brotli",
+                    help="what the server offers, of none, gzip, brotli (default gzip,brotli)")
+    args = ap.parse_args()
+    args.site = os.path.abspath(args.site)
+    args.out = os.path.abspath(args.out)
+    asyncio.run(main_async(args))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,130 @@
+// Files that arrive after the game has started (a page that shows its menu before the later
+// art and the music have downloaded): the game asks for them as usual meanwhile.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/texture_cache.h"
+#include "support/temp_folder.h"
+#include "tests/engine/audio_test_files.h"
+#include "tests/support/engine_options.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writePng(const fs::path& path, int w, int h) {
+  fs::create_directories(path.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0xFF336699);
+  IMG_SavePNG(s, path.string().c_str());
+  SDL_FreeSurface(s);
+}
+
+float tone(int64_t frame, int) { return static_cast<float>(frame % 100) / 200.0f; }
+
+// A music stream asked for before its file is there: the channel takes every request as it
+// would, stays silent at its start, and the music starts once the file arrives.
+TEST(LateFiles, AStreamAskedForEarlyStartsWhenItsFileArrives) {
+  testing::AudioFiles files;
+  const fs::path dir = fs::path(files.path("x")).parent_path();
+  Engine eng(test_support::contentOptions(dir.string()));
+  Audio& audio = eng.audio();
+  for (const char* name : {"music/a.wav", "music/b.wav", "music/c.wav"})
+    eng.lateFiles().expect(name);
+  AudioHandle a = audio.loadStream("music/a.wav");
+  AudioHandle b = audio.loadStream("music/b.wav");
+  AudioHandle c = audio.loadStream("music/c.wav");
+  ASSERT_TRUE(a && b && c);
+
+  EXPECT_TRUE(audio.play(a, 1, -1));
+  EXPECT_FALSE(audio.play(a, 1, -1)) << "a waiting channel is busy";
+  EXPECT_TRUE(audio.play(b, 2, -1));
+  audio.pause(2);
+  EXPECT_TRUE(audio.play(c, 3, -1));
+  audio.stop(3);
+  eng.advance(500);
+  EXPECT_EQ(audio.state(1), ChannelState::Playing);
+  EXPECT_EQ(audio.mixer().position(1), 0) << "silent at its start while it waits";
+  EXPECT_EQ(audio.file(1), "music/a.wav");
+
+  fs::create_directories(dir / "music");
+  const int64_t frames = 44100;
+  for (const char* name : {"music/a.wav", "music/b.wav", "music/c.wav"}) {
+    files.wav(name, AudioMixer::kSampleRate, 2, frames, tone);
+    eng.fileArrived(name);
+  }
+  eng.advance(100);
+  EXPECT_EQ(audio.state(1), ChannelState::Playing);
+  const int64_t pos = audio.mixer().position(1);
+  EXPECT_GT(pos, AudioMixer::kSampleRate / 20) << "it sounds from its start once there";
+  EXPECT_LE(pos, AudioMixer::kSampleRate / 10 + 1);
+  EXPECT_EQ(audio.mixer().clip(1)->frames(), frames);
+  EXPECT_EQ(audio.state(2), ChannelState::Paused) << "paused while waiting, paused after";
+  EXPECT_EQ(audio.mixer().position(2), 0);
+  EXPECT_EQ(audio.state(3), ChannelState::Empty) << "stopped while waiting stays stopped";
+
+  // The handle the game kept plays the real stream from now on.
+  EXPECT_TRUE(audio.play(c, 3, 0));
+  EXPECT_EQ(audio.mixer().clip(3)->frames(), frames);
+  EXPECT_EQ(audio.file(3), "music/c.wav");
+}
+
+// An image on its way has its size for placing, draws nothing and says nothing until it
+// arrives; a frame that asked for it is told so.
+TEST(LateFiles, AnImageOnItsWayIsPlacedAtItsSizeAndDrawnOnceThere) {
+  test_support::TempFolder folder("quarrox-late-images");
+  LateFiles late;
+  late.expect("images/back.png", {480, 320});
+  late.expect("images/title@2x.png", {200, 60});
+  TextureCache cache(folder.string(), "quarrox");
+  cache.setLateFiles(&late);
+
+  EXPECT_EQ(cache.naturalSize("images/back.png").width, 480);
+  EXPECT_EQ(cache.naturalSize("images/title.png").height, 30) << "half the @2x file's size";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(cache.get("images/back.png", false), nullptr);
+  EXPECT_EQ(cache.get("images/title.png", true), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(cache.takeLateWanted());
+  EXPECT_FALSE(cache.takeLateWanted()) << "told once per ask";
+
+  writePng(folder.path() / "images/back.png", 480, 320);
+  writePng(folder.path() / "images/title@2x.png", 200, 60);
+  late.arrive("images/back.png");
+  late.arrive("images/title@2x.png");
+  cache.fileArrived("images/back.png");
+  cache.fileArrived("images/title@2x.png");
+  ASSERT_NE(cache.get("images/back.png", false), nullptr);
+  // Only the @2x file came: a plain ask is drawn from it.
+  const TextureInfo* title = cache.get("images/title.png", false);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->width, 200);
+  EXPECT_FALSE(cache.takeLateWanted());
+}
+
+// Only the plain file: a high-resolution ask draws it, as before.
+TEST(LateFiles, EitherResolutionStandsInForTheOther) {
+  test_support::TempFolder folder("quarrox-either-resolution");
+  writePng(folder.path() / "images/plain.png", 10, 8);
+  writePng(folder.path() / "images/sharp@2x.png", 20, 16);
+  TextureCache cache(folder.string(), "quarrox");
+  ::testing::internal::CaptureStderr();
+  ASSERT_NE(cache.get("images/plain.png", true), nullptr);
+  EXPECT_EQ(cache.get("images/plain.png", true)->width, 10);
+  EXPECT_EQ(cache.naturalSize("images/sharp.png").width, 10);
+  ASSERT_NE(cache.get("images/sharp.png", false), nullptr);
+  EXPECT_EQ(cache.get("images/sharp.png", false)->width, 20);
+  EXPECT_EQ(cache.get("images/none.png", false), nullptr);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("image not found"), std::string::npos) << said;
+  EXPECT_EQ(said.find("@2x"), std::string::npos) << "the message names the file asked for";
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Puts the browser version's site together (scripts/web.sh runs it).
+
+    make_site.py --assets DIR --first LIST --music FILE... --program DIR --page DIR
+                 --icons DIR --licences DIR --out SITE
+
+The assets (already made small: palette images, MP3 sounds) are split into packs: for each of
+the two image resolutions, the files the splash and the menu need ("first", the patterns in
+LIST) and the art of the later screens ("art"); the music files come last, one pack each, in
+the order given. A device downloads the first pack of one resolution before the game starts
+and the rest while the menu is up. Every pack, the script and the wasm get a name made from
+their contents, so a server may keep them for a year; the page (index.html) carries the list
+of packs, their files and sizes. Each file the page fetches also gets a gzip and a brotli copy
+beside it, for servers that send those as they are (web/serve_site.py does).
+"""
+import argparse
+import fnmatch
+import gzip
+import hashlib
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+
+RESOLUTIONS = ("1x", "2x")
+HI = "@2x"
+
+
+def fail(message):
+    print(f"make_site: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n":
+        return 0, 0
+    return struct.unpack(">II", head[16:24])
+
+
+def hi_name(name):
+    root, ext = os.path.splitext(name)
+    return root + HI + ext
+
+
+def all_files(root):
+    found = []
+    for base, _, names in os.walk(root):
+        for n in names:
+            found.append(os.path.relpath(os.path.join(base, n), root).replace(os.sep, "/"))
+    return sorted(found)
+
+
+def resolution_set(files, res):
+    """The files a device of that resolution opens: of an image with a high-resolution twin,
+    only the twin it draws (the game draws either one when the other is not there)."""
+    names = set(files)
+    chosen = []
+    for f in files:
+        root, ext = os.path.splitext(f)
+        is_hi = root.endswith(HI)
+        if res == "1x" and is_hi:
+            continue
+        if res == "2x" and not is_hi and hi_name(f) in names:
+            continue
+        chosen.append(f)
+    return chosen
+
+
+def plain_name(name):
+    root, ext = os.path.splitext(name)
+    return (root[: -len(HI)] if root.endswith(HI) else root) + ext
+
+
+def content_name(stem, data, ext):
+    return f"{stem}.{hashlib.sha256(data).hexdigest()[:12]}{ext}"
+
+
+def write_pack(assets, files, out, stem):
+    blob = bytearray()
+    entries = []
+    for f in files:
+        with open(os.path.join(assets, f), "rb") as src:
+            data = src.read()
+        w, h = png_size(os.path.join(assets, f)) if f.endswith(".png") else (0, 0)
+        entries.append([f, len(blob), len(data), w, h])
+        blob += data
+    name = content_name(stem, bytes(blob), ".bin")
+    with open(os.path.join(out, name), "wb") as dst:
+        dst.write(blob)
+    return {"url": name, "bytes": len(blob), "files": entries}
+
+
+def precompress(path, brotli):
+    with open(path, "rb") as f:
+        data = f.read()
+    packed = gzip.compress(data, 9, mtime=0)
+    if len(packed) < len(data):
+        with open(path + ".gz", "wb") as f:
+            f.write(packed)
+    if brotli:
+        subprocess.run([brotli, "-q", "11", "-f", "-o", path + ".br", path], check=True)
+        if os.path.getsize(path + ".br") >= len(data):
+            os.remove(path + ".br")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--assets", required=True)
+    ap.add_argument("--first", required=True)
+    ap.add_argument("--music", action="append", default=[])
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--page", required=True)
+    ap.add_argument("--icons", required=True)
+    ap.add_argument("--licences", required=True)
+    ap.add_argument("--out", required=True)
+    args = ap.parse_args()
+
+    with open(args.first) as f:
+        patterns = [ln.strip() for ln in f if ln.strip() and not ln.startswith("#")]
+    files = all_files(args.assets)
+    for m in args.music:
+        if m not in files:
+            fail(f"the music file {m} is not among the assets")
+    out = args.out
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+
+    def first(f):
+        return any(fnmatch.fnmatchcase(plain_name(f), p) for p in patterns)
+
+    packs = {}
+    music = [write_pack(args.assets, [m], out, "music-" + os.path.splitext(os.path.basename(m))[0])
+             for m in args.music]
+    for res in RESOLUTIONS:
+        chosen = [f for f in resolution_set(files, res) if f not in args.music]
+        packs[res] = {
+            "first": write_pack(args.assets, [f for f in chosen if first(f)], out, "first-" + res),
+            "art": write_pack(args.assets, [f for f in chosen if not first(f)], out, "art-" + res),
+        }
+        if not packs[res]["first"]["files"]:
+            fail(f"no file of {args.first} is among the assets")
+
+    program = {}
+    for kind, ext in (("js", ".js"), ("wasm", ".wasm")):
+        with open(os.path.join(args.program, "quarrox" + ext), "rb") as f:
+            data = f.read()
+        name = content_name("quarrox", data, ext)
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+        program[kind] = {"url": name, "bytes": len(data)}
+
+    shutil.copytree(args.icons, os.path.join(out, "icons"))
+    shutil.copytree(args.licences, os.path.join(out, "licences"))
+    site = {"program": program, "packs": packs, "music": music}
+    version = hashlib.sha256(json.dumps(site, sort_keys=True).encode()).hexdigest()[:16]
+    site["version"] = version
+
+    with open(os.path.join(args.page, "index.html")) as f:
+        page = f.read()
+    preload = "\n".join(
+        f'<link rel="preload" href="{program[k]["url"]}" as="{a}" crossorigin>'
+        for k, a in (("js", "fetch"), ("wasm", "fetch")))
+    page = page.replace("@QUARROX_SITE@", json.dumps(site, separators=(",", ":")))
+    page = page.replace("@QUARROX_PRELOAD@", preload)
+    with open(os.path.join(out, "index.html"), "w") as f:
+        f.write(page)
+    with open(os.path.join(args.page, "sw.js")) as f:
+        worker = f.read()
+    # The install prompt's larger icons and the screenshot are the browser's business.
+    shell = ["index.html", "manifest.webmanifest", "icons/icon-192.png"]
+    worker = worker.replace("@QUARROX_SITE_VERSION@", version)
+    worker = worker.replace("@QUARROX_SHELL_FILES@", ", ".join(json.dumps(s) for s in shell))
+    with open(os.path.join(out, "sw.js"), "w") as f:
+        f.write(worker)
+    shutil.copy(os.path.join(args.page, "manifest.webmanifest"), out)
+
+    brotli = shutil.which("brotli")
+    if not brotli:
+        print("make_site: no brotli program (Debian's brotli): gzip copies only", file=sys.stderr)
+    for name in all_files(out):
+        if not name.startswith("licences/"):
+            precompress(os.path.join(out, name), brotli)
+
+    one = lambda res: (program["js"]["bytes"] + program["wasm"]["bytes"],
+                       packs[res]["first"]["bytes"],
+                       packs[res]["art"]["bytes"] + sum(m["bytes"] for m in music))
+    for res in RESOLUTIONS:
+        p, f, later = one(res)
+        print(f"make_site: {res}: program {p} bytes, first pack {f}, later {later}")
+
+
+if __name__ == "__main__":
+    main()
