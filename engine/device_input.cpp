@@ -8,9 +8,19 @@ namespace engine {
 namespace {
 
 constexpr std::pair<Key, const char*> kKeys[] = {
-    {Key::Left, "left"},     {Key::Right, "right"}, {Key::Up, "up"},         {Key::A, "a"},
-    {Key::D, "d"},           {Key::W, "w"},         {Key::Space, "space"},   {Key::P, "p"},
-    {Key::Escape, "escape"}, {Key::M, "m"},         {Key::Return, "return"}, {Key::F11, "f11"},
+    {Key::Left, "left"},
+    {Key::Right, "right"},
+    {Key::Up, "up"},
+    {Key::A, "a"},
+    {Key::D, "d"},
+    {Key::W, "w"},
+    {Key::Space, "space"},
+    {Key::P, "p"},
+    {Key::Escape, "escape"},
+    {Key::M, "m"},
+    {Key::Return, "return"},
+    {Key::F11, "f11"},
+    {Key::MouseRight, "mouseright"},
 };
 constexpr std::pair<PadButton, const char*> kButtons[] = {
     {PadButton::A, "a"},

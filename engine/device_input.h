@@ -9,7 +9,8 @@
 namespace engine {
 
 // The keys the game knows; anything else never reaches it.
-enum class Key { Left, Right, Up, A, D, W, Space, P, Escape, M, Return, F11 };
+// MouseRight is the pointer's second button, held and let go like a key.
+enum class Key { Left, Right, Up, A, D, W, Space, P, Escape, M, Return, F11, MouseRight };
 // The gamepad's controls, by their place on a common controller. The right trigger counts as
 // a button: pulled past half way is down.
 enum class PadButton { A, B, Start, DpLeft, DpRight, RightTrigger };

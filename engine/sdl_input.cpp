@@ -131,6 +131,13 @@ bool SdlInput::handle(const SDL_Event& e) {
       devices.key(*key, down);
       return true;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // The left button is a finger (see sdl_events); the right one a button of its own, so
+      // that one hand can steer or thrust while the other fires.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_RIGHT) return false;
+      devices.key(Key::MouseRight, e.type == SDL_MOUSEBUTTONDOWN);
+      return true;
     case SDL_CONTROLLERDEVICEADDED:
       openPad(e.cdevice.which);
       return true;

@@ -31,10 +31,13 @@ enum Source : int64_t {
   kKeyMainButton = -7,
   kKeyMusic = -8,
   kPadMainButton = -9,
+  kMouseFire = -10,
 };
 
 // A stick this close to the middle is at rest: it lets go of the slider.
 constexpr double kStickRest = 0.15;
+// A held steering key's turn grows every frame until it is full.
+constexpr double kRampStepMs = 1000.0 / 60;
 
 // The screens' main buttons (play, play again) and the menu's music toggle.
 constexpr const char* kMainButtons[] = {"button_1", "button_3", "button_5"};
@@ -91,17 +94,62 @@ void steer(Game& g, int64_t source, std::optional<double> deflection) {
   slider->steerFrom(source, deflection);
 }
 
+// Which way the held steering keys turn: the latest one wins.
 std::optional<double> keyboardSteer(Game& g) {
   if (g.devices.steerKeys.empty()) return std::nullopt;
   Key k = g.devices.steerKeys.back();
   return k == Key::Left || k == Key::A ? -1.0 : 1.0;
 }
 
-std::optional<double> padSteer(Game& g) {
-  if (!g.devices.steerPad.empty()) return g.devices.steerPad.back() == PadButton::DpLeft ? -1 : 1;
+// The stick, proportional; nullopt at rest.
+std::optional<double> stickSteer(Game& g) {
   double x = g.eng().devices().padAxisValue();
   if (std::fabs(x) < kStickRest) return std::nullopt;
   return x;
+}
+
+// Where a ramp stands now: the deflection (-1..1) a finger would have at that share of the
+// full turn, just past the slider's dead zone at first.
+double rampDeflection(Game& g, const DeviceControlState::SteerRamp& ramp) {
+  const auto& o = slider(g)->options();
+  const double deadShare = o.width > 0 ? o.deadZoneWidth / o.width : 0;
+  const double turn = keyTurnShare(g.eng().now() - ramp.since);
+  return ramp.sign * (deadShare + (1 - deadShare) * turn);
+}
+
+// Steers `source` by a key-like direction (or lets go with none): the same direction held
+// keeps its ramp, a new one starts again from the small turn.
+void rampSteer(Game& g, int64_t source, DeviceControlState::SteerRamp& ramp,
+               std::optional<double> sign) {
+  if (!sign || !slider(g) || !mayPress(g)) {
+    ramp = {};
+    steer(g, source, std::nullopt);
+    return;
+  }
+  if (ramp.sign != *sign) {
+    ramp.sign = *sign;
+    ramp.since = g.eng().now();
+    ramp.timer = g.eng().timer().every(kRampStepMs, [&g, source, &ramp] {
+      if (!slider(g)) return;
+      steer(g, source, rampDeflection(g, ramp));
+      // At the full turn the slider stays where it is; nothing more to move.
+      if (keyTurnShare(g.eng().now() - ramp.since) >= 1) ramp.timer.release().cancel();
+    });
+  }
+  steer(g, source, rampDeflection(g, ramp));
+}
+
+void steerByKeys(Game& g) { rampSteer(g, kKeySteer, g.devices.keyRamp, keyboardSteer(g)); }
+
+// The pad's buttons ramp like keys; without them the stick steers as it stands.
+void steerByPad(Game& g) {
+  if (!g.devices.steerPad.empty()) {
+    double sign = g.devices.steerPad.back() == PadButton::DpLeft ? -1 : 1;
+    rampSteer(g, kPadSteer, g.devices.padRamp, sign);
+    return;
+  }
+  g.devices.padRamp = {};
+  steer(g, kPadSteer, stickSteer(g));
 }
 
 template <class T>
@@ -146,7 +194,7 @@ bool onKey(Game& g, Key key, bool down) {
     case Key::Right:
     case Key::D:
       track(d.steerKeys, key, down);
-      steer(g, kKeySteer, keyboardSteer(g));
+      steerByKeys(g);
       return true;
     case Key::Up:
     case Key::W: {
@@ -156,6 +204,9 @@ bool onKey(Game& g, Key key, bool down) {
     }
     case Key::Space:
       holdButton(g, kKeyFire, fireButton(g), down);
+      return true;
+    case Key::MouseRight:
+      holdButton(g, kMouseFire, fireButton(g), down);
       return true;
     case Key::P:
     case Key::Escape:
@@ -185,7 +236,7 @@ bool onPadButton(Game& g, PadButton button, bool down) {
     case PadButton::DpLeft:
     case PadButton::DpRight:
       track(g.devices.steerPad, button, down);
-      steer(g, kPadSteer, padSteer(g));
+      steerByPad(g);
       return true;
     case PadButton::B:
     case PadButton::RightTrigger:
@@ -217,7 +268,7 @@ bool onDevice(Game& g, const DeviceEvent& e) {
     case DeviceEvent::Kind::PadButton:
       return onPadButton(g, e.button, e.down);
     case DeviceEvent::Kind::PadAxis:
-      steer(g, kPadSteer, padSteer(g));
+      steerByPad(g);
       return true;
     case DeviceEvent::Kind::PadConnected:
     case DeviceEvent::Kind::PadDisconnected:
@@ -228,6 +279,11 @@ bool onDevice(Game& g, const DeviceEvent& e) {
 
 }  // namespace
 
+double keyTurnShare(double heldMs) {
+  const double u = std::clamp(heldMs / kKeyTurnRampMs, 0.0, 1.0);
+  return kKeyTurnStartShare + (1 - kKeyTurnStartShare) * u * u;
+}
+
 void connectDeviceControls(Game& g) {
   if (g.devices.listener) return;
   g.devices.listener =
@@ -237,12 +293,15 @@ void connectDeviceControls(Game& g) {
 void takeUpHeldControls(Game& g) {
   if (!mayPress(g)) return;
   const auto& in = g.eng().devices();
-  steer(g, kKeySteer, keyboardSteer(g));
-  steer(g, kPadSteer, padSteer(g));
+  g.devices.keyRamp = {};
+  g.devices.padRamp = {};
+  steerByKeys(g);
+  steerByPad(g);
   holdButton(g, kKeyThrust, thrustButton(g), in.keyDown(Key::Up) || in.keyDown(Key::W));
   holdButton(g, kPadThrust, thrustButton(g),
              in.padButtonDown(PadButton::B) || in.padButtonDown(PadButton::RightTrigger));
   holdButton(g, kKeyFire, fireButton(g), in.keyDown(Key::Space));
+  holdButton(g, kMouseFire, fireButton(g), in.keyDown(Key::MouseRight));
   holdButton(g, kPadFire, fireButton(g), in.padButtonDown(PadButton::A));
 }
 

@@ -15,6 +15,14 @@ struct DeviceControlState {
   std::map<int64_t, engine::DisplayWeak> held;
   std::vector<engine::Key> steerKeys;
   std::vector<engine::PadButton> steerPad;
+  // A steering key or pad button moves the slider out the way a finger would, from a small
+  // turn to the full one; one ramp for the keys, one for the pad's buttons.
+  struct SteerRamp {
+    engine::ScopedTimer timer;  // every frame while the turn still grows
+    double since = 0;           // game time the direction was taken
+    double sign = 0;            // -1 left, 1 right, 0 none
+  };
+  SteerRamp keyRamp, padRamp;
 };
 
 // The player's pause in the game scene: the overlay and the 3-2-1 run on the app clock before

@@ -21,12 +21,12 @@ bool sceneUp(Game& g) { return g.scene() != nullptr; }
 
 std::string hintText(Game& g) {
   auto& devices = g.eng().devices();
-  std::string how = "Tap";
+  std::string how = "TAP";
   if (devices.keyboard)
-    how += devices.padConnected() ? ", press P or Esc, or Start" : " or press P";
+    how += devices.padConnected() ? ", PRESS P OR ESC, OR START" : " OR PRESS P";
   else if (devices.padConnected())
-    how += " or press Start";
-  return how + " to go on";
+    how += " OR PRESS START";
+  return how + " TO GO ON";
 }
 
 void stopCountdown(Game& g) {

@@ -19,8 +19,8 @@ struct KeyHint {
   const char* text;
 };
 constexpr KeyHint kKeyHints[] = {
-    {82, 192, "ARROWS  OR  A D"}, {356, 192, "UP  OR  W"},         {430, 192, "SPACE"},
-    {156, 312, "ENTER  PLAY"},    {430, 312, "P  OR  ESC  PAUSE"},
+    {82, 192, "ARROWS  OR  A / D"}, {356, 192, "UP  OR  W"},         {430, 192, "SPACE"},
+    {154, 302, "ENTER  PLAY"},      {398, 302, "P  OR  ESC  PAUSE"}, {430, 181, "RIGHT  CLICK"},
 };
 constexpr double kKeyHintSize = 9;
 

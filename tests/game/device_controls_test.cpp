@@ -1,6 +1,8 @@
 // Keys and the gamepad drive the scene's controls as a finger does.
 #include "game/device_controls.h"
 
+#include <cstdio>
+
 #include "game/scene_pause.h"
 #include "kit/push_button.h"
 #include "kit/slide_control.h"
@@ -27,19 +29,49 @@ class DeviceControlsTest : public SceneTest {
   size_t shots(size_t from) { return countCalls("play", 5, from); }
 };
 
-TEST_F(DeviceControlsTest, SteeringKeysPutTheKnobAtTheEdgeTheLatestHeldWins) {
+// A held steering key moves the slider out as a finger would: a tenth of the full turn at
+// once, all of it after 400 ms; the latest key held wins and starts its own ramp.
+TEST_F(DeviceControlsTest, SteeringKeysRampFromASmallTurnToTheFullOneTheLatestHeldWins) {
   dev().key(Key::Right, true);
+  EXPECT_NEAR(ship().rotateRate, 0.9, 1e-9);
+  eng().advance(200);
+  EXPECT_GT(ship().rotateRate, 2);
+  EXPECT_LT(ship().rotateRate, 4.5);
+  eng().advance(250);
   EXPECT_DOUBLE_EQ(slider().knobOffset(), 43);
   EXPECT_EQ(ship().rotateRate, 9);  // as a finger at the right edge
   dev().key(Key::A, true);
+  EXPECT_NEAR(ship().rotateRate, -0.9, 1e-9);
+  eng().advance(450);
   EXPECT_DOUBLE_EQ(slider().knobOffset(), -43);
   EXPECT_EQ(ship().rotateRate, -9);
-  dev().key(Key::A, false);  // Right is still held
-  EXPECT_EQ(ship().rotateRate, 9);
+  dev().key(Key::A, false);  // Right is still held: it turns that way, again from a small turn
+  EXPECT_NEAR(ship().rotateRate, 0.9, 1e-9);
   dev().key(Key::Right, false);
   EXPECT_DOUBLE_EQ(slider().knobOffset(), 0);
   EXPECT_EQ(ship().rotateRate, 0);
   EXPECT_FALSE(slider().touchId().has_value());
+}
+
+// What a tap turns the ship by, for taps of 20, 60 and 120 ms (a keyboard's press and release
+// land between frames), against what the full rate at once would turn.
+TEST_F(DeviceControlsTest, AShortTapAimsAFewDegrees) {
+  struct Case {
+    double ms, atMost, fullRate;
+  };
+  for (const Case& c : {Case{20, 3, 18}, Case{60, 5, 36}, Case{120, 12, 72}}) {
+    SCOPED_TRACE(c.ms);
+    const double before = ship().image->rotation;
+    eng().advance(5);
+    dev().key(Key::Right, true);
+    eng().advance(c.ms);
+    dev().key(Key::Right, false);
+    eng().advance(100);
+    const double turned = ship().image->rotation - before;
+    EXPECT_GT(turned, 0.5);
+    EXPECT_LE(turned, c.atMost);
+    EXPECT_LT(turned, c.fullRate / 3);
+  }
 }
 
 TEST_F(DeviceControlsTest, TheStickSetsTheSliderAsAFingerAtThatPlaceWould) {
@@ -58,7 +90,9 @@ TEST_F(DeviceControlsTest, TheStickSetsTheSliderAsAFingerAtThatPlaceWould) {
   dev().padAxis(0.05);  // at rest: it lets go
   EXPECT_EQ(ship().rotateRate, 0);
   EXPECT_FALSE(slider().touchId().has_value());
-  dev().padButton(PadButton::DpLeft, true);
+  dev().padButton(PadButton::DpLeft, true);  // the pad's buttons ramp like keys
+  EXPECT_NEAR(ship().rotateRate, -0.9, 1e-9);
+  eng().advance(450);
   EXPECT_EQ(ship().rotateRate, -9);
   dev().padConnected(false);  // unplugged while held: let go
   EXPECT_EQ(ship().rotateRate, 0);
@@ -98,6 +132,7 @@ TEST_F(DeviceControlsTest, ReleasingAKeyLetsGoOnlyOfWhatThatKeyHeld) {
   dev().key(Key::Up, true);
   dev().key(Key::Space, true);
   dev().key(Key::Left, true);
+  eng().advance(450);
   EXPECT_EQ(ship().thrustMagnitude, 9);
   dev().key(Key::W, false);  // Up still holds thrust, the finger too
   dev().key(Key::Up, false);
@@ -112,6 +147,22 @@ TEST_F(DeviceControlsTest, ReleasingAKeyLetsGoOnlyOfWhatThatKeyHeld) {
   eng().touch(TouchPhase::Began, 2, 60 + 32.5, 280);
   dev().key(Key::Left, false);
   EXPECT_EQ(ship().rotateRate, 4.5);
+}
+
+// The mouse as two hands: the left button drags the slider (a finger) while the right one
+// fires; or the left holds thrust and the right fires beside it.
+TEST_F(DeviceControlsTest, TheRightMouseButtonFiresWhileTheLeftOneSteersOrThrusts) {
+  eng().touch(TouchPhase::Began, 0, 60 + 32.5, 280);
+  dev().key(Key::MouseRight, true);
+  EXPECT_EQ(ship().rotateRate, 4.5);
+  EXPECT_EQ(ship().firing, true);
+  eng().touch(TouchPhase::Ended, 0, 60 + 32.5, 280);
+  EXPECT_EQ(ship().firing, true) << "lifting the left button leaves the right one firing";
+  eng().touch(TouchPhase::Began, 0, 370, 280);
+  EXPECT_EQ(ship().thrustMagnitude, 9);
+  dev().key(Key::MouseRight, false);
+  EXPECT_EQ(ship().firing, false);
+  EXPECT_EQ(ship().thrustMagnitude, 9);
 }
 
 TEST_F(DeviceControlsTest, PadButtonsThrustAndFireAndAHitRumblesThePad) {

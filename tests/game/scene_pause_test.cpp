@@ -155,6 +155,7 @@ TEST_F(ScenePauseTest, AKeyPressedDuringThePauseTakesHoldAfterThe321) {
   advance(200);
   EXPECT_FALSE(eng().paused());
   EXPECT_TRUE(scene().fireButton->held());
+  advance(400);  // the held key's turn has grown to the full one
   EXPECT_DOUBLE_EQ(scene().slider->knobOffset(), -43);
   eng().devices().key(Key::Space, false);
   eng().devices().key(Key::Left, false);

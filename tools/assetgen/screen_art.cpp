@@ -132,8 +132,8 @@ void drawInstructions(Canvas& c, double s, const Fonts& fonts) {
   drawButton(c, s, 430, 222, 24, Icon::Fire, false);
   fillText(cr, digits, "THRUST", 356, 262, gold);
   fillText(cr, digits, "FIRE", 430, 262, gold);
-  // Kept well inside the panel's right edge (x 472) and clear of the home button (x 312).
-  fillText(cr, caption, "HOLD TO FLY AND SHOOT", 390, 281, pale);
+  // Inside the panel's right edge (x 472) and clear of the home button (x 312).
+  fillText(cr, caption, "HOLD TO FLY AND SHOOT", 397, 281, pale);
   cairo_restore(cr);
 }
 
