@@ -25,6 +25,7 @@ constexpr PlanEntry kPlan[] = {
     {Cue::MediumRockExplosion, {&Sounds::asteroidEx, channel::kMediumRockExplosion, 0, 0, 1}},
     {Cue::SmallRockExplosion, {&Sounds::asteroidExSmall, channel::kSmallRockExplosion, 0, 0, 1}},
     {Cue::TargetExplosion, {&Sounds::metballEx, channel::kTargetExplosion, 0, 0, 1}},
+    {Cue::ShipBack, {&Sounds::shipBack, channel::kShipBack, 0, 0, 1}},
 };
 
 constexpr bool planIsInCueOrder() {

@@ -22,6 +22,7 @@ void Sounds::load(engine::Audio& audio) {
   asteroidExSmall = audio.loadSound("sound/asteroidExSmall.wav");
   if (!asteroidExLarge) asteroidExLarge = asteroidEx;
   if (!asteroidExSmall) asteroidExSmall = asteroidEx;
+  shipBack = audio.loadSound("sound/shipBack.wav");
 }
 
 }  // namespace game

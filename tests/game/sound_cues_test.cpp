@@ -48,6 +48,7 @@ const std::map<int, Cue> kPlan = {
     {12, {"sound/asteroidEx3.wav", 0, 0}},
     {14, {"sound/asteroidExSmall.wav", 0, 0}},
     {15, {"sound/metballEx.wav", 0, 0}},
+    {13, {"sound/shipBack.wav", 0, 0}},
     {16, {"sound/beep.wav", 0, 0}},
 };
 
