@@ -282,7 +282,8 @@ void BM_BareGameFrame(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-  for (int smooth : {0, 1}) b->Args({480, 320, smooth})->Args({960, 640, smooth});
+  for (int smooth : {0, 1})
+    b->Args({480, 320, smooth})->Args({640, 480, smooth})->Args({960, 640, smooth});
 }
 
 }  // namespace
