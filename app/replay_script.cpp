@@ -152,7 +152,7 @@ ScriptInput readInput(const json& e, size_t i) {
     rejectUnknown(e, path, {"t", "app"});
     in.kind = ScriptInput::Kind::App;
     in.app = named(e["app"], path + ".app", &engine::appEventByName,
-                   "focusLost, focusGained, hidden, shown, background, foreground");
+                   "focusLost, focusGained, hidden, shown, background, foreground, clockGap");
     return in;
   }
   if (kind == "alert") {

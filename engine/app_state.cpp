@@ -8,6 +8,7 @@ constexpr std::pair<AppEvent, const char*> kNames[] = {
     {AppEvent::FocusLost, "focusLost"},   {AppEvent::FocusGained, "focusGained"},
     {AppEvent::Hidden, "hidden"},         {AppEvent::Shown, "shown"},
     {AppEvent::Background, "background"}, {AppEvent::Foreground, "foreground"},
+    {AppEvent::ClockGap, "clockGap"},
 };
 }  // namespace
 
@@ -42,6 +43,8 @@ void Interruptions::apply(AppEvent event) {
       break;
     case AppEvent::Foreground:
       background = false;
+      break;
+    case AppEvent::ClockGap:
       break;
   }
 }

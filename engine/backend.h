@@ -54,7 +54,7 @@ class BackendHost {
   virtual bool backAction() = 0;
   // Keys and the gamepad, in our own terms (device_input.h).
   virtual DeviceInput& devices() = 0;
-  // Focus, minimised or hidden, background: the engine pauses the game clock meanwhile.
+  // Focus, minimised or hidden, background, a gap in the wall clock: see Engine::reportApp.
   virtual void reportApp(AppEvent event) = 0;
   // Nothing of the app can be seen: draw nothing.
   virtual bool hidden() const = 0;

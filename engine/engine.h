@@ -89,10 +89,12 @@ class Engine final : private BackendHost {
   void moveTo(Micros t) { clock_.moveTo(t); }
   int64_t frameCount() const override { return frames_; }
 
-  // Pausing. The game clock stands while the game holds it (setPaused) or while the app is
-  // interrupted (focus lost, hidden, in the background); channels that were playing pause
-  // with it and go on where they were. Backends report what happens to the app here; the
-  // engine then posts an "appState" runtime event with the event's name in `event`.
+  // Pausing. The game clock stands while the game holds it (setPaused); channels that were
+  // playing pause with it, and while the app cannot be seen (hidden, minimised, in the
+  // background), and go on where they were. An interruption (those, focus lost, or a gap in the
+  // wall clock) does not stop the clock by itself: backends report it here and the engine posts
+  // an "appState" runtime event with the event's name in `event` and `interrupted` 1 while any
+  // lasts (always 1 for "clockGap"), for the game to pause what it means to.
   void setPaused(bool paused);
   bool pauseHeld() const { return pauseHeld_; }
   bool paused() const { return clock_.frozen(); }
@@ -199,6 +201,7 @@ class Engine final : private BackendHost {
   Transitions transitions_{clock_.game()};
   DeviceInput devices_;
   Interruptions interruptions_;
+  bool audioHeld_ = false;
   bool pauseHeld_ = false;
   bool fullscreen_ = false;
   RuntimeEvents runtime_;

@@ -1,5 +1,5 @@
-// The engine's pause: the game clock stands while the game holds it or the app is
-// interrupted; keys the engine answers itself (fullscreen, the back action).
+// The engine's pause: the game clock stands while the game holds it; the channels also hold
+// while the app cannot be seen. Keys the engine answers itself (fullscreen, the back action).
 #include "engine/audio.h"
 #include "engine/call_log.h"
 #include "engine/engine.h"
@@ -14,25 +14,25 @@ void Engine::setPaused(bool paused) {
 void Engine::reportApp(AppEvent event) {
   Interruptions before = interruptions_;
   interruptions_.apply(event);
-  if (interruptions_ == before) return;  // a repeat of what the app already knew
+  const bool gap = event == AppEvent::ClockGap;
+  if (!gap && interruptions_ == before) return;  // a repeat of what the app already knew
   updateFreeze();
   RuntimeEvent e;
   e.name = "appState";
   e.texts = {{"event", appEventName(event)}};
-  e.numbers = {{"interrupted", interruptions_.any() ? 1 : 0}};
+  e.numbers = {{"interrupted", gap || interruptions_.any() ? 1 : 0}};
   runtime_.dispatchEvent(e);
 }
 
+// An interruption alone never stops the clock: the timed screens keep real time, and the game
+// scene pauses itself through the "appState" event. Out of sight nothing is heard.
 void Engine::updateFreeze() {
-  bool freeze = pauseHeld_ || interruptions_.any();
-  if (freeze == clock_.frozen()) return;
-  if (freeze) {
-    clock_.setFrozen(true);
-    if (audio_) audio_->hold(true);
-  } else {
-    if (audio_) audio_->hold(false);
-    clock_.setFrozen(false);
-  }
+  const bool freeze = pauseHeld_;
+  const bool hold = pauseHeld_ || interruptions_.unseen();
+  if (freeze && !clock_.frozen()) clock_.setFrozen(true);
+  if (audio_ && hold != audioHeld_) audio_->hold(hold);
+  audioHeld_ = hold;
+  if (!freeze && clock_.frozen()) clock_.setFrozen(false);
 }
 
 void Engine::toggleFullscreen() {

@@ -26,6 +26,12 @@ constexpr int kHiddenWaitMs = 250;  // a hidden window looks at its events this 
 // With a gamepad attached SDL cannot block for events: its wait polls every millisecond (about
 // 6 % of a core). A hidden window has nothing to answer at once, so it sleeps in steps instead.
 constexpr int kHiddenPadSleepMs = 100;
+// Out of sight the clock still keeps real time (the timed screens end on time) but nothing is
+// drawn, so the work due is run in steps of this length instead of frame by frame.
+constexpr int kHiddenRunStepMs = 100;
+// A pass that starts this long after the one before finds the app did not run meanwhile (the
+// machine slept, the process was stopped): an interruption, so play pauses instead of going on.
+constexpr Micros kClockGapUs = 1000000;
 // While the game clock stands (no ticks), work on the app clock and input are shown at most
 // once in this time, a little under 1/60 s.
 constexpr Micros kMinFrameGapUs = 14000;
@@ -199,30 +205,41 @@ bool WindowBackend::handleEvents(bool& any) {
 
 bool WindowBackend::hiddenPass(WallClockPacer& pacer) {
   if (SDL_NumJoysticks() > 0)
-    SDL_Delay(kHiddenPadSleepMs);
+    SDL_Delay(std::min(kHiddenPadSleepMs, kHiddenRunStepMs));
   else
-    SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
+    SDL_WaitEventTimeout(nullptr, kHiddenRunStepMs);
+  noteClockGap();
   bool any = false;
   if (!handleEvents(any)) return false;
-  if (!hidden()) {
-    // Back in sight: the clock goes on from where it stood, the time away is not caught up.
-    pacer = WallClockPacer(wallNow(), host_.clock().now());
-    redraw_ = true;
-  }
+  if (!runToWall(pacer, any)) return false;
+  if (!hidden()) redraw_ = true;  // back in sight
   return true;
 }
 
-bool WindowBackend::pass(WallClockPacer& pacer) {
-  Micros start = wallNow();
-  bool any = false;
-  if (!handleEvents(any)) return false;
+void WindowBackend::noteClockGap() {
+  Micros now = wallNow();
+  if (lastPass_ >= 0 && now - lastPass_ > kClockGapUs) host_.reportApp(AppEvent::ClockGap);
+  lastPass_ = now;
+}
+
+bool WindowBackend::runToWall(WallClockPacer& pacer, bool& any) {
   AppClock& clock = host_.clock();
-  const int64_t ticksBefore = host_.frameCount();
   Micros wall = pacer.target(wallNow(), clock.now());
   // Everything due by the wall clock, but nothing after the callback that asked to end.
   while (!host_.exitRequested() && clock.runNext(wall)) any = true;
   if (host_.exitRequested()) return false;
   clock.runUntil(wall);  // nothing is left due: the clock just moves on to the wall
+  return true;
+}
+
+bool WindowBackend::pass(WallClockPacer& pacer) {
+  Micros start = wallNow();
+  noteClockGap();
+  bool any = false;
+  if (!handleEvents(any)) return false;
+  AppClock& clock = host_.clock();
+  const int64_t ticksBefore = host_.frameCount();
+  if (!runToWall(pacer, any)) return false;
   // One frame per engine tick, presented as soon as the tick has run. Work and input between
   // ticks show with the next tick; only while the game clock stands (no ticks come) are they
   // drawn on their own, at most once per kMinFrameGapUs.

@@ -41,6 +41,10 @@ class WindowBackend final : public Backend {
   bool pass(WallClockPacer& pacer);
   // While nobody can see the window: waits for events, runs and draws nothing.
   bool hiddenPass(WallClockPacer& pacer);
+  // Runs what is due by the wall clock; false when the app asked to end. `any`: work ran.
+  bool runToWall(WallClockPacer& pacer, bool& any);
+  // Reports a gap in the wall clock since the last pass as an interruption.
+  void noteClockGap();
   bool hidden() const;
   // Handles the queued events; false once the app has asked to end.
   bool handleEvents(bool& any);
@@ -58,6 +62,7 @@ class WindowBackend final : public Backend {
   bool redraw_ = true;          // the window needs a frame though no tick ran
   bool pendingUntick_ = false;  // work ran while the game clock stood: it needs a frame
   Micros lastFrame_ = -1000000;
+  Micros lastPass_ = -1;  // wall time of the last pass's start
   FrameStats stats_;
   // With QUARROX_EXIT_AFTER_FRAMES=N in the environment the process ends right after N
   // presented frames (start-up benchmarks time whole processes to their first frame).

@@ -31,9 +31,8 @@ namespace game {
 namespace {
 
 constexpr double kShipSize = 40;
-// The score face's zero is a plain zero; the game's title face slashes it, so that a score
-// of 0 read like a "no" sign. The in-game sky carries the labels' captions above them.
-constexpr const char* kLabelFont = "fonts/Oxanium-Bold.ttf";
+// The in-game sky carries the labels' captions above them.
+constexpr const char* kLabelFont = "space age";
 constexpr double kLabelSize = 18;
 constexpr double kLabelY = 20;
 // A move caused by a contact is made this long after the contact callback.
@@ -237,6 +236,9 @@ GameScene::GameScene(Game& g) : game(g) {
 
 void GameScene::shown() {
   takeUpHeldControls(game);  // a key held through the countdown counts from now
+  // Opened while the app is interrupted (the countdown ran on meanwhile): nobody is playing, so
+  // it waits for the player as an interruption during play makes it.
+  if (game.eng().interrupted()) pauseGame(game);
 }
 
 // The scene's end, in the order the game has always ended it: the pause, the scene's

@@ -21,7 +21,7 @@ constexpr ScreenButton kExitButton{
 // The score panel stands left of the play and exit buttons, below the caption's line: the
 // title, badge, caption and buttons keep their places.
 constexpr double kPanelX = 88;
-constexpr const char* kNumberFont = "fonts/Oxanium-Bold.ttf";
+constexpr const char* kNumberFont = "space age";
 }  // namespace
 
 GameOverScreen::GameOverScreen(Game& g) : g_(g) {

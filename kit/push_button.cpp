@@ -34,7 +34,9 @@ bool PushButton::inside(double px, double py) const {
   return hitTest(lx, ly);
 }
 
-void PushButton::show(bool down) {
+void PushButton::show() {
+  bool down =
+      std::any_of(touches_.begin(), touches_.end(), [](const Followed& f) { return f.inside; });
   default_->isVisible = !down;
   pressed_->isVisible = down;
 }
@@ -42,21 +44,26 @@ void PushButton::show(bool down) {
 bool PushButton::onTouch(TouchEvent& e) {
   auto keep = shared_from_this();  // a callback may remove the button
   auto& router = engine().input();
-  auto followed = std::find(touches_.begin(), touches_.end(), e.id);
+  auto followed = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Followed& f) { return f.id == e.id; });
   if (e.phase == TouchPhase::Began) {
-    if (followed == touches_.end()) touches_.push_back(e.id);
+    if (followed == touches_.end())
+      touches_.push_back({e.id, true});
+    else
+      followed->inside = true;
     router.setFocus(this, e.id);
-    show(true);
+    show();
     if (options_.onPress) options_.onPress(e);
     return true;
   }
   if (followed == touches_.end()) return false;
   if (e.phase == TouchPhase::Moved) {
-    show(inside(e.x, e.y));
+    followed->inside = inside(e.x, e.y);
+    show();
     return true;
   }
-  show(false);
   touches_.erase(followed);
+  show();
   router.setFocus(nullptr, e.id);
   if (options_.onRelease) options_.onRelease(e);
   return true;

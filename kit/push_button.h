@@ -25,11 +25,12 @@ struct PushButtonOptions {
   PushCallback onPress, onRelease;
 };
 
-// An image button that follows the touches that go down on it, each by its id. The press
-// callback runs for every touch that goes down on it, a second finger on a held button too;
-// the pressed image shows while the touch last heard of lies within the square (edges
-// included); the release callback runs when a followed touch ends or is cancelled, wherever
-// the finger is then, so a held action always gets its end.
+// An image button that follows the touches that go down on it, each by its id (keys and pad
+// buttons press it as touches of their own). The press callback runs for every touch that goes
+// down on it, a second finger on a held button too; the pressed image shows while any followed
+// touch lies within the square (edges included), so lifting one of two fingers leaves it drawn
+// pressed; the release callback runs when a followed touch ends or is cancelled, wherever the
+// finger is then, so a held action always gets its end.
 class PushButton : public engine::Group {
  public:
   PushButton(engine::Engine& engine, PushButtonOptions options);
@@ -43,11 +44,15 @@ class PushButton : public engine::Group {
  private:
   bool onTouch(engine::TouchEvent& e);
   bool inside(double x, double y) const;
-  void show(bool down);
+  void show();
 
+  struct Followed {
+    int64_t id;
+    bool inside;  // where the touch was last heard of
+  };
   PushButtonOptions options_;
   std::shared_ptr<engine::Image> default_, pressed_;
-  std::vector<int64_t> touches_;  // the touches it follows, oldest first
+  std::vector<Followed> touches_;  // the touches it follows, oldest first
 };
 
 std::shared_ptr<PushButton> newPushButton(engine::Engine& engine, engine::Group& parent,

@@ -11,9 +11,13 @@ if ! command -v clang++-14 >/dev/null 2>&1 ||
   exit 0
 fi
 echo "== fuzz build"
+# The game target plays on the normal build's generated assets.
+cmake --preset default >/dev/null
+cmake --build --preset default --target assets -j "${FUZZ_JOBS:-8}" >/dev/null
+export QUARROX_FUZZ_ASSETS="$PWD/build/assets"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${FUZZ_JOBS:-8}"
-targets=(replay_script saved_record advert_answer advert_image)
+targets=(replay_script saved_record advert_answer advert_image game)
 mkdir -p build-fuzz/crashes build-fuzz/logs
 echo "== fuzz: ${#targets[@]} targets, ${seconds} s each"
 pids=()

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "righttrigger"},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"app\": \"minimised\"}]}",
                   "s.json: input[0].app: must be one of focusLost, focusGained, hidden, shown, "
-                  "background, foreground"},
+                  "background, foreground, clockGap"},
         BadScript{"{\"until\": 10, \"snapshots\": [1, \"2\"]}",
                   "s.json: snapshots[1]: must be a number"},
         BadScript{"{\"until\": 10, \"snapshots\": [3, 12]}", "s.json: snapshots[1]: after until"},

@@ -37,7 +37,7 @@ TEST(AppClock, FrozenGameWorkWaitsAndAppWorkRunsFirstAtTheSameInstant) {
   EXPECT_EQ(clock.gameNow(), 2000);
 }
 
-TEST(EnginePause, HeldOrInterruptedTheGameClockTimersFramesAndTransitionsStand) {
+TEST(EnginePause, WhileHeldTheGameClockTimersFramesAndTransitionsStand) {
   Engine eng(test_support::contentOptions());
   int fired = 0, appFired = 0;
   eng.timer().after(500, [&] { ++fired; });
@@ -65,7 +65,9 @@ TEST(EnginePause, HeldOrInterruptedTheGameClockTimersFramesAndTransitionsStand) 
   EXPECT_NEAR(rect->x, 50, 2);
 }
 
-TEST(EnginePause, EachInterruptionHoldsTheClockUntilEveryOneHasEnded) {
+// An interruption is posted for the game to act on, but stops no clock by itself: the game
+// decides what pauses. Out of sight counts as long as any reason for it lasts.
+TEST(EnginePause, InterruptionsArePostedAndTheClockRunsOn) {
   Engine eng(test_support::contentOptions());
   std::vector<std::string> posted;
   eng.runtime().addEventListener("appState", [&](const engine::RuntimeEvent& e) {
@@ -80,29 +82,31 @@ TEST(EnginePause, EachInterruptionHoldsTheClockUntilEveryOneHasEnded) {
     double before = eng.now();
     eng.reportApp(c.start);
     eng.advance(1000);
-    EXPECT_DOUBLE_EQ(eng.now(), before);
-    EXPECT_TRUE(eng.interrupted());
-    eng.reportApp(c.end);
-    eng.advance(1000);
     EXPECT_DOUBLE_EQ(eng.now(), before + 1000);
+    EXPECT_TRUE(eng.interrupted());
+    EXPECT_FALSE(eng.paused());
+    eng.reportApp(c.end);
+    EXPECT_FALSE(eng.interrupted());
   }
+  eng.reportApp(AppEvent::ClockGap);  // over at once, posted all the same
+  EXPECT_FALSE(eng.interrupted());
   EXPECT_EQ(posted, (std::vector<std::string>{"focusLost+", "focusGained-", "hidden+", "shown-",
-                                              "background+", "foreground-"}));
+                                              "background+", "foreground-", "clockGap+"}));
 
-  // Overlapping: minimised while unfocused; focus back alone does not run the clock, nor does a
-  // repeat post anything.
+  // Overlapping: minimised while unfocused; a repeat posts nothing.
   posted.clear();
   eng.reportApp(AppEvent::FocusLost);
   eng.reportApp(AppEvent::Hidden);
   EXPECT_TRUE(eng.hidden());
   eng.reportApp(AppEvent::FocusGained);
   eng.reportApp(AppEvent::FocusGained);
-  EXPECT_TRUE(eng.paused());
+  EXPECT_TRUE(eng.hidden());
+  EXPECT_TRUE(eng.interrupted());
   eng.reportApp(AppEvent::Shown);
-  EXPECT_FALSE(eng.paused());
+  EXPECT_FALSE(eng.hidden());
   EXPECT_EQ(posted.size(), 4u);
 
-  // The game's own hold outlasts an interruption.
+  // The game's own hold is the one that stops the clock.
   eng.setPaused(true);
   eng.reportApp(AppEvent::FocusLost);
   eng.reportApp(AppEvent::FocusGained);

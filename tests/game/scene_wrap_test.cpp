@@ -39,8 +39,9 @@ TEST_F(SceneWrapTest, LayersStandInOrderWithTheLabelsOnTop) {
   EXPECT_EQ(scene().sceneGroup->parent(), &eng().stage());
   EXPECT_DOUBLE_EQ(scene().highScoreLabel->x, 240);
   EXPECT_DOUBLE_EQ(scene().scoreLabel->x, 380);
-  EXPECT_EQ(scene().scoreLabel->font(), "fonts/Oxanium-Bold.ttf");
-  EXPECT_EQ(scene().highScoreLabel->font(), "fonts/Oxanium-Bold.ttf");
+  // One face with the countdown and "PLEASE WAIT !".
+  EXPECT_EQ(scene().scoreLabel->font(), "space age");
+  EXPECT_EQ(scene().highScoreLabel->font(), "space age");
   // Backdrops, then the controls and the lives counter.
   auto& back = scene().background->children();
   ASSERT_EQ(back.size(), 2u);

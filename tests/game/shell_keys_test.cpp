@@ -1,4 +1,4 @@
-// Keys and the pad on the screens outside the scene, and interruptions there.
+// Keys and the pad on the screens outside the scene.
 #include <gtest/gtest.h>
 
 #include "kit/push_button.h"
@@ -71,21 +71,11 @@ TEST_F(ShellKeysTest, MFlipsTheMusicToggleWhereItIsOnScreen) {
   EXPECT_TRUE(instructionsUp());
 }
 
-TEST_F(ShellKeysTest, OutsideTheSceneAnInterruptionFreezesTheClockAndFocusBackGoesOnAtOnce) {
-  make([](game::GameSettings& s) { s.showSplash = true; });
-  g().start();
-  eng().advance(1000);  // the splash is half way
-  eng().reportApp(engine::AppEvent::FocusLost);
-  eng().advance(60000);
-  EXPECT_FALSE(menuUp());
-  EXPECT_DOUBLE_EQ(eng().now(), 1000);
+TEST_F(ShellKeysTest, PDoesNotPauseOutsideTheScene) {
+  startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
+  press(Key::P);
+  EXPECT_FALSE(eng().paused());
   EXPECT_FALSE(g().pause.overlay);
-  eng().reportApp(engine::AppEvent::FocusGained);
-  EXPECT_FALSE(eng().paused());
-  eng().advance(1000);
-  EXPECT_TRUE(menuUp());
-  press(Key::P);  // no pause outside the scene
-  EXPECT_FALSE(eng().paused());
 }
 
 }  // namespace

@@ -111,24 +111,52 @@ TEST_F(PushButtonTest, SecondFingerOnAnotherButtonDoesNotDisturbTheFirst) {
                                              "thrust release"}));
 }
 
+// The button is drawn pressed while any of its holders lies on it: lifting one of two fingers,
+// or sliding one off, leaves it pressed while the other still holds it.
 TEST_F(PushButtonTest, ASecondFingerOnAHeldButtonPressesAndReleasesItToo) {
   auto fire = make("fire", 440);
   eng.touch(TouchPhase::Began, 1, 440, 280);
   eng.advance(700);
   eng.touch(TouchPhase::Began, 2, 450, 290);
   EXPECT_TRUE(fire->pressed());
-  eng.touch(TouchPhase::Moved, 2, 300, 290);  // the image follows the finger last heard of
-  EXPECT_FALSE(fire->pressed());
-  eng.touch(TouchPhase::Moved, 1, 441, 281);
+  eng.touch(TouchPhase::Moved, 2, 300, 290);  // slid off, but the first finger still holds it
   EXPECT_TRUE(fire->pressed());
+  eng.touch(TouchPhase::Moved, 2, 445, 285);
   eng.touch(TouchPhase::Ended, 1, 441, 281);  // the first finger up: its own release
-  EXPECT_FALSE(fire->pressed());
+  EXPECT_TRUE(fire->pressed()) << "the second finger still holds it";
   EXPECT_TRUE(fire->held());
-  eng.touch(TouchPhase::Ended, 2, 300, 290);  // the second, lifted off the button
+  eng.touch(TouchPhase::Moved, 2, 300, 290);
+  EXPECT_FALSE(fire->pressed());              // its only holder is off it
+  eng.touch(TouchPhase::Ended, 2, 300, 290);  // lifted off the button
   EXPECT_FALSE(fire->held());
+  EXPECT_FALSE(fire->pressed());
   EXPECT_EQ(log, (std::vector<std::string>{"fire press began " + std::to_string(0.0),
                                            "fire press began " + std::to_string(700.0),
                                            "fire release ended", "fire release ended"}));
+}
+
+// A key presses the button as a touch of its own at its centre, as the game's keys and pad
+// buttons do: a finger lifted while the key holds leaves it pressed, and the other way round.
+TEST_F(PushButtonTest, AKeyAndAFingerHoldItTogether) {
+  auto thrust = make("thrust", 370);
+  constexpr int64_t kKey = -3;
+  for (bool fingerFirst : {true, false}) {
+    SCOPED_TRACE(fingerFirst ? "finger lifted first" : "key lifted first");
+    eng.touch(TouchPhase::Began, 1, 370, 280);
+    eng.input().pressCentre(*thrust, kKey, true);
+    if (fingerFirst)
+      eng.touch(TouchPhase::Ended, 1, 370, 280);
+    else
+      eng.input().pressCentre(*thrust, kKey, false);
+    EXPECT_TRUE(thrust->pressed());
+    EXPECT_TRUE(thrust->held());
+    if (fingerFirst)
+      eng.input().pressCentre(*thrust, kKey, false);
+    else
+      eng.touch(TouchPhase::Ended, 1, 370, 280);
+    EXPECT_FALSE(thrust->pressed());
+    EXPECT_FALSE(thrust->held());
+  }
 }
 
 TEST_F(PushButtonTest, ReleaseCallbackMayRemoveTheButton) {

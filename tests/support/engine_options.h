@@ -17,7 +17,10 @@ inline engine::EngineOptions contentOptions(std::string assetsDir = "") {
   o.recordCalls = true;  // these tests read what the platform was asked
   const char* regular = "fonts/Orbitron-Regular.ttf";
   const char* bold = "fonts/Orbitron-Bold.ttf";
-  o.fonts = {{"space age", bold}, {"ui-regular", regular}, {"ui-bold", bold}, {"", regular}};
+  o.fonts = {{"space age", "fonts/Oxanium-Bold.ttf"},
+             {"ui-regular", regular},
+             {"ui-bold", bold},
+             {"", regular}};
   return o;
 }
 
