@@ -11,10 +11,12 @@
 //   WindowBackend    (window_backend.*)    an SDL window: the main loop follows the wall
 //                    clock (wall_clock_pacer.h), presents a frame per pass and hands SDL's
 //                    events to sdl_events.* on the way.
+//   WebBackend       (web/web_backend.*)   the browser page (Emscripten build): the
+//                    browser's frame callback drives the loop, SDL draws into the canvas,
+//                    and SDL's events go through sdl_events.* as in the window.
 //
-// A new backend (a browser build whose frame callback drives the loop, say) derives from
-// Backend, reuses sdl_events.* and WallClockPacer where they fit, and is chosen in
-// makeBackend (backend.cpp). Nothing outside these files asks which backend runs.
+// makeBackend (backend.cpp) chooses one: headless when asked, else the page in the browser
+// build and the window elsewhere. Nothing outside these files asks which backend runs.
 #include <cstdint>
 #include <memory>
 #include <string>

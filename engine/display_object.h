@@ -19,11 +19,14 @@ enum class BlendMode { Normal, Add };
 
 using ListenerId = uint64_t;
 using TouchListener = std::function<bool(TouchEvent&)>;
-using CollisionListener = std::function<bool(const CollisionEvent&)>;
+// A contact of the object with another body; every listener of the object hears it.
+using CollisionListener = std::function<void(const CollisionEvent&)>;
 
-// A node of the display tree. Its parent owns it; everything else holds a weak_ptr.
-// removeSelf() detaches it, destroys its physics body and marks it dead; any later call on a
-// dead object does nothing.
+// A node of the display tree. Its parent holds it (a shared_ptr) while it is in the tree.
+// Others may hold it too: a screen keeps shared_ptrs to what it shows, callbacks that may
+// outlive it keep weak_ptrs. Holding it keeps its memory, not its place: removeSelf() (or the
+// removal of an ancestor) detaches it, destroys its physics body, drops its listeners and
+// marks it dead, whoever still holds it; any later call on a dead object does nothing.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
   explicit DisplayObject(Engine& engine);

@@ -7,7 +7,8 @@
 // (physics_world.h; Box2D stays behind physics_core/_body/_shape), the audio channels
 // (audio.h over audio_mixer.h), the native services (native_services.h: alerts, store page,
 // haptics) and the drawing of each frame (render_context.h, texture_cache.h, font_cache.h,
-// pixel_image.h). The platform under it is a Backend (backend.h): a window or headless.
+// pixel_image.h). The platform under it is a Backend (backend.h), one of three: headless,
+// an SDL window, or the browser page (web/web_backend.h).
 //
 // The engine knows no game: the game tells it its content size, its font files, its window
 // title and the name its messages carry (engine_options.h) when it builds the engine. SDL,

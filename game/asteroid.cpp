@@ -144,16 +144,15 @@ std::shared_ptr<Asteroid> createAsteroid(GameScene& scene, double x, double y, R
   rock->handler = sprite->addCollisionListener([&scene, weak](const engine::CollisionEvent& e) {
     auto& stage = scene.game.eng().stage();
     double stageX = stage.x, stageY = stage.y;
-    if (e.phase != engine::ContactPhase::Began || !e.other) return true;
+    if (e.phase != engine::ContactPhase::Began || !e.other) return;
     auto self = weak.lock();
-    if (!self) return true;
+    if (!self) return;
     auto& ship = scene.ship;
     if (ship && ship->image && e.other == ship->image.get()) {
       shipHit(scene, stageX, stageY);
     } else if (kindOf(*e.other) == ObjectKind::Bullet) {
       bulletHit(scene, self, *e.other);
     }
-    return true;
   });
   return rock;
 }

@@ -172,7 +172,7 @@ std::shared_ptr<WrapField> createWrapField(GameScene& scene, double x, double y,
   // scene; the object may be gone by the time the move is due.
   WrapField* f = field.get();
   field->listener = rect->addCollisionListener([&scene, f](const engine::CollisionEvent& e) {
-    if (e.phase != engine::ContactPhase::Ended || !e.other) return true;
+    if (e.phase != engine::ContactPhase::Ended || !e.other) return;
     engine::DisplayWeak weakOther = e.other->weak_from_this();
     // The position is read when the timer fires, not when the contact ended.
     scene.later(kWrapDelayMs, [&scene, f, weakOther] {
@@ -191,7 +191,6 @@ std::shared_ptr<WrapField> createWrapField(GameScene& scene, double x, double y,
       f->wrap(*o);
       if (ship && o == ship->image) keepFlameWithShip(*ship);
     });
-    return true;
   });
   return field;
 }

@@ -63,12 +63,12 @@ void explode(Game& g, const TargetKind& kind, double x, double y) {
   removeAfterRun(g, boom);
 }
 
-bool onTargetCollision(Game& g, const std::shared_ptr<TargetHandler>& h,
+void onTargetCollision(Game& g, const std::shared_ptr<TargetHandler>& h,
                        const engine::CollisionEvent& e) {
   if (e.phase != engine::ContactPhase::Began || !e.other || kindOf(*e.other) != ObjectKind::Bullet)
-    return true;
+    return;
   auto target = h->target.lock();
-  if (!target || !target->alive()) return true;
+  if (!target || !target->alive()) return;
   auto& eng = g.eng();
   const TargetKind& kind = *h->kind;
 
@@ -90,7 +90,6 @@ bool onTargetCollision(Game& g, const std::shared_ptr<TargetHandler>& h,
   });
 
   setScore(g, getScores(g).first + kind.points);
-  return true;
 }
 
 // Makes the target's sprite and body at a random point, then puts it on its crossing line.
@@ -125,7 +124,7 @@ void installHandler(Game& g, const TargetKind& kind, const std::shared_ptr<engin
   h->kind = &kind;
   h->target = s;
   h->id = s->addCollisionListener(
-      [&g, h](const engine::CollisionEvent& e) { return onTargetCollision(g, h, e); });
+      [&g, h](const engine::CollisionEvent& e) { onTargetCollision(g, h, e); });
 }
 
 }  // namespace

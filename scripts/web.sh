@@ -47,8 +47,13 @@ mkdir -p "$out"
 # the font licences, which go beside the site instead.
 small="$out/small"
 assets="$out/assets"
+# Palettes this close to the original look the same on screen at a third of the bytes or less;
+# a change here makes every image again.
+png_quality=60-90
+[ "$(cat "$small/.png-quality" 2>/dev/null)" = "$png_quality" ] || rm -rf "$small"
 rm -rf "$assets"
 mkdir -p "$assets" "$small"
+echo "$png_quality" >"$small/.png-quality"
 (cd build/assets && find . -type f -printf '%P\n') | sort | while read -r name; do
   case "$name" in
     contact_sheet.png | icons/* | fonts/*.txt) continue ;;
@@ -64,7 +69,7 @@ mkdir -p "$assets" "$small"
       sound/*.wav) ./build/quarrox_webassets effect "$from" "$made.tmp" || fail "cannot compress $from" ;;
       *.png)
         # Exit status 98/99: a palette would not be smaller or not look the same; the original stays.
-        pngquant --quality=80-100 --speed 1 --strip --skip-if-larger --force --output "$made.tmp" \
+        pngquant --quality="$png_quality" --speed 1 --strip --skip-if-larger --force --output "$made.tmp" \
           -- "$from" 2>/dev/null || cp "$from" "$made.tmp"
         ;;
       *) cp "$from" "$made.tmp" ;;
@@ -98,7 +103,7 @@ echo '{"until": 4600, "screenshots": [{"t": 4500, "file": "'"$PWD/$extras/icons/
   --assets build/assets >/dev/null || fail "cannot take the picture of the menu"
 rm -rf "$extras/record" "$extras/menu-shot.json"
 for picture in "$extras"/icons/*.png; do
-  pngquant --quality=80-100 --speed 1 --strip --skip-if-larger --force --ext .png -- "$picture" 2>/dev/null || true
+  pngquant --quality="$png_quality" --speed 1 --strip --skip-if-larger --force --ext .png -- "$picture" 2>/dev/null || true
 done
 cp build/assets/fonts/*.txt "$extras/licences/"
 python3 web/make_site.py --assets "$assets" --first web/first_load.txt \

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/texture_cache.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -29,13 +30,11 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 class TextureMessages : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quarrox-textures-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.made()) << "cannot make a temporary folder";
+    dir_ = folder_.path();
     good_ = readFile(fs::path(QUARROX_TEST_ASSETS) / "images/button-up.png");
     ASSERT_GT(good_.size(), 100u);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // What getting the file prints, asked twice.
   std::string said(const std::string& file) {
@@ -46,6 +45,7 @@ class TextureMessages : public ::testing::Test {
     return testing::internal::GetCapturedStderr();
   }
 
+  test_support::TempFolder folder_{"quarrox-textures"};
   fs::path dir_;
   std::string good_;
 };

@@ -11,29 +11,21 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
+// The test's folder, and the table a file in it holds.
+class TempFolder : public test_support::TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quarrox-writer-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
+  TempFolder() : test_support::TempFolder("quarrox-writer") {}
   nlohmann::json read(const std::string& name) const {
-    std::ifstream in(path_ / name);
+    std::ifstream in(path() / name);
     if (!in) return nullptr;
     return nlohmann::json::parse(in, nullptr, false);
   }
-
- private:
-  fs::path path_;
 };
 
 // A flush that can be held until released, so a test can line saves up behind a flush under
