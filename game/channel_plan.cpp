@@ -21,10 +21,11 @@ constexpr PlanEntry kPlan[] = {
     {Cue::EnergyBallHum, {&Sounds::energyballMove, channel::kEnergyBall, -1, 2000, 0.3}},
     {Cue::Thrust, {&Sounds::thrust, channel::kThrust, 0, 0, 1}},
     {Cue::ShipExplosion, {&Sounds::shipEx, channel::kShipExplosion, 0, 0, 1}},
-    {Cue::LargeRockExplosion, {&Sounds::asteroidEx, channel::kLargeRockExplosion, 0, 0, 1}},
+    {Cue::LargeRockExplosion, {&Sounds::asteroidExLarge, channel::kLargeRockExplosion, 0, 0, 1}},
     {Cue::MediumRockExplosion, {&Sounds::asteroidEx, channel::kMediumRockExplosion, 0, 0, 1}},
-    {Cue::SmallRockExplosion, {&Sounds::asteroidEx, channel::kSmallRockExplosion, 0, 0, 1}},
+    {Cue::SmallRockExplosion, {&Sounds::asteroidExSmall, channel::kSmallRockExplosion, 0, 0, 1}},
     {Cue::TargetExplosion, {&Sounds::metballEx, channel::kTargetExplosion, 0, 0, 1}},
+    {Cue::ShipBack, {&Sounds::shipBack, channel::kShipBack, 0, 0, 1}},
 };
 
 constexpr bool planIsInCueOrder() {

@@ -21,6 +21,7 @@ inline constexpr int kMediumRockExplosion = 12;
 inline constexpr int kSmallRockExplosion = 14;
 inline constexpr int kTargetExplosion = 15;
 inline constexpr int kCountdownBeep = 16;
+inline constexpr int kShipBack = 13;  // a channel of its own, apart from the others' cues
 }  // namespace channel
 
 // Every sound the game plays, by what it means.
@@ -38,6 +39,7 @@ enum class Cue {
   MediumRockExplosion,
   SmallRockExplosion,
   TargetExplosion,
+  ShipBack,
 };
 
 // How a cue plays: its sound, its channel, how often and how it comes in.

@@ -29,7 +29,9 @@ struct GameSettings {
   std::map<std::string, std::string> adIds;  // advert identifier table, keyed by platform
   std::string adServer;                      // house-advert server "host:port" or ""
   std::string dataDir;                       // folder of the saved record ("" = no saving)
-  static GameSettings fromBuild();           // the values supplied with the build
+  // The calm version of the game's own effects: the ship comes back without blinking.
+  bool reduceMotion = false;
+  static GameSettings fromBuild();  // the values supplied with the build
 };
 
 // One game: its engine, the game-wide state (settings, random generator, catalogues, score

@@ -54,6 +54,8 @@ class GameScene : public ShownScreen {
   std::shared_ptr<kit::SlideControl> slider;
   std::shared_ptr<kit::PushButton> thrustButton, fireButton;
   std::shared_ptr<engine::Image> starBackdrop, sceneBackdrop, pauseButton;
+  // While the hit ship waits for a clear centre: the ring where it will come back.
+  std::shared_ptr<engine::Image> respawnRing;
 
  private:
   std::vector<engine::ScopedTimer> work_;

@@ -17,6 +17,9 @@ namespace game {
 namespace {
 
 constexpr double kExplosionScale = 1.5;
+constexpr double kRingSize = 64, kRingAlpha = 0.45;
+constexpr int kBlinks = 3;  // dim and bright again, 80 ms each
+constexpr double kBlinkStepMs = 80, kBlinkDim = 0.25;
 constexpr double kResetDelayMs = 33;     // the hidden ship is moved to the centre then
 constexpr double kTeardownDelayMs = 1;   // after the last life
 constexpr double kStopTickDelayMs = 10;  // after the last life
@@ -77,6 +80,39 @@ void loseLastLife(GameScene& scene, const std::shared_ptr<Ship>& ship, double st
   scene.later(kStopTickDelayMs, [ship] { ship->mytimer.reset(); });
 }
 
+// A faint ring at the centre while the ship waits there for the rocks to clear.
+void showRespawnRing(GameScene& scene) {
+  if (scene.respawnRing && scene.respawnRing->alive()) return;
+  if (!scene.content) return;
+  auto& eng = scene.game.eng();
+  auto ring =
+      eng.addImage(*scene.content, "images/interface/respawn-ring.png", kRingSize, kRingSize);
+  ring->x = kCentreX;
+  ring->y = kCentreY;
+  ring->alpha = kRingAlpha;
+  ring->setTag("myName", "respawnRing");
+  scene.respawnRing = ring;
+}
+
+// The ship is back: the ring goes, a chime sounds and the ship blinks a few times (it simply
+// appears in the calm version).
+void showShipBack(GameScene& scene, const std::shared_ptr<Ship>& ship) {
+  if (scene.respawnRing) {
+    scene.respawnRing->removeSelf();
+    scene.respawnRing = nullptr;
+  }
+  Game& g = scene.game;
+  playCue(g, Cue::ShipBack);
+  if (g.settings.reduceMotion) return;
+  std::weak_ptr<Ship> weak = ship;
+  ship->image->alpha = kBlinkDim;
+  for (int i = 1; i <= kBlinks * 2; ++i)
+    scene.later(i * kBlinkStepMs, [weak, i] {
+      auto s = weak.lock();
+      if (s && s->alive()) s->image->alpha = (i % 2 == 1 || i == kBlinks * 2) ? 1.0 : kBlinkDim;
+    });
+}
+
 }  // namespace
 
 void shipHit(GameScene& scene, double stageX, double stageY) {
@@ -106,8 +142,10 @@ void tryRespawnShip(GameScene& scene, const std::weak_ptr<Ship>& weak) {
   if (clear) {
     ship->image->isVisible = true;
     if (auto* body = ship->image->body()) body->setActive(true);
+    showShipBack(scene, ship);
     return;
   }
+  showRespawnRing(scene);
   scene.later(kRespawnRetryMs, [&scene, weak] { tryRespawnShip(scene, weak); });
 }
 

@@ -1,7 +1,7 @@
 #include "game/sound_catalogue.h"
 
-#include "game/channel_plan.h"
 #include "engine/audio.h"
+#include "game/channel_plan.h"
 
 namespace game {
 
@@ -18,6 +18,11 @@ void Sounds::load(engine::Audio& audio) {
   shipEx = audio.loadSound("sound/shipEx2.wav");
   asteroidEx = audio.loadSound("sound/asteroidEx3.wav");
   metballEx = audio.loadSound("sound/metballEx.wav");
+  asteroidExLarge = audio.loadSound("sound/asteroidExLarge.wav");
+  asteroidExSmall = audio.loadSound("sound/asteroidExSmall.wav");
+  if (!asteroidExLarge) asteroidExLarge = asteroidEx;
+  if (!asteroidExSmall) asteroidExSmall = asteroidEx;
+  shipBack = audio.loadSound("sound/shipBack.wav");
 }
 
 }  // namespace game

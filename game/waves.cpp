@@ -1,6 +1,11 @@
 #include "game/waves.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/display_types.h"
 #include "engine/physics_world.h"
+#include "engine/transitions.h"
 #include "game/asteroid.h"
 #include "game/content_frame.h"
 #include "game/game.h"
@@ -41,9 +46,36 @@ void spawnWave(Game& g, int rocks) {
   }
 }
 
+// "WAVE N" over the field for a second when a timed wave comes in: it fades in and out,
+// above the rocks and under the controls. The scene takes it with it when it goes.
+constexpr int kWaveEverySeconds = 120;
+constexpr double kBannerMs = 1000, kBannerFadeMs = 200;
+
+void announceWave(Game& g) {
+  auto* scene = g.scene();
+  if (!scene || !scene->interfaces) return;
+  auto& eng = g.eng();
+  const int wave = std::max(1, g.spawn.asteroidTicks / kWaveEverySeconds);
+  auto banner = eng.addText(*scene->interfaces, "WAVE " + std::to_string(wave), kCentreX,
+                            kCentreY - 50, "space age", 28);
+  banner->setFillColor({255, 226, 140, 255});
+  banner->setTag("myName", "waveBanner");
+  banner->toBack();
+  eng.transition().from(banner, {.values = {.alpha = 0}, .time = kBannerFadeMs});
+  eng.transition().to(banner, {.values = {.alpha = 0},
+                               .time = kBannerFadeMs,
+                               .delay = kBannerMs - kBannerFadeMs,
+                               .onComplete = [weak = engine::DisplayWeak(banner)] {
+                                 if (auto b = weak.lock(); b && b->alive()) b->removeSelf();
+                               }});
+}
+
 }  // namespace
 
 void spawnWaveOfFour(Game& g) { spawnWave(g, 4); }
-void spawnWaveOfThree(Game& g) { spawnWave(g, 3); }
+void spawnWaveOfThree(Game& g) {
+  spawnWave(g, 3);
+  announceWave(g);
+}
 
 }  // namespace game

@@ -45,6 +45,7 @@ inline constexpr PlacedImage kPlacedImages[] = {
     {"images/interface/buttonB.png", 70, 70, true},
     {"images/interface/buttonBOver.png", 70, 70, true},
     {"images/interface/pause.png", 22, 22, true},
+    {"images/interface/respawn-ring.png", 64, 64, true},
     {"images/ship.png", 40, 40, true},
     // The steering slide control: its frame and its knob.
     {"images/interface/slider-frame.png", 100, 50, true},
@@ -121,6 +122,7 @@ inline constexpr Sound kSounds[] = {
     {"sound/metballEx.wav", 0.3, 1.6, false},
     {"sound/asteroidExLarge.wav", 0.2, 1.0, false},
     {"sound/asteroidExSmall.wav", 0.1, 0.6, false},
+    {"sound/shipBack.wav", 0.1, 0.5, false},
 };
 
 }  // namespace assets_test

@@ -65,16 +65,29 @@ TEST_F(ShipHitTest, AHitCostsALifeAndHidesTheShipUntilTheCentreIsClear) {
   EXPECT_EQ(vy, 0);
 
   // The rock stands near the centre, so the ship waits, tested again every 200 ms.
+  // Meanwhile a faint ring at the centre shows where it will come back.
   rock->sprite->x = 200;
   eng().runUntil(static_cast<engine::Micros>((hitAt + 2000) * 1000));
   EXPECT_FALSE(shipImage().isVisible);
+  ASSERT_TRUE(scene().respawnRing && scene().respawnRing->alive());
+  EXPECT_DOUBLE_EQ(scene().respawnRing->x, 240);
+  EXPECT_DOUBLE_EQ(scene().respawnRing->y, 160);
   advance(150);
   rock->sprite->x = 100;  // the centre is clear now
   advance(49);
   EXPECT_FALSE(shipImage().isVisible);
+  EXPECT_EQ(countCalls("play", 13), 0u);
   advance(1);
   EXPECT_TRUE(shipImage().isVisible);
   EXPECT_TRUE(shipImage().body()->isActive());
+  // It comes back with a chime and a short blink; the ring is gone.
+  EXPECT_FALSE(scene().respawnRing);
+  EXPECT_EQ(countCalls("play", 13), 1u);
+  EXPECT_LT(shipImage().alpha, 0.5);
+  advance(100);
+  EXPECT_DOUBLE_EQ(shipImage().alpha, 1);
+  advance(500);
+  EXPECT_DOUBLE_EQ(shipImage().alpha, 1);
   eng().touch(engine::TouchPhase::Ended, 2, 370, 280);
   eng().touch(engine::TouchPhase::Ended, 3, 440, 280);
 }
@@ -113,6 +126,19 @@ TEST_F(ShipHitTest, AShakeStartedDuringAnotherStillEndsWithTheStageAtRest) {
   advance(500);
   EXPECT_EQ(stage.x, 0);
   EXPECT_EQ(stage.y, 0);
+}
+
+// The calm version: the ship comes back without its blink (the chime still sounds).
+TEST_F(ShipHitTest, WithReducedMotionTheShipComesBackWithoutBlinking) {
+  game->settings.reduceMotion = true;
+  shipImage().isVisible = false;
+  tryRespawnShip(scene(), scene().ship);
+  EXPECT_TRUE(shipImage().isVisible);
+  EXPECT_EQ(countCalls("play", 13), 1u);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_DOUBLE_EQ(shipImage().alpha, 1);
+    advance(40);
+  }
 }
 
 TEST_F(ShipHitTest, RespawnBoxEdgesCount) {

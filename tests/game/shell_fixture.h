@@ -39,10 +39,20 @@ struct TestSound {
   const char* file;
   double seconds;
 };
-inline constexpr TestSound kTestSounds[] = {
-    {"bgm1.wav", 4.0},    {"bgm2.wav", 4.0},        {"beep.wav", 0.2},        {"button.mp3", 0.15},
-    {"fire.wav", 0.2},    {"meteor.wav", 2.5},      {"energyball4.wav", 1.0}, {"thrust.wav", 0.3},
-    {"shipEx2.wav", 0.8}, {"asteroidEx3.wav", 0.5}, {"metballEx.wav", 0.6}};
+inline constexpr TestSound kTestSounds[] = {{"bgm1.wav", 4.0},
+                                            {"bgm2.wav", 4.0},
+                                            {"beep.wav", 0.2},
+                                            {"button.mp3", 0.15},
+                                            {"fire.wav", 0.2},
+                                            {"meteor.wav", 2.5},
+                                            {"energyball4.wav", 1.0},
+                                            {"thrust.wav", 0.3},
+                                            {"shipEx2.wav", 0.8},
+                                            {"asteroidEx3.wav", 0.5},
+                                            {"metballEx.wav", 0.6},
+                                            {"asteroidExLarge.wav", 0.6},
+                                            {"asteroidExSmall.wav", 0.3},
+                                            {"shipBack.wav", 0.3}};
 
 // One assets folder per test process: links to the generated images, fonts and effect
 // textures, and a "sound" folder of its own. Removed when the process ends.

@@ -36,19 +36,28 @@ struct Cue {
   int fadeIn;
 };
 const std::map<int, Cue> kPlan = {
-    {1, {"sound/bgm1.wav", -1, 0}},        {2, {"sound/bgm2.wav", -1, 0}},
-    {4, {"sound/button.mp3", 0, 0}},       {5, {"sound/fire.wav", 0, 0}},
-    {6, {"sound/meteor.wav", 0, 2000}},    {7, {"sound/energyball4.wav", -1, 2000}},
-    {9, {"sound/thrust.wav", 0, 0}},       {10, {"sound/shipEx2.wav", 0, 0}},
-    {11, {"sound/asteroidEx3.wav", 0, 0}}, {12, {"sound/asteroidEx3.wav", 0, 0}},
-    {14, {"sound/asteroidEx3.wav", 0, 0}}, {15, {"sound/metballEx.wav", 0, 0}},
+    {1, {"sound/bgm1.wav", -1, 0}},
+    {2, {"sound/bgm2.wav", -1, 0}},
+    {4, {"sound/button.mp3", 0, 0}},
+    {5, {"sound/fire.wav", 0, 0}},
+    {6, {"sound/meteor.wav", 0, 2000}},
+    {7, {"sound/energyball4.wav", -1, 2000}},
+    {9, {"sound/thrust.wav", 0, 0}},
+    {10, {"sound/shipEx2.wav", 0, 0}},
+    {11, {"sound/asteroidExLarge.wav", 0, 0}},
+    {12, {"sound/asteroidEx3.wav", 0, 0}},
+    {14, {"sound/asteroidExSmall.wav", 0, 0}},
+    {15, {"sound/metballEx.wav", 0, 0}},
+    {13, {"sound/shipBack.wav", 0, 0}},
     {16, {"sound/beep.wav", 0, 0}},
 };
 
 // The catalogue's files in the order start-up loads them.
-const char* const kLoadOrder[] = {"bgm1.wav",    "bgm2.wav",        "beep.wav",        "button.mp3",
-                                  "fire.wav",    "meteor.wav",      "energyball4.wav", "thrust.wav",
-                                  "shipEx2.wav", "asteroidEx3.wav", "metballEx.wav"};
+const char* const kLoadOrder[] = {"bgm1.wav",           "bgm2.wav",      "beep.wav",
+                                  "button.mp3",         "fire.wav",      "meteor.wav",
+                                  "energyball4.wav",    "thrust.wav",    "shipEx2.wav",
+                                  "asteroidEx3.wav",    "metballEx.wav", "asteroidExLarge.wav",
+                                  "asteroidExSmall.wav"};
 
 class SoundCuesTest : public ::testing::Test {
  protected:

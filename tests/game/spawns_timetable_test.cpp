@@ -1,7 +1,10 @@
 // The three timetables: what they bring in the first game, how their counters carry over
 // into the next game, and a wave that falls due after the last life.
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "engine/display_types.h"
 #include "game/random.h"
 #include "game/spawns.h"
 #include "hazards_fixture.h"
@@ -19,6 +22,14 @@ class SpawnTimetableTest : public HazardsTest {
     startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
   }
   game::SpawnState& spawn() { return g().spawn; }
+  // The "WAVE N" banners over the field.
+  std::vector<std::string> banners() {
+    std::vector<std::string> out;
+    for (auto& c : g().scene()->interfaces->children())
+      if (c->alive() && c->tag("myName") == "waveBanner")
+        out.push_back(dynamic_cast<engine::Text&>(*c).text());
+    return out;
+  }
   // From the game-over screen through the advert break and the countdown into a new scene.
   void playAgain() {
     ASSERT_TRUE(gameOverUp());
@@ -64,9 +75,14 @@ TEST_F(SpawnTimetableTest, FirstGameBringsMeteorEnergyBallAndWaveAtTheirCountedS
   runTo(t1 + 119009);
   EXPECT_EQ(spawn().asteroidTicks, 120);
   EXPECT_EQ(g().scene()->asteroidSet.size(), 4u);
+  EXPECT_TRUE(banners().empty());
   runTo(t1 + 121000);
   ASSERT_EQ(g().scene()->asteroidSet.size(), 7u);
   for (size_t i = 4; i < 7; ++i) EXPECT_EQ(g().scene()->asteroidSet[i]->myType, "large");
+  // It is announced for a second: "WAVE 1" over the field, then gone.
+  EXPECT_EQ(banners(), std::vector<std::string>{"WAVE 1"});
+  runTo(t1 + 122100);
+  EXPECT_TRUE(banners().empty());
 }
 
 TEST_F(SpawnTimetableTest, MeteorAndEnergyBallCountsCarryOverWhileTheWaveCountStartsAgain) {

@@ -36,6 +36,20 @@ void addPauseArt(JobList& jobs) {
   constexpr int kSize = 22;
   jobs.addImage({"images/interface/pause.png", kSize, kSize, true, 0.05,
                  [](Canvas& c, double) { drawPause(c, kSize); }});
+  // Where the ship will come back: a soft cyan ring with a brighter dashed rim, 64 units.
+  jobs.addImage({"images/interface/respawn-ring.png", 64, 64, true, 0.1, [](Canvas& c, double) {
+                   cairo_t* cr = c.cr();
+                   cairo_set_line_width(cr, 5);
+                   cairo_set_source_rgba(cr, 0.5, 0.9, 1.0, 0.25);
+                   cairo_arc(cr, 32, 32, 26, 0, 2 * M_PI);
+                   cairo_stroke(cr);
+                   const double dash[] = {6, 5};
+                   cairo_set_dash(cr, dash, 2, 0);
+                   cairo_set_line_width(cr, 1.6);
+                   cairo_set_source_rgba(cr, 0.75, 0.97, 1.0, 0.9);
+                   cairo_arc(cr, 32, 32, 26, 0, 2 * M_PI);
+                   cairo_stroke(cr);
+                 }});
 }
 
 }  // namespace assetgen

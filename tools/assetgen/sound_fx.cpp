@@ -80,6 +80,25 @@ Stereo countdownBeep() {
   return s;
 }
 
+Stereo shipBackChime() {
+  // Two soft bell tones a fifth apart, the second a little later: the ship is back.
+  size_t n = framesFor(0.36);
+  Stereo s(n);
+  for (size_t i = 0; i < n; ++i) {
+    double t = i * kDt, v = 0;
+    for (int k = 0; k < 2; ++k) {
+      double start = k * 0.09, u = t - start;
+      if (u < 0) continue;
+      double hz = k == 0 ? 660 : 990;
+      double env = std::min(1.0, u / 0.008) * std::exp(-u / 0.11);
+      v += (std::sin(2 * M_PI * hz * u) + 0.2 * std::sin(2 * M_PI * 2 * hz * u)) * env;
+    }
+    s.left[i] = static_cast<float>(v * 0.95);
+    s.right[i] = static_cast<float>(v * 1.05);
+  }
+  return s;
+}
+
 Stereo laserShot() {
   // A quick falling zap: FM sine sweeping down, a square edge, a touch of noise.
   size_t n = framesFor(0.24);

@@ -8,6 +8,7 @@ namespace assetgen {
 
 Stereo buttonClick();         // < 0.2 s
 Stereo countdownBeep();       // < 0.2 s
+Stereo shipBackChime();       // < 0.4 s, the ship back in the field
 Stereo laserShot();           // < 0.3 s
 Stereo rockExplosion();       // < 0.8 s, a medium rock
 Stereo largeRockExplosion();  // < 1 s

@@ -75,6 +75,7 @@ void addAllSounds(JobList& jobs) {
   addSound(jobs, "sound/asteroidEx3.wav", 0.2, Kind::OneShot, false, rockExplosion, -14);
   addSound(jobs, "sound/asteroidExSmall.wav", 0.2, Kind::OneShot, false, smallRockExplosion, -15);
   addSound(jobs, "sound/metballEx.wav", 0.3, Kind::OneShot, false, bonusExplosion, -14);
+  addSound(jobs, "sound/shipBack.wav", 0.1, Kind::OneShot, false, shipBackChime, -17);
 }
 
 }  // namespace assetgen
