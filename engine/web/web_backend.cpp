@@ -133,9 +133,24 @@ void WebBackend::frameCallback(void* self) {
 void WebBackend::pageVisibility(bool hidden) {
   // Told at once: the browser stops calling back while the page is out of sight, and SDL's own
   // window events for it would only be read when it is back.
-  host_.reportApp(hidden ? AppEvent::Hidden : AppEvent::Shown);
-  // The time away is not caught up when it comes back.
-  if (!hidden && pacer_) pacer_.emplace(wallNow(), host_.clock().now());
+  if (hidden) {
+    host_.reportApp(AppEvent::Hidden);
+    return;
+  }
+  // The timed screens keep real time while the page is away, as a hidden window's do: the
+  // browser did not call back meanwhile, so the time away is run through now, without drawing
+  // and still out of sight (a game scene holds its own clock and waits for the player). Only
+  // then is the page back, so a scene that opened meanwhile opens paused.
+  if (pacer_) {
+    AppClock& clock = host_.clock();
+    const Micros wall = wallNow() - pacer_->wallAt(0);
+    const Micros until = std::min(wall, clock.now() + kMaxTimeAwayUs);
+    while (!host_.exitRequested() && clock.runNext(until)) {
+    }
+    if (!host_.exitRequested() && until > clock.now()) clock.runUntil(until);
+    pacer_.emplace(wallNow(), clock.now());
+  }
+  host_.reportApp(AppEvent::Shown);
 }
 
 void WebBackend::pageFocus(bool focused) {

@@ -37,6 +37,9 @@ class WebBackend final : public Backend {
 
   // Device pixels per content unit the canvas is given at most.
   static constexpr double kMaxPixelsPerUnit = 2.0;
+  // Time away from the page run through when it is back, at most: past the longest timed
+  // screen, so a page left for hours does not run hours of frames.
+  static constexpr Micros kMaxTimeAwayUs = 60'000'000;
 
  private:
   static void frameCallback(void* self);

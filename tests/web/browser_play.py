@@ -528,6 +528,24 @@ async def run_checks(page, url, out, report, server):
     await page.wait_for("the menu offline", lambda: menu_up(page))
     report["offline"] = {"controlledBeforeGoingOffline": controlled, "menuShown": True}
 
+    # Hidden on the menu: the screens outside a game keep real time, so the time away counts
+    # once the page is back.
+    a = await page.snapshot()
+    wall_a = time.monotonic()
+    await page.eval("""(() => {
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+        document.dispatchEvent(new Event('visibilitychange')); })()""")
+    await asyncio.sleep(1.5)
+    await page.eval("""(() => { delete document.hidden; delete document.visibilityState;
+        document.dispatchEvent(new Event('visibilitychange')); })()""")
+    b = await page.snapshot()
+    wall_ms = (time.monotonic() - wall_a) * 1000
+    report["hiddenOnMenu"] = {"gameMs": b["t"] - a["t"], "wallMs": round(wall_ms)}
+    if b["t"] - a["t"] < wall_ms - 500:
+        raise Failure(f"the menu's clock moved {b['t'] - a['t']:.0f} ms in {wall_ms:.0f} ms"
+                      " with the page hidden for 1.5 s")
+
     # Portrait, in a game: the page asks for the phone to be turned and the game waits under it.
     await page.wait_for("the canvas after going offline", lambda: page.eval(
         f"document.getElementById('canvas').width > 0"))
