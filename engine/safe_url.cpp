@@ -90,7 +90,10 @@ constexpr unsigned int kParseFlags = CURLU_NON_SUPPORT_SCHEME;
 constexpr unsigned int kParseFlags = 0;
 #endif
 
-std::optional<std::string> safeHttpsUrl(std::string_view url) {
+namespace {
+
+// One pass of the parser over an address, with every check; the form it writes back.
+std::optional<std::string> normalizedHttpsUrl(std::string_view url) {
   if (url.size() > kMaxUrlLength || !plainAscii(url) || !startsWithAuthority(url))
     return std::nullopt;
   std::unique_ptr<CURLU, UrlFree> parsed(engine::curl().url());
@@ -110,6 +113,20 @@ std::optional<std::string> safeHttpsUrl(std::string_view url) {
   auto whole = part(parsed.get(), CURLUPART_URL);
   if (!whole || whole->size() > kMaxUrlLength) return std::nullopt;
   return whole;
+}
+
+}  // namespace
+
+std::optional<std::string> safeHttpsUrl(std::string_view url) {
+  // The parser decodes a percent-escaped host but reads it as a number only on a second pass
+  // ("https://95%315074/" becomes "https://9515074/", then "https://0.145.49.66/"): an address
+  // whose written form is not the parser's own final form is refused, so the address accepted
+  // is the one any later reader takes.
+  std::optional<std::string> once = normalizedHttpsUrl(url);
+  if (!once) return std::nullopt;
+  std::optional<std::string> twice = normalizedHttpsUrl(*once);
+  if (!twice || *twice != *once) return std::nullopt;
+  return once;
 }
 
 }  // namespace engine

@@ -50,6 +50,7 @@ TEST(SafeUrl, HttpsWithAHostThatParses) {
       {"https://example.com./x", "https://example.com./x"},  // a fully qualified name
       {"https://exa_mple.com/", nullptr},
       {"https://example.com/<script>", nullptr},
+      {"https://95%315074/..5555~om.qox", nullptr},  // a host the parser reads anew each pass
       {"https://a.b/" + std::string(kMaxUrlLength - 11, 'x'), nullptr},  // one over the cap
   };
   for (const Case& c : cases) {
