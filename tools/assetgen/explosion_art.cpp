@@ -162,10 +162,10 @@ void addExplosionArt(JobList& jobs) {
   // Explosions fill a good part of the screen for a moment: sharp on dense screens too.
   auto blastSheet = [&jobs](const char* path, int w, int h, int frames, int columns,
                             std::shared_ptr<Blast> b) {
-    SheetSpec spec{path, w, h, frames, columns, 0.5, nullptr};
-    spec.hiRes = true;
-    spec.drawScaled = [b](Canvas& c, int i, double scale) { drawBlast(c, *b, i, scale); };
-    jobs.addSheet(std::move(spec));
+    SheetSpec sheet{path, w, h, frames, columns, 0.5, nullptr};
+    sheet.hiRes = true;
+    sheet.drawScaled = [b](Canvas& c, int i, double scale) { drawBlast(c, *b, i, scale); };
+    jobs.addSheet(std::move(sheet));
   };
   blastSheet("images/explosion-yellow.png", 64, 72, 18, 6, yellow);
   blastSheet("images/explosion-blue.png", 64, 72, 18, 6, blue);
