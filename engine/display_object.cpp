@@ -121,10 +121,16 @@ bool DisplayObject::effectivelyVisible() const {
 
 void DisplayObject::draw(RenderContext&, const Transform&, double) {}
 
-bool DisplayObject::hitTest(double lx, double ly) const {
+bool DisplayObject::hitBox(LocalBox& box) const {
   double w = width(), h = height();
   double left = -w * anchorX, top = -h * anchorY;
-  return lx >= left && lx <= left + w && ly >= top && ly <= top + h;
+  box = LocalBox{left, top, left + w, top + h}.grown(hitMargins);
+  return true;
+}
+
+bool DisplayObject::hitTest(double lx, double ly) const {
+  LocalBox box;
+  return hitBox(box) && box.contains(lx, ly);
 }
 
 void Group::insert(const DisplayPtr& child) {

@@ -48,6 +48,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // What the game takes the object for, as a number of the game's own choosing (0: nothing in
   // particular). The engine never reads it.
   int kind = 0;
+  // Widens (or trims) the area that takes touches around the drawn box; what is drawn and where
+  // stays as it is.
+  HitMargins hitMargins;
 
   // Content size the object is drawn at before scaling.
   virtual double width() const { return 0; }
@@ -94,8 +97,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool effectivelyVisible() const;
 
   virtual void draw(RenderContext& ctx, const Transform& world, double parentAlpha);
-  // Local point inside the object's drawn area?
+  // Local point inside the area that takes the object's touches?
   virtual bool hitTest(double lx, double ly) const;
+  // That area, in local units, when it is one box (the drawn box widened by hitMargins); none
+  // for a group, which takes the touches its children take.
+  virtual bool hitBox(LocalBox& box) const;
 
  protected:
   // Called once when the object dies (removeSelf or removal of an ancestor).
@@ -143,6 +149,7 @@ class Group : public DisplayObject {
   DisplayPtr childAt(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   void draw(RenderContext& ctx, const Transform& world, double parentAlpha) override;
   bool hitTest(double lx, double ly) const override;
+  bool hitBox(LocalBox&) const override { return false; }
 
  protected:
   void onRemoved() override;

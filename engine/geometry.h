@@ -44,6 +44,24 @@ struct Transform {
   double rotationDeg() const { return std::atan2(b, a) * 180.0 / kPi; }
 };
 
+// How far the area that takes an object's touches reaches past its drawn box on each side, in
+// the object's own units: a small button takes a thumb-sized area around its image, and a
+// negative margin keeps a touch off an edge it shares with a neighbour.
+struct HitMargins {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A box in an object's own units (its position at 0, 0).
+struct LocalBox {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool contains(double px, double py) const {
+    return px >= left && px <= right && py >= top && py <= bottom;
+  }
+  LocalBox grown(const HitMargins& m) const {
+    return {left - m.left, top - m.top, right + m.right, bottom + m.bottom};
+  }
+};
+
 // A size in whole pixels.
 struct PixelSize {
   int width = 0, height = 0;

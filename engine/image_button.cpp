@@ -11,6 +11,7 @@ ImageButton::ImageButton(Engine& engine, ImageButtonOptions options)
 void ImageButton::build() {
   x = options_.left + options_.width / 2;
   y = options_.top + options_.height / 2;
+  hitMargins = options_.hitMargins;
   default_ = engine().addImage(*this, options_.upImage, options_.width, options_.height);
   over_ = engine().addImage(*this, options_.downImage, options_.width, options_.height);
   over_->isVisible = false;
@@ -23,13 +24,26 @@ void ImageButton::build() {
   });
 }
 
+bool ImageButton::hitBox(LocalBox& box) const {
+  const double w = options_.width / 2, h = options_.height / 2;
+  box = LocalBox{-w, -h, w, h}.grown(hitMargins);
+  return true;
+}
+
+// The hit area, or the label where it is drawn past the box.
+bool ImageButton::hitTest(double lx, double ly) const {
+  LocalBox box;
+  if (hitBox(box) && box.contains(lx, ly)) return true;
+  return label_ && label_->isVisible && label_->hitTest(lx - label_->x, ly - label_->y);
+}
+
 bool ImageButton::inside(double px, double py) const {
   Transform inv;
   if (!worldTransform().invert(inv)) return false;
   double lx, ly;
   inv.apply(px, py, lx, ly);
-  return lx >= -options_.width / 2 && lx <= options_.width / 2 && ly >= -options_.height / 2 &&
-         ly <= options_.height / 2;
+  LocalBox box;
+  return hitBox(box) && box.contains(lx, ly);
 }
 
 bool ImageButton::onTouch(TouchEvent& e) {

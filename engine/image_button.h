@@ -24,20 +24,24 @@ struct ButtonEvent {
 struct ImageButtonOptions {
   double left = 0, top = 0, width = 0, height = 0;
   std::string upImage, downImage;
+  // The area that takes touches around the drawn box (the images keep the box's size).
+  HitMargins hitMargins;
   std::string id;
   std::string label;
   std::function<bool(const ButtonEvent&)> onEvent;
 };
 
-// The engine's image button: "began" when a touch goes down on it, "ended" when that touch
-// is released inside it; a release outside reports nothing. The pressed image shows while
-// its touch is inside.
+// The engine's image button: "began" when a touch goes down on its hit area (the drawn box
+// widened by the margins), "ended" when that touch is released inside it; a release outside reports
+// nothing. The pressed image shows while its touch is inside.
 class ImageButton : public Group {
  public:
   ImageButton(Engine& engine, ImageButtonOptions options);
   const char* typeName() const override { return "group"; }
   const std::string& id() const { return options_.id; }
   bool pressed() const { return over_ && over_->isVisible; }
+  bool hitTest(double lx, double ly) const override;
+  bool hitBox(LocalBox& box) const override;
   // Builds the images; called once by the engine's factory.
   void build();
 

@@ -14,6 +14,9 @@ namespace game {
 namespace {
 constexpr double kButtonSize = 70;
 constexpr double kButtonAlpha = 0.3;
+// Thrust and fire are drawn edge to edge; each takes touches only up to a few units short of
+// that edge, so a thumb on the seam presses neither rather than both or the wrong one.
+constexpr double kSeamGap = 3;
 }  // namespace
 
 void createControls(GameScene& scene) {
@@ -43,6 +46,7 @@ void createControls(GameScene& scene) {
        .width = kButtonSize,
        .height = kButtonSize,
        .alpha = kButtonAlpha,
+       .hitMargins = {.right = -kSeamGap},
        .onPress = [&scene](const engine::TouchEvent& e) { startThrust(scene, e); },
        .onRelease =
            [&scene](const engine::TouchEvent& e) {
@@ -60,6 +64,7 @@ void createControls(GameScene& scene) {
        .width = kButtonSize,
        .height = kButtonSize,
        .alpha = kButtonAlpha,
+       .hitMargins = {.left = -kSeamGap},
        .onPress = [&scene](const engine::TouchEvent& e) { startFiring(scene, e); },
        .onRelease = [&scene](const engine::TouchEvent& e) { stopFiring(scene, e); }});
   scene.fireButton->setTag("myName", "fireButton");

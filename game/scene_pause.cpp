@@ -114,6 +114,9 @@ void createPauseButton(GameScene& scene) {
   button->setTag("myName", "pauseButton");
   button->x = kButtonX;
   button->y = kButtonY;
+  // The small pause image takes touches on a thumb-sized square around it.
+  constexpr double kGrowth = (kMinHitSize - kButtonSize) / 2;
+  button->hitMargins = {kGrowth, kGrowth, kGrowth, kGrowth};
   button->addTouchListener([&scene](engine::TouchEvent& e) {
     if (e.phase == engine::TouchPhase::Began) pauseGame(scene.game);
     return true;

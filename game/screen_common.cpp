@@ -26,6 +26,7 @@ std::shared_ptr<engine::ImageButton> makeScreenButton(
                .height = button.height,
                .upImage = button.upImage,
                .downImage = button.downImage,
+               .hitMargins = button.hitMargins,
                .id = button.id,
                .label = "",
                .onEvent = [handler = std::move(handler)](const engine::ButtonEvent& e) {

@@ -24,7 +24,14 @@ struct ScreenButton {
   const char* upImage;
   const char* downImage;
   const char* id;
+  engine::HitMargins hitMargins{};
 };
+
+// The widening of a 32-unit corner button that stands beside the round play button: it grows
+// away from the play button and downwards, so none of the play button's area changes hands.
+inline constexpr double kSmallButtonGrowth = kMinHitSize - 32;
+inline constexpr engine::HitMargins kGrowRightDown{0, 0, kSmallButtonGrowth, kSmallButtonGrowth};
+inline constexpr engine::HitMargins kGrowLeftDown{kSmallButtonGrowth, 0, 0, kSmallButtonGrowth};
 std::shared_ptr<engine::ImageButton> makeScreenButton(
     engine::Engine& eng, engine::Group& parent, const ScreenButton& button,
     std::function<void(const engine::ButtonEvent&)> handler);

@@ -14,9 +14,11 @@ namespace {
 constexpr ScreenButton kPlayAgainButton{
     185, 210, 100, 100, "images/button-up.png", "images/button-down.png", "button_5"};
 constexpr ScreenButton kHomeButton{
-    280, 272, 32, 32, "images/home-button.png", "images/home-button-down.png", "button_6"};
+    280,        272,           32, 32, "images/home-button.png", "images/home-button-down.png",
+    "button_6", kGrowRightDown};
 constexpr ScreenButton kExitButton{
-    160, 272, 32, 32, "images/exit-buttons.png", "images/exit-button-down.png", "button_7"};
+    160,        272,          32, 32, "images/exit-buttons.png", "images/exit-button-down.png",
+    "button_7", kGrowLeftDown};
 
 // The score panel stands left of the play and exit buttons, below the caption's line: the
 // title, badge, caption and buttons keep their places.

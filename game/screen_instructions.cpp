@@ -10,7 +10,8 @@ namespace {
 constexpr ScreenButton kPlayButton{
     185, 210, 100, 100, "images/button-up.png", "images/button-down.png", "button_3"};
 constexpr ScreenButton kHomeButton{
-    280, 272, 32, 32, "images/home-button.png", "images/home-button-down.png", "button_4"};
+    280,        272,           32, 32, "images/home-button.png", "images/home-button-down.png",
+    "button_4", kGrowRightDown};
 
 // The keys, in small print in the gaps of the controls panel: above the slider, above the
 // thrust and fire icons, and beside the play button.

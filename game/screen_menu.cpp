@@ -11,7 +11,7 @@ namespace {
 constexpr ScreenButton kPlayButton{
     185, 210, 100, 100, "images/button-up.png", "images/button-down.png", "button_1"};
 constexpr ScreenButton kMusicToggle{
-    280, 272, 32, 32, "images/music-up.png", "images/music-down.png", "PlayAudio"};
+    280, 272, 32, 32, "images/music-up.png", "images/music-down.png", "PlayAudio", kGrowRightDown};
 }  // namespace
 
 MenuScreen::MenuScreen(Game& g) : g_(g) {

@@ -16,14 +16,22 @@ PushButton::PushButton(engine::Engine& eng, PushButtonOptions options)
   x = options_.x;
   y = options_.y;
   alpha = options_.alpha;
+  hitMargins = options_.hitMargins;
   default_ = eng.addImage(*this, options_.upImage, options_.width, options_.height);
   pressed_ = eng.addImage(*this, options_.downImage, options_.width, options_.height);
   pressed_->isVisible = false;
   addTouchListener([this](TouchEvent& e) { return onTouch(e); });
 }
 
+bool PushButton::hitBox(engine::LocalBox& box) const {
+  const double w = options_.width / 2, h = options_.height / 2;
+  box = engine::LocalBox{-w, -h, w, h}.grown(hitMargins);
+  return true;
+}
+
 bool PushButton::hitTest(double lx, double ly) const {
-  return std::fabs(lx) <= options_.width / 2 && std::fabs(ly) <= options_.height / 2;
+  engine::LocalBox box;
+  return hitBox(box) && box.contains(lx, ly);
 }
 
 bool PushButton::inside(double px, double py) const {

@@ -22,15 +22,17 @@ struct PushButtonOptions {
   double x = 0, y = 0;  // centre
   double width = 70, height = 70;
   double alpha = 1;
+  // The area that takes touches around the square (the images stay the square's size).
+  engine::HitMargins hitMargins;
   PushCallback onPress, onRelease;
 };
 
 // An image button that follows the touches that go down on it, each by its id (keys and pad
 // buttons press it as touches of their own). The press callback runs for every touch that goes
 // down on it, a second finger on a held button too; the pressed image shows while any followed
-// touch lies within the square (edges included), so lifting one of two fingers leaves it drawn
-// pressed; the release callback runs when a followed touch ends or is cancelled, wherever the
-// finger is then, so a held action always gets its end.
+// touch lies within its hit area (the square widened by the margins, edges included), so lifting
+// one of two fingers leaves it drawn pressed; the release callback runs when a followed touch ends
+// or is cancelled, wherever the finger is then, so a held action always gets its end.
 class PushButton : public engine::Group {
  public:
   PushButton(engine::Engine& engine, PushButtonOptions options);
@@ -38,6 +40,7 @@ class PushButton : public engine::Group {
   double width() const override { return options_.width; }
   double height() const override { return options_.height; }
   bool hitTest(double lx, double ly) const override;
+  bool hitBox(engine::LocalBox& box) const override;
   bool pressed() const { return pressed_->isVisible; }
   bool held() const { return !touches_.empty(); }
 

@@ -48,6 +48,11 @@ std::optional<int64_t> SlideControl::touchId() const {
   return fingers_.back().id;
 }
 
+bool SlideControl::hitBox(engine::LocalBox& box) const {
+  box = {-options_.width / 2, -options_.height / 2, options_.width / 2, options_.height / 2};
+  return true;
+}
+
 bool SlideControl::hitTest(double lx, double ly) const {
   return std::fabs(lx) <= options_.width / 2 && std::fabs(ly) <= options_.height / 2;
 }

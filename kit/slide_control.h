@@ -37,6 +37,7 @@ class SlideControl : public engine::Group {
   double width() const override { return options_.width; }
   double height() const override { return options_.height; }
   bool hitTest(double lx, double ly) const override;
+  bool hitBox(engine::LocalBox& box) const override;
 
   // Deflection for a touch d units right (negative: left) of the centre.
   int percentFor(double d) const;

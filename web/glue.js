@@ -223,6 +223,11 @@ window.quarrox = {
     if (!Module["quarroxApp"]) return null;
     return JSON.parse(UTF8ToString(Module["_quarrox_alert_button"](Module["quarroxApp"], index)));
   },
+  // The boxes that take touches now, in content units: [{name, left, top, width, height}].
+  touchAreas: function () {
+    if (!Module["quarroxApp"]) return [];
+    return JSON.parse(UTF8ToString(Module["_quarrox_touch_areas"](Module["quarroxApp"])));
+  },
   // Frames drawn and the time spent in the game's own code for them, since the start.
   frames: function () {
     return { count: quarroxFrames.count, busyMs: quarroxFrames.busyMs, longestMs: quarroxFrames.longest };

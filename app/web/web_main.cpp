@@ -5,6 +5,8 @@
 // reaches the game through the few functions exported here.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -14,7 +16,9 @@
 #include <string>
 
 #include "app/trace_snapshot.h"
+#include "engine/display_types.h"
 #include "engine/engine.h"
+#include "engine/image_button.h"
 #include "engine/late_art_spinner.h"
 #include "engine/native_services.h"
 #include "game/game.h"
@@ -50,6 +54,29 @@ void expectLateFiles(engine::Engine& eng) {
   }
 }
 
+// Every shown object that takes touches, with the box it takes them on in content units.
+void listTouchAreas(const engine::DisplayObject& node, nlohmann::json& out) {
+  if (!node.isVisible || !node.alive()) return;
+  if (auto* group = dynamic_cast<const engine::Group*>(&node))
+    for (const auto& child : group->children()) listTouchAreas(*child, out);
+  engine::LocalBox box;
+  if (!node.hasTouchListeners() || !node.hitBox(box)) return;
+  const engine::Transform world = node.worldTransform();
+  double x0, y0, x1, y1;
+  world.apply(box.left, box.top, x0, y0);
+  world.apply(box.right, box.bottom, x1, y1);
+  std::string name = node.tag("myName");
+  if (auto* button = dynamic_cast<const engine::ImageButton*>(&node); name.empty() && button)
+    name = button->id();
+  if (auto* image = dynamic_cast<const engine::Image*>(&node); name.empty() && image)
+    name = image->file();
+  out.push_back({{"name", name.empty() ? node.typeName() : name},
+                 {"left", std::min(x0, x1)},
+                 {"top", std::min(y0, y1)},
+                 {"width", std::fabs(x1 - x0)},
+                 {"height", std::fabs(y1 - y0)}});
+}
+
 }  // namespace
 
 extern "C" {
@@ -76,6 +103,15 @@ EMSCRIPTEN_KEEPALIVE int quarrox_playing(WebApp* app) {
 // The game's state as the headless trace writes a line of it, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* quarrox_snapshot(WebApp* app) {
   app->snapshot = app->trace.snapshot(app->game, app->game.eng().now()).dump();
+  return app->snapshot.c_str();
+}
+
+// The boxes that take touches on the screen now, in drawing order, as JSON:
+// [{"name", "left", "top", "width", "height"}, ...] in content units.
+EMSCRIPTEN_KEEPALIVE const char* quarrox_touch_areas(WebApp* app) {
+  nlohmann::json areas = nlohmann::json::array();
+  listTouchAreas(app->game.eng().stage(), areas);
+  app->snapshot = areas.dump();
   return app->snapshot.c_str();
 }
 
