@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/ads_client.h"
 #include "engine/engine.h"
@@ -49,6 +51,9 @@ class Game {
 
   // Start-up: runs the module once, top to bottom.
   void start();
+  // The same start-up as steps to run in their order, before the first frame (start() runs
+  // them at once): a page runs one per task, so that no one of them holds the browser long.
+  std::vector<std::function<void()>> startSteps();
 
   engine::Engine& eng() { return *engine_; }
   // The screen that is up (the one opened last).

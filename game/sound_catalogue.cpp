@@ -6,23 +6,39 @@
 namespace game {
 
 void Sounds::load(engine::Audio& audio) {
-  bgm = audio.loadStream("sound/bgm1.wav");
-  bgm2 = audio.loadStream("sound/bgm2.wav");
-  countdownBeep = audio.loadSound("sound/beep.wav");
-  buttonClick = audio.loadSound("sound/button.mp3");
-  fire = audio.loadSound("sound/fire.wav");
-  meteorSound = audio.loadSound("sound/meteor.wav");
-  energyballMove = audio.loadSound("sound/energyball4.wav");
-  audio.setVolume(cuePlan(Cue::EnergyBallHum).volume, channelOf(Cue::EnergyBallHum));
-  thrust = audio.loadSound("sound/thrust.wav");
-  shipEx = audio.loadSound("sound/shipEx2.wav");
-  asteroidEx = audio.loadSound("sound/asteroidEx3.wav");
-  metballEx = audio.loadSound("sound/metballEx.wav");
-  asteroidExLarge = audio.loadSound("sound/asteroidExLarge.wav");
-  asteroidExSmall = audio.loadSound("sound/asteroidExSmall.wav");
-  if (!asteroidExLarge) asteroidExLarge = asteroidEx;
-  if (!asteroidExSmall) asteroidExSmall = asteroidEx;
-  shipBack = audio.loadSound("sound/shipBack.wav");
+  for (auto& step : loadSteps(audio)) step();
+}
+
+std::vector<std::function<void()>> Sounds::loadSteps(engine::Audio& audio) {
+  engine::Audio* a = &audio;
+  auto sound = [this, a](engine::AudioHandle Sounds::*handle, const char* file) {
+    return [this, a, handle, file] { this->*handle = a->loadSound(file); };
+  };
+  return {
+      [this, a] {
+        bgm = a->loadStream("sound/bgm1.wav");
+        bgm2 = a->loadStream("sound/bgm2.wav");
+      },
+      sound(&Sounds::countdownBeep, "sound/beep.wav"),
+      sound(&Sounds::buttonClick, "sound/button.mp3"),
+      sound(&Sounds::fire, "sound/fire.wav"),
+      sound(&Sounds::meteorSound, "sound/meteor.wav"),
+      [this, a] {
+        energyballMove = a->loadSound("sound/energyball4.wav");
+        a->setVolume(cuePlan(Cue::EnergyBallHum).volume, channelOf(Cue::EnergyBallHum));
+      },
+      sound(&Sounds::thrust, "sound/thrust.wav"),
+      sound(&Sounds::shipEx, "sound/shipEx2.wav"),
+      sound(&Sounds::asteroidEx, "sound/asteroidEx3.wav"),
+      sound(&Sounds::metballEx, "sound/metballEx.wav"),
+      sound(&Sounds::asteroidExLarge, "sound/asteroidExLarge.wav"),
+      [this, a] {
+        asteroidExSmall = a->loadSound("sound/asteroidExSmall.wav");
+        if (!asteroidExLarge) asteroidExLarge = asteroidEx;
+        if (!asteroidExSmall) asteroidExSmall = asteroidEx;
+      },
+      sound(&Sounds::shipBack, "sound/shipBack.wav"),
+  };
 }
 
 }  // namespace game

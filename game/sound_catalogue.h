@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "engine/audio.h"
 
 namespace game {
@@ -18,6 +21,10 @@ struct Sounds {
   // the way. A file that cannot be read leaves its handle empty, and every play of it is then
   // refused (silence).
   void load(engine::Audio& audio);
+  // The same loads as steps of a file each, to be run in their order (load() runs them at once):
+  // a page runs one per task so that the browser stays responsive while the cues are decoded.
+  // The steps refer to this object and to `audio`, which must outlive them.
+  std::vector<std::function<void()>> loadSteps(engine::Audio& audio);
 };
 
 }  // namespace game

@@ -14,22 +14,31 @@ namespace game {
 // once the game exists, so it begins with the sprite catalogue. Timers only fire after this
 // has run to its end, so the menu always opens after every step here.
 void Game::start() {
-  gameSprites.createSpriteStuff();
-  flow.open(Screen::Splash);
+  for (auto& step : startSteps()) step();
+}
 
-  auto& eng = *engine_;
-  eng.native().setStatusBarHidden(true);
-  eng.physics().start();  // its gravity is set when a scene is built
-  eng.native().keepScreenAwake(true);
-  eng.native().setMultitouch(true);
+std::vector<std::function<void()>> Game::startSteps() {
+  std::vector<std::function<void()>> steps;
+  steps.push_back([this] {
+    gameSprites.createSpriteStuff();
+    flow.open(Screen::Splash);
 
-  // The module settings `showSplash`, `soundEnabled` and `startingLives` came with the game.
-  if (auto* splash = flow.shown<SplashScreen>()) splash->scheduleEndSplash();
-  sounds.load(eng.audio());
+    auto& eng = *engine_;
+    eng.native().setStatusBarHidden(true);
+    eng.physics().start();  // its gravity is set when a scene is built
+    eng.native().keepScreenAwake(true);
+    eng.native().setMultitouch(true);
 
-  startSpawnTimers(*this);
-  connectDeviceControls(*this);
-  watchInterruptions(*this);
+    // The module settings `showSplash`, `soundEnabled` and `startingLives` came with the game.
+    if (auto* splash = flow.shown<SplashScreen>()) splash->scheduleEndSplash();
+  });
+  for (auto& load : sounds.loadSteps(engine_->audio())) steps.push_back(std::move(load));
+  steps.push_back([this] {
+    startSpawnTimers(*this);
+    connectDeviceControls(*this);
+    watchInterruptions(*this);
+  });
+  return steps;
 }
 
 }  // namespace game

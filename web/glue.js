@@ -223,6 +223,11 @@ window.quarrox = {
     if (!Module["quarroxApp"]) return null;
     return JSON.parse(UTF8ToString(Module["_quarrox_alert_button"](Module["quarroxApp"], index)));
   },
+  // The advert of the advert break that is up ("" when none is up; see quarrox_advert_state).
+  advert: function () {
+    if (!Module["quarroxApp"]) return "";
+    return UTF8ToString(Module["_quarrox_advert_state"](Module["quarroxApp"]));
+  },
   // The boxes that take touches now, in content units: [{name, left, top, width, height}].
   touchAreas: function () {
     if (!Module["quarroxApp"]) return [];

@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/trace_snapshot.h"
 #include "engine/display_types.h"
@@ -21,6 +23,7 @@
 #include "engine/image_button.h"
 #include "engine/late_art_spinner.h"
 #include "engine/native_services.h"
+#include "game/advert_break.h"
 #include "game/game.h"
 
 namespace {
@@ -106,6 +109,28 @@ EMSCRIPTEN_KEEPALIVE const char* quarrox_snapshot(WebApp* app) {
   return app->snapshot.c_str();
 }
 
+// The advert of the break that is up: "requested", "loaded", "shown", "closed", "hidden" or
+// "none" (nothing to show: no server, no fill or a failure); "" when no break is up.
+EMSCRIPTEN_KEEPALIVE const char* quarrox_advert_state(WebApp* app) {
+  auto* adBreak = app->game.flow.shown<game::AdBreakScreen>();
+  if (!adBreak || !adBreak->advert) return "";
+  switch (adBreak->advert->state()) {
+    case ads::AdvertState::Requested:
+      return "requested";
+    case ads::AdvertState::Loaded:
+      return "loaded";
+    case ads::AdvertState::Shown:
+      return "shown";
+    case ads::AdvertState::Closed:
+      return "closed";
+    case ads::AdvertState::Hidden:
+      return "hidden";
+    case ads::AdvertState::None:
+      return "none";
+  }
+  return "none";
+}
+
 // The boxes that take touches on the screen now, in drawing order, as JSON:
 // [{"name", "left", "top", "width", "height"}, ...] in content units.
 EMSCRIPTEN_KEEPALIVE const char* quarrox_touch_areas(WebApp* app) {
@@ -128,18 +153,10 @@ EMSCRIPTEN_KEEPALIVE void quarrox_close(WebApp* app) { delete app; }
 
 }  // extern "C"
 
-int main() {
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-  game::GameSettings settings = game::GameSettings::fromBuild();
-  settings.dataDir = kDataDir;
-  engine::EngineOptions options;
-  options.headless = false;
-  options.assetsDir = kAssetsDir;
+namespace {
 
-  // Lives until the page closes, or until the page ends it with quarrox_close.
-  auto* app = new WebApp(std::move(settings), std::move(options));
-  expectLateFiles(app->game.eng());
-  app->game.start();
+// Shows the game once its start-up has run: the loader for late art, then the frames.
+void runGame(WebApp* app) {
   // A screen whose art is still on its way shows the splash's loader in its place.
   auto loader = app->game.gameSprites.sheets.find("loader");
   auto loaderRun = app->game.gameSprites.sequences.find("loader");
@@ -153,7 +170,7 @@ int main() {
   if (app->game.eng().runMainLoop() != 0) {
     std::fprintf(stderr, "quarrox: the game cannot draw in this browser\n");
     delete app;
-    return 1;
+    return;
   }
   EM_ASM(
       {
@@ -161,5 +178,42 @@ int main() {
         if (Module["onGameRunning"]) Module["onGameRunning"]();
       },
       app);
+}
+
+// The game's start-up, one step per browser task (decoding every sound at once would hold the
+// page for a long moment on a slow phone). Nothing is drawn and no time passes for the game
+// until the last step has run.
+struct StartUp {
+  WebApp* app;
+  std::vector<std::function<void()>> steps;
+  std::size_t next = 0;
+};
+
+void startStep(void* arg) {
+  auto* startUp = static_cast<StartUp*>(arg);
+  startUp->steps[startUp->next++]();
+  if (startUp->next < startUp->steps.size()) {
+    emscripten_async_call(&startStep, startUp, 0);
+    return;
+  }
+  WebApp* app = startUp->app;
+  delete startUp;
+  runGame(app);
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  game::GameSettings settings = game::GameSettings::fromBuild();
+  settings.dataDir = kDataDir;
+  engine::EngineOptions options;
+  options.headless = false;
+  options.assetsDir = kAssetsDir;
+
+  // Lives until the page closes, or until the page ends it with quarrox_close.
+  auto* app = new WebApp(std::move(settings), std::move(options));
+  expectLateFiles(app->game.eng());
+  emscripten_async_call(&startStep, new StartUp{app, app->game.startSteps()}, 0);
   return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the browser build in headless Chromium as an 844 x 390 landscape touch phone.
 
-    python3 tests/web/browser_play.py SITE-DIR OUT-DIR
+    python3 tests/web/browser_play.py SITE-DIR OUT-DIR [--ad-port N --ad-server PROGRAM --ad-font TTF]
 
 Serves SITE-DIR on 127.0.0.1, drives the page over the DevTools Protocol with touches only:
 through the menu and the instructions into a game, steering, thrusting and firing with three
@@ -11,21 +11,32 @@ over the wire before the menu and in all, no file fetched twice), the canvas's p
 most two per content unit), audio starts on the first touch, the screen kept awake in a game, a
 hidden page pauses the game and its sound (and a tap goes on), a blurred window pauses it, the
 keys work, the best score survives a reload, the page plays offline from its service worker, the
-portrait hint (the game waits under it), and the closing screen after the exit prompt's Exit.
+portrait hint (the game waits under it), two advert breaks against the house-advert server (its
+advert shows; a broken advert answer leaves the break to run its course), and the closing screen
+after the exit prompt's Exit.
 Writes screenshots and measurements (report.json, times only reported) into OUT-DIR. One line on
 failure, exit status 1. Chromium comes from QUARROX_CHROMIUM or PATH.
+
+The advert breaks need a page built for an advert server on 127.0.0.1:N (QUARROX_AD_SERVER): the
+test starts the house-advert server PROGRAM (with a sample advert drawn in the font TTF) behind a
+front on that port, which passes its answers on or, when told to, answers with a broken offer.
+Without --ad-port the breaks are not checked.
 """
+import argparse
 import asyncio
 import base64
 import contextlib
+import http.server
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import urllib.error
 import urllib.request
 
 import websockets
@@ -78,6 +89,90 @@ class SiteServer:
     def stop(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class AdvertServer:
+    """The house-advert server on a port of its own, behind a front on the port the page was built
+    for. The front passes requests and answers on as they are, or, with `broken` set, answers the
+    advert request with an offer cut off in the middle (as a dropped connection would leave it)."""
+
+    BROKEN_OFFER = b'{"image": "/v1/img/full-edi'
+
+    def __init__(self, program, font, port, out_dir):
+        self.root = tempfile.mkdtemp(prefix="quarrox-adverts-")
+        self.broken = False
+        self.answered = {"passed": 0, "broken": 0}
+        self.inner_port = free_port()
+        self.log = open(os.path.join(out_dir, "adserver.log"), "wb")
+        self.proc = subprocess.Popen(
+            [program, "--root", self.root, "--host", "127.0.0.1", "--port", str(self.inner_port),
+             "--make-sample", "--font", font],
+            stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while True:
+            if self.proc.poll() is not None:
+                raise Failure(f"the house-advert server ended at start (see {self.log.name})")
+            with contextlib.suppress(OSError), socket.create_connection(("127.0.0.1", self.inner_port), 1):
+                break
+            if time.monotonic() > deadline:
+                raise Failure("the house-advert server did not start listening")
+            time.sleep(0.1)
+        front = self
+
+        class Front(http.server.BaseHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def do_GET(self):
+                if front.broken and self.path.startswith("/v1/fullscreen"):
+                    front.answered["broken"] += 1
+                    self._answer(200, {"Content-Type": "application/json"}, front.BROKEN_OFFER)
+                    return
+                try:
+                    with urllib.request.urlopen(f"http://127.0.0.1:{front.inner_port}{self.path}",
+                                                timeout=10) as r:
+                        status, headers, body = r.status, r.headers, r.read()
+                except urllib.error.HTTPError as e:
+                    status, headers, body = e.code, e.headers, e.read()
+                front.answered["passed"] += 1
+                self._answer(status, {k: v for k, v in headers.items()
+                                      if k.lower() in ("content-type", "cache-control")}, body)
+
+            def _answer(self, status, headers, body):
+                self.send_response(status)
+                for k, v in headers.items():
+                    self.send_header(k, v)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+        try:
+            self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), Front)
+        except OSError as e:
+            self.stop()
+            raise Failure(f"cannot listen for the page's advert requests on 127.0.0.1:{port}: {e}") from None
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        if getattr(self, "httpd", None):
+            self.httpd.shutdown()
+            self.httpd.server_close()
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait(10)
+        self.log.close()
+        shutil.rmtree(self.root, ignore_errors=True)
 
 
 class Browser:
@@ -227,6 +322,49 @@ class Page:
         await self.finger_up(finger)
 
 
+# The smallest target a thumb should have, in CSS pixels (the phone platforms ask for 44 to 48).
+MIN_TOUCH_CSS_PX = 44
+# A phone held sideways with a notch on the left and the home indicator along the bottom.
+SAFE_AREA = {"top": 0, "left": 47, "bottom": 21, "right": 47}
+
+
+async def touch_areas(page):
+    """The boxes that take touches now, in CSS pixels of the page."""
+    left, top = await page.to_css(0, 0)
+    right, bottom = await page.to_css(CONTENT_W, CONTENT_H)
+    unit = (right - left) / CONTENT_W
+    return [{"name": a["name"], "left": round(left + a["left"] * unit, 1), "top": round(top + a["top"] * unit, 1),
+             "width": round(a["width"] * unit, 1), "height": round(a["height"] * unit, 1)}
+            for a in await page.eval("quarrox.touchAreas()")]
+
+
+def overlap(a, b):
+    return (a["left"] < b["left"] + b["width"] and b["left"] < a["left"] + a["width"]
+            and a["top"] < b["top"] + b["height"] and b["top"] < a["top"] + a["height"])
+
+
+async def check_touch_areas(page, screen, report, safe=None):
+    """Every box that takes touches is thumb-sized, thrust and fire keep apart, and with a safe
+    area given every box lies inside it."""
+    areas = await touch_areas(page)
+    report.setdefault("touchAreasCssPx", {})[screen] = areas
+    if not areas:
+        raise Failure(f"nothing takes touches on the {screen}")
+    small = [a for a in areas if min(a["width"], a["height"]) < MIN_TOUCH_CSS_PX]
+    if small:
+        raise Failure(f"on the {screen}, {small[0]['name']} takes touches on {small[0]['width']} x"
+                      f" {small[0]['height']} CSS px, under {MIN_TOUCH_CSS_PX}")
+    named = {a["name"]: a for a in areas}
+    if "thrustButton" in named and "fireButton" in named and overlap(named["thrustButton"], named["fireButton"]):
+        raise Failure(f"thrust and fire take touches on overlapping boxes: {named['thrustButton']}, {named['fireButton']}")
+    if safe:
+        inside = (safe["left"], safe["top"], VIEW_W - safe["right"], VIEW_H - safe["bottom"])
+        out = [a for a in areas if a["left"] < inside[0] - 0.5 or a["top"] < inside[1] - 0.5
+               or a["left"] + a["width"] > inside[2] + 0.5 or a["top"] + a["height"] > inside[3] + 0.5]
+        if out:
+            raise Failure(f"on the {screen}, {out[0]['name']} lies outside the safe area {inside}: {out[0]}")
+
+
 # The display tree of a snapshot, with each node's position on the content area.
 def nodes(tree, ox=0.0, oy=0.0):
     x = ox + (tree.get("x") or 0)
@@ -311,12 +449,14 @@ async def page_has(page, file, name=None):
     return snap and find(snap, file=file, name=name)
 
 
-async def play(out):
-    site = os.path.abspath(sys.argv[1])
+async def play(site, out, args):
     report = {}
     server = SiteServer(site)
+    adverts = None
     browser = Browser(find_chromium(), out)
     try:
+        if args.ad_port:
+            adverts = AdvertServer(args.ad_server, args.ad_font, args.ad_port, out)
         port = browser.debugging_port()
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=STEP_TIMEOUT) as r:
             targets = json.load(r)
@@ -332,7 +472,7 @@ async def play(out):
                 await page.call("Browser.grantPermissions", origin=f"http://127.0.0.1:{server.port}",
                                 permissions=["wakeLockScreen"])
             try:
-                await run_checks(page, url, out, report, server)
+                await run_checks(page, url, out, report, server, adverts)
             except Failure:
                 with contextlib.suppress(Exception):
                     await page.screenshot(os.path.join(out, "failure.png"))
@@ -344,12 +484,14 @@ async def play(out):
         browser.close()
         with contextlib.suppress(Exception):
             server.stop()
+        if adverts:
+            adverts.stop()
         with open(os.path.join(out, "report.json"), "w") as f:
             json.dump(report, f, indent=2)
     return report
 
 
-async def run_checks(page, url, out, report, server):
+async def run_checks(page, url, out, report, server, adverts):
     await page.call("Page.navigate", url=url)
     t0 = time.monotonic()
     await page.wait_for("the game to start",
@@ -392,6 +534,7 @@ async def run_checks(page, url, out, report, server):
                       f" CSS pixels at ratio {DPR}: expected {ratio:.2f} pixels per CSS pixel")
     await asyncio.sleep(1.6)  # the title's fade-in
     await page.screenshot(os.path.join(out, "menu.png"))
+    await check_touch_areas(page, "menu", report)
     report["menu"] = await frame_rate(page, 3)
     audio_before = await page.eval("quarrox.audioState()")
 
@@ -438,6 +581,7 @@ async def run_checks(page, url, out, report, server):
     finally:
         report["steering"] = {"before": before, "held": (await page.snapshot())["game"]["ship"]}
     await page.screenshot(os.path.join(out, "game.png"))
+    await check_touch_areas(page, "game", report)
     await page.finger_up(2)  # stop thrusting, keep turning and firing
     await shoot_a_rock(page, slider, fire)
 
@@ -495,6 +639,22 @@ async def run_checks(page, url, out, report, server):
                         lambda: page_has(page, None, name="pauseOverlay"))
     await page.tap(CONTENT_W / 2, CONTENT_H / 2)
     await page.wait_for("the game to go on after a tap", resumed)
+
+    # A phone with a notch and a home indicator: the game stays inside the safe area, and so does
+    # everything that takes touches.
+    try:
+        await page.call("Emulation.setSafeAreaInsetsOverride", insets=SAFE_AREA)
+    except Failure as e:
+        raise Failure(f"this Chromium cannot emulate a safe area ({e})") from None
+    await page.eval("window.dispatchEvent(new Event('resize'))")
+    await page.wait_for("the canvas inside the safe area", lambda: page.eval(
+        "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+        f" return r.left === {SAFE_AREA['left']} && r.bottom === {VIEW_H - SAFE_AREA['bottom']}; }})()"))
+    await asyncio.sleep(0.5)
+    await page.screenshot(os.path.join(out, "game_safe_area.png"))
+    await check_touch_areas(page, "game in a safe area", report, safe=SAFE_AREA)
+    await page.call("Emulation.setSafeAreaInsetsOverride", insets={"top": 0, "left": 0, "bottom": 0, "right": 0})
+    await page.eval("window.dispatchEvent(new Event('resize'))")
 
     # The best score survives a reload.
     best = (await page.snapshot())["game"]["highScore"]
@@ -581,16 +741,11 @@ async def run_checks(page, url, out, report, server):
     async def going_on():
         return (await page.snapshot())["t"] > b["t"] + 100
     await page.wait_for("the game to go on after portrait", going_on)
-    snap = await page.snapshot()
-    await page.finger_down(2, *find(snap, name="thrustButton"))
-    await page.finger_down(1, find(snap, name="slider")[0] + 40, find(snap, name="slider")[1])
-    over = await page.wait_for("the game over screen", lambda: page_has(page, "images/exit-buttons.png"),
-                               timeout=240)
-    for finger in (1, 2):
-        await page.finger_up(finger)
-    await asyncio.sleep(1)
+    await thrust_to_game_over(page)
     await page.screenshot(os.path.join(out, "game_over.png"))
-    over = find(await page.snapshot(), file="images/exit-buttons.png") or over  # where it settled
+    if adverts:
+        await advert_breaks(page, out, report, adverts)
+    over = find(await page.snapshot(), file="images/exit-buttons.png")
     await page.tap(*over)
     exit_button = await page.wait_for("the exit prompt", lambda: page.eval("quarrox.alertButton(3)"))
     await asyncio.sleep(0.4)
@@ -608,6 +763,86 @@ async def run_checks(page, url, out, report, server):
     await page.wait_for("a new game after Play again", lambda: menu_up(page))
     if page.errors:
         raise Failure(f"the page threw: {page.errors[0]}")
+
+
+async def thrust_to_game_over(page):
+    """Thrusts and turns until the rocks have taken every life; the game-over screen settles."""
+    snap = await page.snapshot()
+    await page.finger_down(2, *find(snap, name="thrustButton"))
+    await page.finger_down(1, find(snap, name="slider")[0] + 40, find(snap, name="slider")[1])
+    try:
+        await page.wait_for("the game over screen", lambda: page_has(page, "images/exit-buttons.png"),
+                            timeout=240)
+    finally:
+        for finger in (1, 2):
+            await page.finger_up(finger)
+    await asyncio.sleep(1)
+
+
+async def watch_break(page, what):
+    """From a tap that opens the advert break to its end: the states its advert went through."""
+    await page.wait_for(f"{what} to begin", lambda: page.eval("quarrox.advert() !== ''"), timeout=10)
+    t0 = time.monotonic()
+    seen = []
+    while True:
+        state = await page.eval("quarrox.advert()")
+        if state == "":
+            break
+        if not seen or seen[-1] != state:
+            seen.append(state)
+        if time.monotonic() - t0 > 30:
+            raise Failure(f"{what} did not end within 30 s (its advert went {' -> '.join(seen)})")
+        await asyncio.sleep(0.1)
+    return {"states": seen, "seconds": round(time.monotonic() - t0, 1)}
+
+
+async def advert_breaks(page, out, report, adverts):
+    """From the game-over screen: home through a break whose advert comes from the house-advert
+    server, to the menu; a game; play again through a break whose advert answer is broken, to the
+    next game; that game to its game-over screen."""
+    adverts.broken = False
+    served = dict(adverts.answered)
+    await page.tap(*find(await page.snapshot(), file="images/home-button.png"))
+    shot = asyncio.ensure_future(page.wait_for("the advert on the break", lambda: page.eval(
+        "quarrox.advert() === 'shown'"), timeout=10))
+    try:
+        await shot
+        await asyncio.sleep(0.5)
+        await page.screenshot(os.path.join(out, "advert_break.png"))
+    except Failure:
+        pass  # reported below with the states the advert went through
+    good = await watch_break(page, "the advert break")
+    good["answersPassedOn"] = adverts.answered["passed"] - served["passed"]
+    report["advertBreak"] = good
+    if "shown" not in good["states"]:
+        raise Failure(f"the advert from the house-advert server never showed on the break"
+                      f" (its advert went {' -> '.join(good['states'])})")
+    await page.wait_for("the menu after the advert break", lambda: menu_up(page), timeout=10)
+
+    await into_game(page, out, shots=False)
+    await thrust_to_game_over(page)
+    adverts.broken = True
+    lines_before = len(page.console)
+    await page.tap(*find(await page.snapshot(), file="images/button-up.png"))
+    broken = await watch_break(page, "the advert break with a broken answer")
+    adverts.broken = False
+    broken["brokenAnswers"] = adverts.answered["broken"]
+    broken["lines"] = [line for line in page.console[lines_before:] if line.startswith("adverts:")]
+    report["advertBreakBrokenAnswer"] = broken
+    if broken["brokenAnswers"] < 1:
+        raise Failure("the break after a broken advert answer never asked for an advert")
+    if "shown" in broken["states"] or broken["states"][-1] != "none":
+        raise Failure(f"a broken advert answer left the advert {' -> '.join(broken['states'])}")
+    if len(broken["lines"]) != 1:
+        raise Failure(f"a broken advert answer gave {len(broken['lines'])} lines, not one: {broken['lines']}")
+    if broken["seconds"] < 8:
+        raise Failure(f"the break with a broken advert answer ended after {broken['seconds']} s, not its 10 s")
+
+    await page.wait_for("the game after the break", lambda: page.eval(
+        "(() => { const s = JSON.parse(quarrox.snapshot()); return !!(s.game.ship && s.game.lives === 3); })()"),
+        timeout=20)
+    await asyncio.sleep(0.5)
+    await thrust_to_game_over(page)
 
 
 async def shoot_a_rock(page, slider, fire):
@@ -640,13 +875,19 @@ async def shoot_a_rock(page, slider, fire):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
-        return 2
-    out = os.path.abspath(sys.argv[2])
+    ap = argparse.ArgumentParser(description="Plays the browser build in headless Chromium.")
+    ap.add_argument("site")
+    ap.add_argument("out")
+    ap.add_argument("--ad-port", type=int, help="the advert server's port the page was built for")
+    ap.add_argument("--ad-server", help="the house-advert server program")
+    ap.add_argument("--ad-font", help="a TTF font for the server's sample advert")
+    args = ap.parse_args()
+    if args.ad_port and not (args.ad_server and args.ad_font):
+        ap.error("--ad-port needs --ad-server and --ad-font")
+    out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
     try:
-        report = asyncio.run(asyncio.wait_for(play(out), 600))
+        report = asyncio.run(asyncio.wait_for(play(os.path.abspath(args.site), out, args), 600))
     except asyncio.TimeoutError:
         print("browser test: FAILED: the whole run took over 600 s", file=sys.stderr)
         return 1
