@@ -13,6 +13,9 @@ namespace ads {
 namespace {
 
 constexpr double kCloseSize = 32;  // content units
+// The close control takes touches on a thumb-sized square around what it draws (40 units are
+// 46-49 CSS px on a phone held sideways).
+constexpr double kCloseTouchSize = 40;
 constexpr double kCloseInset = 6;
 
 engine::DeviceRect toDevice(const engine::Letterbox& lb, const ContentBox& box) {
@@ -76,6 +79,12 @@ ContentBox AdvertView::closeBox() const {
           kCloseSize};
 }
 
+ContentBox AdvertView::closeTouchBox() const {
+  ContentBox box = closeBox();
+  const double grow = (kCloseTouchSize - kCloseSize) / 2;
+  return {box.left - grow, box.top - grow, box.width + 2 * grow, box.height + 2 * grow};
+}
+
 void AdvertView::drawOverlay(engine::RenderContext& ctx) {
   if (!ctx.renderer()) return;
   ctx.paintOutput({0, 0, 0, 255});
@@ -87,17 +96,17 @@ bool AdvertView::overlayTouch(const engine::TouchEvent& e) {
   if (!onScreen_) return false;
   switch (e.phase) {
     case engine::TouchPhase::Began:
-      pressed_ = closeBox().contains(e.x, e.y)   ? Pressed::Close
-                 : imageBox().contains(e.x, e.y) ? Pressed::Advert
-                                                 : Pressed::None;
+      pressed_ = closeTouchBox().contains(e.x, e.y) ? Pressed::Close
+                 : imageBox().contains(e.x, e.y)    ? Pressed::Advert
+                                                    : Pressed::None;
       break;
     case engine::TouchPhase::Ended: {
       Pressed p = pressed_;
       pressed_ = Pressed::None;
-      if (p == Pressed::Close && closeBox().contains(e.x, e.y)) {
+      if (p == Pressed::Close && closeTouchBox().contains(e.x, e.y)) {
         close();
       } else if (p == Pressed::Advert && !clickUrl_.empty() && imageBox().contains(e.x, e.y) &&
-                 !closeBox().contains(e.x, e.y)) {
+                 !closeTouchBox().contains(e.x, e.y)) {
         eng_.native().openUrl(clickUrl_);
       }
       break;

@@ -44,6 +44,8 @@ class AdvertView : public engine::Overlay {
   // Where the image and the close control stand for the engine's current letterbox.
   ContentBox imageBox() const;
   ContentBox closeBox() const;
+  // The area around the close control that takes its touches.
+  ContentBox closeTouchBox() const;
 
   bool overlayActive() const override { return onScreen_; }
   void drawOverlay(engine::RenderContext& ctx) override;

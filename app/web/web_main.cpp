@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/advert_view.h"
 #include "app/trace_snapshot.h"
 #include "engine/display_types.h"
 #include "engine/engine.h"
@@ -136,6 +137,16 @@ EMSCRIPTEN_KEEPALIVE const char* quarrox_advert_state(WebApp* app) {
 EMSCRIPTEN_KEEPALIVE const char* quarrox_touch_areas(WebApp* app) {
   nlohmann::json areas = nlohmann::json::array();
   listTouchAreas(app->game.eng().stage(), areas);
+  // An advert on screen takes every touch; its close control is the one small target on it.
+  if (app->game.adsClient)
+    if (const ads::AdvertView* view = app->game.adsClient->viewOnScreen()) {
+      const ads::ContentBox box = view->closeTouchBox();
+      areas.push_back({{"name", "advertClose"},
+                       {"left", box.left},
+                       {"top", box.top},
+                       {"width", box.width},
+                       {"height", box.height}});
+    }
   app->snapshot = areas.dump();
   return app->snapshot.c_str();
 }

@@ -194,7 +194,10 @@ TEST_F(AdsClientTest, AdvertAskedToShowComesUpWhenItArrivesAndTakesTouches) {
   EXPECT_EQ(opened[0].args["url"], kClick);
   EXPECT_EQ(advert->state(), AdvertState::Shown);
 
-  tap(close.left + close.width / 2, close.top + close.height / 2);
+  // The close control takes a thumb-sized area around what it draws: a tap just outside its
+  // drawn corner closes the advert rather than opening the store page.
+  EXPECT_GE(view->closeTouchBox().width, 40);
+  tap(close.left - 3, close.top + close.height + 3);
   EXPECT_EQ(advert->state(), AdvertState::Closed);
   EXPECT_EQ(client->viewOnScreen(), nullptr);
   EXPECT_EQ(calls("openUrl"), 1u);

@@ -435,6 +435,7 @@ async def into_game(page, out, shots):
     if shots:
         await asyncio.sleep(0.5)
         await page.screenshot(os.path.join(out, "instructions.png"))
+        await check_touch_areas(page, "instructions", report)
     snap = await page.snapshot()
     await page.tap(*find(snap, file="images/button-up.png"))
 
@@ -743,6 +744,7 @@ async def run_checks(page, url, out, report, server, adverts):
     await page.wait_for("the game to go on after portrait", going_on)
     await thrust_to_game_over(page)
     await page.screenshot(os.path.join(out, "game_over.png"))
+    await check_touch_areas(page, "game over", report)
     if adverts:
         await advert_breaks(page, out, report, adverts)
     over = find(await page.snapshot(), file="images/exit-buttons.png")
@@ -809,6 +811,7 @@ async def advert_breaks(page, out, report, adverts):
         await shot
         await asyncio.sleep(0.5)
         await page.screenshot(os.path.join(out, "advert_break.png"))
+        await check_touch_areas(page, "advert", report)
     except Failure:
         pass  # reported below with the states the advert went through
     good = await watch_break(page, "the advert break")
