@@ -3,6 +3,7 @@
 #include "engine/physics_world.h"
 #include "game/device_controls.h"
 #include "game/game.h"
+#include "game/player_settings_file.h"
 #include "game/scene_pause.h"
 #include "game/screen_flow.h"
 #include "game/screen_splash.h"
@@ -11,8 +12,8 @@
 namespace game {
 
 // Start-up: runs once, top to bottom. The engine, kit, effects and advert client are ready
-// once the game exists, so it begins with the sprite catalogue. Timers only fire after this
-// has run to its end, so the menu always opens after every step here.
+// once the game exists, so it begins with the player's settings and the sprite catalogue.
+// Timers only fire after this has run to its end, so the menu always opens after every step.
 void Game::start() {
   for (auto& step : startSteps()) step();
 }
@@ -20,6 +21,7 @@ void Game::start() {
 std::vector<std::function<void()>> Game::startSteps() {
   std::vector<std::function<void()>> steps;
   steps.push_back([this] {
+    loadPlayerSettings(*this);
     gameSprites.createSpriteStuff();
     flow.open(Screen::Splash);
 
