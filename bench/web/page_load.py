@@ -143,16 +143,10 @@ async def load_once(site, out, net_name, encodings, shots):
 
 
 BUTTONS = """(() => {
-  const snap = JSON.parse(quarrox.snapshot());
   const c = document.getElementById('canvas').getBoundingClientRect();
   const unit = Math.min(c.width / 480, c.height / 320);
-  const out = [];
-  (function walk(n) {
-    if (n.hit) out.push({name: n.myName || n.id || n.file || n.type, w: +(n.hit.w * unit).toFixed(1),
-                         h: +(n.hit.h * unit).toFixed(1)});
-    (n.children || []).forEach(walk);
-  })(snap.stage);
-  return out; })()"""
+  return (quarrox.touchAreas ? quarrox.touchAreas() : []).map(a => (
+    {name: a.name, w: +(a.width * unit).toFixed(1), h: +(a.height * unit).toFixed(1)})); })()"""
 
 
 async def run_and_play(site, out):

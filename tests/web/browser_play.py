@@ -427,7 +427,7 @@ async def menu_up(page):
     return snap and find(snap, file="images/namebrighter.png") and find(snap, file="images/button-up.png")
 
 
-async def into_game(page, out, shots):
+async def into_game(page, out, shots, report=None):
     """From the menu through the instructions to a game under way."""
     snap = await page.snapshot()
     await page.tap(*find(snap, file="images/button-up.png"))
@@ -435,7 +435,8 @@ async def into_game(page, out, shots):
     if shots:
         await asyncio.sleep(0.5)
         await page.screenshot(os.path.join(out, "instructions.png"))
-        await check_touch_areas(page, "instructions", report)
+        if report is not None:
+            await check_touch_areas(page, "instructions", report)
     snap = await page.snapshot()
     await page.tap(*find(snap, file="images/button-up.png"))
 
@@ -539,7 +540,7 @@ async def run_checks(page, url, out, report, server, adverts):
     report["menu"] = await frame_rate(page, 3)
     audio_before = await page.eval("quarrox.audioState()")
 
-    snap = await into_game(page, out, shots=True)
+    snap = await into_game(page, out, shots=True, report=report)
     # The browser resumes the audio context a moment after the gesture that allows it.
     with contextlib.suppress(Failure):
         await page.wait_for("audio to run", lambda: page.eval("quarrox.audioState() === 'running'"),
@@ -742,7 +743,7 @@ async def run_checks(page, url, out, report, server, adverts):
     async def going_on():
         return (await page.snapshot())["t"] > b["t"] + 100
     await page.wait_for("the game to go on after portrait", going_on)
-    await thrust_to_game_over(page)
+    await thrust_to_game_over(page, report)
     await page.screenshot(os.path.join(out, "game_over.png"))
     await check_touch_areas(page, "game over", report)
     if adverts:
@@ -767,8 +768,9 @@ async def run_checks(page, url, out, report, server, adverts):
         raise Failure(f"the page threw: {page.errors[0]}")
 
 
-async def thrust_to_game_over(page):
+async def thrust_to_game_over(page, report):
     """Thrusts and turns until the rocks have taken every life; the game-over screen settles."""
+    t0 = time.monotonic()
     snap = await page.snapshot()
     await page.finger_down(2, *find(snap, name="thrustButton"))
     await page.finger_down(1, find(snap, name="slider")[0] + 40, find(snap, name="slider")[1])
@@ -778,6 +780,7 @@ async def thrust_to_game_over(page):
     finally:
         for finger in (1, 2):
             await page.finger_up(finger)
+        report.setdefault("secondsToGameOver", []).append(round(time.monotonic() - t0, 1))
     await asyncio.sleep(1)
 
 
@@ -823,7 +826,7 @@ async def advert_breaks(page, out, report, adverts):
     await page.wait_for("the menu after the advert break", lambda: menu_up(page), timeout=10)
 
     await into_game(page, out, shots=False)
-    await thrust_to_game_over(page)
+    await thrust_to_game_over(page, report)
     adverts.broken = True
     lines_before = len(page.console)
     await page.tap(*find(await page.snapshot(), file="images/button-up.png"))
@@ -845,7 +848,7 @@ async def advert_breaks(page, out, report, adverts):
         "(() => { const s = JSON.parse(quarrox.snapshot()); return !!(s.game.ship && s.game.lives === 3); })()"),
         timeout=20)
     await asyncio.sleep(0.5)
-    await thrust_to_game_over(page)
+    await thrust_to_game_over(page, report)
 
 
 async def shoot_a_rock(page, slider, fire):
