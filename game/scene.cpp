@@ -19,6 +19,7 @@
 #include "game/scene_controls.h"
 #include "game/scene_pause.h"
 #include "game/score.h"
+#include "game/score_table_file.h"
 #include "game/screen_flow.h"
 #include "game/ship.h"
 #include "game/spawns.h"
@@ -266,6 +267,8 @@ std::unique_ptr<ShownScreen> displayGroup(Game& g) { return std::make_unique<Gam
 
 void destroyScene(Game& g) {
   if (!g.scene()) return;
+  // The score is final: the game enters the table now, before the screens after it.
+  enterFinishedGame(g);
   g.flow.moveOn(Screen::Scene, Cause::LastLife);
 }
 

@@ -100,6 +100,12 @@ class TableStore {
   // The table saved under the name; nothing when there is no such file or it is damaged.
   std::optional<nlohmann::json> load(const std::string& fileName);
 
+  // Moves a file whose table the caller cannot use aside, as load() does with one it cannot
+  // read, saying why in one line ("<name> <reason>; kept it as ...").
+  void keepAside(const std::string& fileName, const std::string& reason) {
+    moveAside(fileName, reason);
+  }
+
   const std::string& folder() const { return folder_; }
 
  private:
