@@ -267,9 +267,10 @@ std::unique_ptr<ShownScreen> displayGroup(Game& g) { return std::make_unique<Gam
 
 void destroyScene(Game& g) {
   if (!g.scene()) return;
-  // The score is final: the game enters the table now, before the screens after it.
-  enterFinishedGame(g);
   g.flow.moveOn(Screen::Scene, Cause::LastLife);
+  // The scene has ended, so the game and its score are final: it enters the table now, before
+  // the game-over screen.
+  enterFinishedGame(g);
 }
 
 }  // namespace game

@@ -134,4 +134,9 @@ bool recordingWatchable(Game& g, const ScoreEntry& entry) {
   return S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= kMaxRecordingBytes;
 }
 
+std::string watchEntry(Game& g, const ScoreEntry& entry) {
+  if (!recordingWatchable(g, entry)) return "this game cannot be watched";
+  return "this build cannot play recordings";
+}
+
 }  // namespace game

@@ -31,4 +31,8 @@ bool changeEntryInitials(Game& g, const std::string& initials);
 // and names a regular file there.
 bool recordingWatchable(Game& g, const ScoreEntry& entry);
 
+// Plays the entry's recorded game, which then takes the screen; the one line to show when it
+// cannot be watched.
+std::string watchEntry(Game& g, const ScoreEntry& entry);
+
 }  // namespace game
