@@ -105,6 +105,11 @@ class TableStore {
   void keepAside(const std::string& fileName, const std::string& reason) {
     moveAside(fileName, reason);
   }
+  // Keeps a copy of the file as it is now under "<name>.damaged-<n>" (never overwriting an
+  // earlier one) and says so in one line, `reason` first; the file itself stays in place. For a
+  // table that loads but holds values the game cannot use: the player's file is kept whole
+  // beside the one the game goes on with. False, said in the same line, when no copy was made.
+  bool keepCopyAside(const std::string& fileName, const std::string& reason);
 
   const std::string& folder() const { return folder_; }
 
