@@ -1,5 +1,6 @@
 // The areas that take touches on each screen: thumb-sized around every small button, with the
-// images drawn where and as large as before, and thrust and fire apart at their seam.
+// images drawn where and as large as before, and thrust and fire apart at their seam. (The
+// table's rows, 19 units apart, take their touches row by row.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "game/content_frame.h"
 #include "game/scene.h"
 #include "game/scene_state.h"
+#include "game/screen_scores.h"
 #include "kit/push_button.h"
 #include "shell_fixture.h"
 
@@ -63,6 +65,15 @@ class HitAreasTest : public ShellTest {
     return {wx + (dx < 0 ? -half : half) + dx, wy + (dy < 0 ? -half : half) + dy};
   }
   void tapAt(std::pair<double, double> p) { tap(p.first, p.second); }
+  // The smallest touch box that holds the point.
+  Area areaAt(double x, double y) {
+    Area found{"none", 0, 0, 0, 0};
+    for (const auto& a : areas())
+      if (x >= a.left && x <= a.left + a.width && y >= a.top && y <= a.top + a.height &&
+          (found.width == 0 || a.width * a.height < found.width * found.height))
+        found = a;
+    return found;
+  }
 };
 
 TEST_F(HitAreasTest, EveryButtonOnEveryScreenTakesAThumbSizedAreaAroundWhatItDraws) {
@@ -77,6 +88,19 @@ TEST_F(HitAreasTest, EveryButtonOnEveryScreenTakesAThumbSizedAreaAroundWhatItDra
   const int toggleBefore = menu->toggle;
   tapAt(pastEdge(*menu->playButton, 6, 6));
   EXPECT_NE(menu->toggle, toggleBefore);
+
+  // Left of the drawn trophy: the table; right of its drawn home button: the menu again.
+  tapAt(pastEdge(*menu->scoresButton, -6, 6));
+  eng().advance(300);
+  auto* scores = g().flow.shown<game::ScoresScreen>();
+  ASSERT_TRUE(scores);
+  double hx, hy;
+  scores->homeButton->worldTransform().apply(0, 0, hx, hy);
+  EXPECT_GE(areaAt(hx, hy).width, game::kMinHitSize);
+  tapAt(pastEdge(*scores->homeButton, 6, 6));
+  eng().advance(300);
+  ASSERT_TRUE(menuUp());
+  menu = g().flow.shown<game::MenuScreen>();
 
   tap(menu->myButton);
   eng().advance(300);
@@ -121,9 +145,9 @@ TEST_F(HitAreasTest, ATouchOnTheSeamOfThrustAndFirePressesNeitherAndEachSideOnly
     double x;
     bool thrust, fire;
   };
-  for (const Case c : {Case{seam, false, false}, Case{seam - 2, false, false},
-                       Case{seam + 2, false, false}, Case{seam - 4, true, false},
-                       Case{seam + 4, false, true}}) {
+  for (const Case c :
+       {Case{seam, false, false}, Case{seam - 2, false, false}, Case{seam + 2, false, false},
+        Case{seam - 4, true, false}, Case{seam + 4, false, true}}) {
     eng().touch(engine::TouchPhase::Began, 7, c.x, y);
     EXPECT_EQ(scene->thrustButton->held(), c.thrust) << "at x " << c.x;
     EXPECT_EQ(scene->fireButton->held(), c.fire) << "at x " << c.x;
