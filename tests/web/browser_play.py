@@ -91,6 +91,17 @@ class SiteServer:
         self.httpd.server_close()
 
 
+def end_process(proc):
+    """Asks a process we started to end, then makes it."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait(10)
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -164,13 +175,7 @@ class AdvertServer:
         if getattr(self, "httpd", None):
             self.httpd.shutdown()
             self.httpd.server_close()
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(10)
+        end_process(self.proc)
         self.log.close()
         shutil.rmtree(self.root, ignore_errors=True)
 
@@ -204,13 +209,7 @@ class Browser:
         raise Failure("Chromium did not open its debugging port")
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(10)
+        end_process(self.proc)
         self.log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
