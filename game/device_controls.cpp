@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/scene.h"
 #include "game/scene_pause.h"
+#include "game/settings_panel.h"
 #include "kit/push_button.h"
 #include "kit/slide_control.h"
 
@@ -262,6 +263,8 @@ bool onPadButton(Game& g, PadButton button, bool down) {
 }
 
 bool onDevice(Game& g, const DeviceEvent& e) {
+  // The settings panel, while it is up, has the keys and the pad to itself.
+  if (g.settingsPanel && g.settingsPanel->onDevice(e)) return true;
   switch (e.kind) {
     case DeviceEvent::Kind::Key:
       return onKey(g, e.key, e.down);
