@@ -16,7 +16,7 @@ void ImageButton::build() {
   over_ = engine().addImage(*this, options_.downImage, options_.width, options_.height);
   over_->isVisible = false;
   if (!options_.label.empty())
-    label_ = engine().addText(*this, options_.label, 0, 0, "ui-regular", 14);
+    label_ = engine().addText(*this, options_.label, 0, 0, "ui-regular", options_.labelSize);
   std::weak_ptr<DisplayObject> weak = weak_from_this();
   addTouchListener([this, weak](TouchEvent& e) {
     if (weak.expired()) return false;
@@ -35,6 +35,14 @@ bool ImageButton::hitTest(double lx, double ly) const {
   LocalBox box;
   if (hitBox(box) && box.contains(lx, ly)) return true;
   return label_ && label_->isVisible && label_->hitTest(lx - label_->x, ly - label_->y);
+}
+
+void ImageButton::setLabel(const std::string& text) {
+  options_.label = text;
+  if (label_)
+    label_->setText(text);
+  else if (!text.empty())
+    label_ = engine().addText(*this, text, 0, 0, "ui-regular", options_.labelSize);
 }
 
 bool ImageButton::inside(double px, double py) const {

@@ -28,6 +28,7 @@ struct ImageButtonOptions {
   HitMargins hitMargins;
   std::string id;
   std::string label;
+  double labelSize = 14;
   std::function<bool(const ButtonEvent&)> onEvent;
 };
 
@@ -39,6 +40,9 @@ class ImageButton : public Group {
   ImageButton(Engine& engine, ImageButtonOptions options);
   const char* typeName() const override { return "group"; }
   const std::string& id() const { return options_.id; }
+  // The words written over the button ("" when it has none).
+  const std::string& label() const { return options_.label; }
+  void setLabel(const std::string& text);
   bool pressed() const { return over_ && over_->isVisible; }
   bool hitTest(double lx, double ly) const override;
   bool hitBox(LocalBox& box) const override;
