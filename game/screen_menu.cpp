@@ -10,14 +10,13 @@ namespace game {
 
 namespace {
 // The music toggle and the gear stand 8 units apart between the play button and the right:
-// the toggle's touch area takes 7 of them, the gear's starts 2 units further and grows right,
-// so both are near 40 units wide (over 44 CSS px) and keep a thin strip apart.
-constexpr engine::HitMargins kMusicGrowth{0, 0, 7, kSmallButtonGrowth};
+// the toggle's touch area takes all 8, the gear's starts a unit further and grows right, so both
+// are 40 units wide and never overlap.
 constexpr engine::HitMargins kGearGrowth{-1, 0, kSmallButtonGrowth + 1, kSmallButtonGrowth};
 constexpr ScreenButton kPlayButton{
     185, 210, 100, 100, "images/button-up.png", "images/button-down.png", "button_1"};
 constexpr ScreenButton kMusicToggle{
-    280, 272, 32, 32, "images/music-up.png", "images/music-down.png", "PlayAudio", kMusicGrowth};
+    280, 272, 32, 32, "images/music-up.png", "images/music-down.png", "PlayAudio", kGrowRightDown};
 // Left of the play button, as the music toggle stands right of it (the right side keeps room
 // for more small buttons beside the toggle).
 constexpr ScreenButton kScoresButton{
