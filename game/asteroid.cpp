@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/physics_world.h"
 #include "game/game.h"
+#include "game/hit_effects.h"
 #include "game/object_kind.h"
 #include "game/scene.h"
 #include "game/score.h"
@@ -81,6 +82,7 @@ void bulletHit(GameScene& scene, const std::shared_ptr<Asteroid>& rock,
 
   setScore(g, getScores(g).first + cls.points);
   playCue(g, cls.explosion);
+  showRockHit(scene, px, py, rock->size, cls.points);
 
   if (cls.splits) {
     RockSize fragment = cls.fragment;

@@ -29,7 +29,8 @@ struct GameSettings {
   std::map<std::string, std::string> adIds;  // advert identifier table, keyed by platform
   std::string adServer;                      // house-advert server "host:port" or ""
   std::string dataDir;                       // folder of the saved record ("" = no saving)
-  // The calm version of the game's own effects: the ship comes back without blinking.
+  // The calm version of the game's own effects: the ship comes back without blinking, the
+  // screen does not shake, a rock hit's flash is dim and slow.
   bool reduceMotion = false;
   static GameSettings fromBuild();  // the values supplied with the build
 };

@@ -46,7 +46,7 @@ void loseLife(GameScene& scene, const std::shared_ptr<Ship>& ship, int lives, do
   scene.livesCounter->set(lives - 1);
   ship->image->isVisible = false;
   if (ship->firing) stopFiring(scene, engine::TouchEvent{});
-  g.shake.shakeScreen(stageX, stageY);
+  g.shake.shakeScreen(stageX, stageY, g.settings.reduceMotion);
   stopThrust(scene, engine::TouchEvent{});
   g.eng().native().vibrate();
 
@@ -71,7 +71,7 @@ void loseLastLife(GameScene& scene, const std::shared_ptr<Ship>& ship, double st
   Game& g = scene.game;
   scene.livesCounter->set(0);
   ship->image->isVisible = false;
-  g.shake.shakeScreen(stageX, stageY);
+  g.shake.shakeScreen(stageX, stageY, g.settings.reduceMotion);
   g.eng().native().vibrate();
 
   // The scene ends once: two rocks that reach the ship in the same step both find the last
