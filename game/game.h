@@ -6,8 +6,10 @@
 #include "ads/ads_client.h"
 #include "engine/engine.h"
 #include "game/play_input_state.h"
+#include "game/player_settings.h"
 #include "game/random.h"
 #include "game/score_record.h"
+#include "game/score_table_state.h"
 #include "game/screen_flow.h"
 #include "game/sound_catalogue.h"
 #include "game/spawn_state.h"
@@ -18,6 +20,7 @@
 
 namespace game {
 class GameScene;
+class SettingsPanel;
 
 // Settings fixed when the game starts.
 struct GameSettings {
@@ -29,8 +32,9 @@ struct GameSettings {
   std::map<std::string, std::string> adIds;  // advert identifier table, keyed by platform
   std::string adServer;                      // house-advert server "host:port" or ""
   std::string dataDir;                       // folder of the saved record ("" = no saving)
-  // The calm version of the game's own effects: the ship comes back without blinking, the
-  // screen does not shake, a rock hit's flash is dim and slow.
+  // The calm version of the game's own effects, where the player has not chosen (the platform
+  // may ask for it): no shake, no blinking of the ship, slower blinks elsewhere, a dim and slow
+  // flash on a rock hit.
   bool reduceMotion = false;
   static GameSettings fromBuild();  // the values supplied with the build
 };
@@ -65,20 +69,26 @@ class Game {
 
  public:
   GameSettings settings;
+  // The player's own settings ("settings.json"), read at start-up.
+  PlayerSettings playerSettings;
   // The saved record's folder, kept for the run so that a failing save is reported once.
   kit::TableStore recordStore{settings.dataDir};
   Random rng;
   GameSprites gameSprites;
   Sounds sounds;
   ScoreRecord record;
+  // The table of the ten best games ("scores.json"), read when first needed.
+  ScoreTableState scoreTable;
   StageShake shake{*engine_, rng};
   SpawnState spawn;
   // The advertising client, made at the first advert break and kept for the whole run.
   std::unique_ptr<ads::AdsClient> adsClient;
   DeviceControlState devices;
   PauseState pause;
-  // The screen that is up. Declared last, so the open screen ends before anything it uses.
+  // The screen that is up. Declared after what it uses, so the open screen ends before it.
   ScreenFlow flow{*this};
+  // The settings panel while it is open over the screen (or the pause); it ends first.
+  std::unique_ptr<SettingsPanel> settingsPanel;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/transitions.h"
 #include "fx/debris_burst.h"
 #include "game/game.h"
+#include "game/player_settings_file.h"
 #include "game/scene.h"
 
 namespace game {
@@ -47,7 +48,7 @@ void addFlash(Game& g, engine::Group& group, const HitLook& look) {
   auto& eng = g.eng();
   auto flash = eng.addImage(group, "images/fx/hit-flash.png", look.flashSize, look.flashSize);
   flash->blendMode = engine::BlendMode::Add;
-  if (g.settings.reduceMotion) {
+  if (reduceMotionOn(g)) {
     flash->alpha = 0;
     eng.transition().to(flash, {.values = {.alpha = kCalmFlashPeak},
                                 .time = kCalmFlashStepMs,

@@ -4,6 +4,7 @@
 #include "game/channel_plan.h"
 #include "game/game.h"
 #include "game/screen_common.h"
+#include "game/settings_panel.h"
 
 namespace game {
 
@@ -12,6 +13,14 @@ constexpr ScreenButton kPlayButton{
     185, 210, 100, 100, "images/button-up.png", "images/button-down.png", "button_1"};
 constexpr ScreenButton kMusicToggle{
     280, 272, 32, 32, "images/music-up.png", "images/music-down.png", "PlayAudio"};
+// Left of the play button, as the music toggle stands right of it (the right side keeps room
+// for more small buttons beside the toggle).
+constexpr ScreenButton kScoresButton{
+    160, 272, 32, 32, "images/trophy-button.png", "images/trophy-button-down.png", "scores"};
+// Right of the music toggle, a toggle's width apart; the other side of the toggle is the play
+// button's, and the row goes on to the right for whatever else the menu offers.
+constexpr ScreenButton kSettingsButton{
+    320, 272, 32, 32, "images/gear-up.png", "images/gear-down.png", "settings"};
 }  // namespace
 
 MenuScreen::MenuScreen(Game& g) : g_(g) {
@@ -32,12 +41,28 @@ MenuScreen::MenuScreen(Game& g) : g_(g) {
                               [this](const engine::ButtonEvent& e) { origButtonEvent(e); });
   playButton = makeScreenButton(eng, *buttonGroup, kMusicToggle,
                                 [this](const engine::ButtonEvent& e) { manageSoundEvents(e); });
+  scoresButton = makeScreenButton(eng, *buttonGroup, kScoresButton,
+                                  [this](const engine::ButtonEvent& e) { scoresButtonEvent(e); });
+  settingsButton = makeScreenButton(eng, *buttonGroup, kSettingsButton,
+                                    [this](const engine::ButtonEvent& e) { openSettingsEvent(e); });
+}
+
+void MenuScreen::openSettingsEvent(const engine::ButtonEvent& event) {
+  if (event.phase != engine::ButtonPhase::Ended) return;
+  playCue(g_, Cue::ButtonClick);
+  openSettings(g_);
 }
 
 void MenuScreen::origButtonEvent(const engine::ButtonEvent& event) {
   if (event.phase != engine::ButtonPhase::Ended) return;
   playCue(g_, Cue::ButtonClick);
   g_.flow.moveOn(Screen::Menu, Cause::Play);
+}
+
+void MenuScreen::scoresButtonEvent(const engine::ButtonEvent& event) {
+  if (event.phase != engine::ButtonPhase::Ended) return;
+  playCue(g_, Cue::ButtonClick);
+  g_.flow.moveOn(Screen::Menu, Cause::Scores);
 }
 
 void MenuScreen::manageSoundEvents(const engine::ButtonEvent& event) {

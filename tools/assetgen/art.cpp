@@ -10,6 +10,7 @@
 #include "tools/assetgen/rock_art.h"
 #include "tools/assetgen/scene_art.h"
 #include "tools/assetgen/screen_art.h"
+#include "tools/assetgen/settings_art.h"
 #include "tools/assetgen/ship_art.h"
 #include "tools/assetgen/slider_art.h"
 #include "tools/assetgen/title_art.h"
@@ -28,6 +29,7 @@ void addAllArt(JobList& jobs, const Fonts& fonts) {
   addSliderArt(jobs);
   addPauseArt(jobs);
   addHitArt(jobs);
+  addSettingsArt(jobs);
   addEffectTextures(jobs);
   addInstructionArt(jobs, fonts);
   addPromotionArt(jobs, fonts);
