@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/timers.h"
 #include "engine/transitions.h"
 #include "fx/debris_burst.h"
 #include "game/game.h"
@@ -22,9 +23,9 @@ struct HitLook {
 };
 
 const HitLook& lookOf(RockSize size) {
-  static constexpr HitLook kLarge{72, 12, 3, 6, 50, 125};
-  static constexpr HitLook kMedium{50, 9, 2.5, 4.5, 45, 105};
-  static constexpr HitLook kSmall{34, 6, 2, 3.5, 40, 85};
+  static constexpr HitLook kLarge{96, 14, 4, 7.5, 60, 150};
+  static constexpr HitLook kMedium{68, 10, 3, 6, 55, 125};
+  static constexpr HitLook kSmall{46, 7, 2.5, 4.5, 50, 105};
   switch (size) {
     case RockSize::Medium:
       return kMedium;
@@ -36,7 +37,7 @@ const HitLook& lookOf(RockSize size) {
   return kLarge;
 }
 
-constexpr double kFlashPeak = 0.9, kFlashMs = 160, kFlashStartScale = 0.55;
+constexpr double kFlashPeak = 0.95, kFlashMs = 200, kFlashStartScale = 0.55;
 // The calm flash: dimmer, and each of its two changes (brighter, then darker) takes a third of
 // a second, so the light never changes more than three times a second.
 constexpr double kCalmFlashPeak = 0.35, kCalmFlashStepMs = 340;
@@ -80,14 +81,12 @@ void addPoints(Game& g, engine::Group& group, int points) {
 
 }  // namespace
 
-void showRockHit(GameScene& scene, double x, double y, RockSize size, int points) {
-  if (!scene.interfaces) return;
+engine::DisplayWeak showRockHit(GameScene& scene, double x, double y, RockSize size, int points) {
   Game& g = scene.game;
   auto& eng = g.eng();
   const HitLook& look = lookOf(size);
-  auto group = eng.addGroup(*scene.interfaces);
+  auto group = eng.addGroup(eng.stage());
   group->setTag("myName", "hitEffect");
-  group->toBack();
   group->x = x;
   group->y = y;
 
@@ -110,9 +109,10 @@ void showRockHit(GameScene& scene, double x, double y, RockSize size, int points
   addFlash(g, *group, look);
   addPoints(g, *group, points);
 
-  scene.later(kHitEffectMs, [weak = engine::DisplayWeak(group)] {
+  eng.timer().after(kHitEffectMs, [weak = engine::DisplayWeak(group)] {
     if (auto e = weak.lock(); e && e->alive()) e->removeSelf();
   });
+  return group;
 }
 
 }  // namespace game

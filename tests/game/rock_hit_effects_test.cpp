@@ -25,7 +25,7 @@ class RockHitEffectsTest : public SceneTest {
   }
   std::vector<engine::DisplayPtr> effects() {
     std::vector<engine::DisplayPtr> found;
-    for (auto& c : scene().interfaces->children())
+    for (auto& c : eng().stage().children())
       if (c->tag("myName") == "hitEffect") found.push_back(c);
     return found;
   }
@@ -46,7 +46,7 @@ TEST_F(RockHitEffectsTest, EachSizeBurstsIntoDebrisWithAFlashAndItsPointsRising)
     size_t pieces;
     const char* points;
   } cases[] = {
-      {RockSize::Large, 12, "+20"}, {RockSize::Medium, 9, "+50"}, {RockSize::Small, 6, "+100"}};
+      {RockSize::Large, 14, "+20"}, {RockSize::Medium, 10, "+50"}, {RockSize::Small, 7, "+100"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
     shoot(c.size, 120, 200);
@@ -55,7 +55,8 @@ TEST_F(RockHitEffectsTest, EachSizeBurstsIntoDebrisWithAFlashAndItsPointsRising)
     auto effect = shown[0];
     EXPECT_NEAR(effect->x, 120, 2);
     EXPECT_NEAR(effect->y, 200, 2);
-    EXPECT_EQ(scene().interfaces->childAt(0), effect) << "under the controls";
+    advance(20);
+    EXPECT_EQ(eng().stage().children().back(), effect) << "over the fragments";
     auto debris = part<fx::DebrisBurst>(effect);
     auto label = part<engine::Text>(effect);
     auto flash = flashOf(effect);
@@ -70,7 +71,7 @@ TEST_F(RockHitEffectsTest, EachSizeBurstsIntoDebrisWithAFlashAndItsPointsRising)
     EXPECT_LT(label->y, labelY - 10) << "the points float up";
     EXPECT_DOUBLE_EQ(flash->alpha, 0) << "the flash is over";
     EXPECT_GT(debris->count(), 0u);
-    advance(kHitEffectMs - 300 + 20);
+    advance(kHitEffectMs - 320 + 20);
     EXPECT_TRUE(effects().empty());
     EXPECT_FALSE(effect->alive());
     parkRocks();  // the fragments fly off out of the way of the next case
