@@ -5,6 +5,7 @@
 #include "game/content_frame.h"
 #include "game/game.h"
 #include "game/scene.h"
+#include "game/scene_controls.h"
 #include "kit/push_button.h"
 #include "kit/slide_control.h"
 
@@ -62,6 +63,7 @@ void placeControls(GameScene& scene) {
     scene.fireButton->x = p.fireX;
     scene.fireButton->y = p.fireY;
   }
+  keepThrustAndFireApart(scene);
 }
 
 }  // namespace game

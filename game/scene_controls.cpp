@@ -46,7 +46,6 @@ void createControls(GameScene& scene) {
        .width = kButtonSize,
        .height = kButtonSize,
        .alpha = kButtonAlpha,
-       .hitMargins = {.right = -kSeamGap},
        .onPress = [&scene](const engine::TouchEvent& e) { startThrust(scene, e); },
        .onRelease =
            [&scene](const engine::TouchEvent& e) {
@@ -64,10 +63,24 @@ void createControls(GameScene& scene) {
        .width = kButtonSize,
        .height = kButtonSize,
        .alpha = kButtonAlpha,
-       .hitMargins = {.left = -kSeamGap},
        .onPress = [&scene](const engine::TouchEvent& e) { startFiring(scene, e); },
        .onRelease = [&scene](const engine::TouchEvent& e) { stopFiring(scene, e); }});
   scene.fireButton->setTag("myName", "fireButton");
+  keepThrustAndFireApart(scene);
+}
+
+void keepThrustAndFireApart(GameScene& scene) {
+  if (!scene.thrustButton || !scene.fireButton) return;
+  auto& thrust = *scene.thrustButton;
+  auto& fire = *scene.fireButton;
+  thrust.hitMargins = {};
+  fire.hitMargins = {};
+  // Side by side on one line, whichever is left: the facing edges are trimmed.
+  if (thrust.y != fire.y || thrust.x == fire.x) return;
+  auto& left = thrust.x < fire.x ? thrust : fire;
+  auto& right = thrust.x < fire.x ? fire : thrust;
+  left.hitMargins.right = -kSeamGap;
+  right.hitMargins.left = -kSeamGap;
 }
 
 void createLivesCounter(GameScene& scene) {

@@ -9,6 +9,7 @@
 
 #include "engine/native_services.h"
 #include "game/content_frame.h"
+#include "game/control_placement.h"
 #include "game/scene.h"
 #include "game/scene_state.h"
 #include "game/screen_scores.h"
@@ -145,15 +146,23 @@ TEST_F(HitAreasTest, ATouchOnTheSeamOfThrustAndFirePressesNeitherAndEachSideOnly
     double x;
     bool thrust, fire;
   };
-  for (const Case c :
-       {Case{seam, false, false}, Case{seam - 2, false, false}, Case{seam + 2, false, false},
-        Case{seam - 4, true, false}, Case{seam + 4, false, true}}) {
-    eng().touch(engine::TouchPhase::Began, 7, c.x, y);
-    EXPECT_EQ(scene->thrustButton->held(), c.thrust) << "at x " << c.x;
-    EXPECT_EQ(scene->fireButton->held(), c.fire) << "at x " << c.x;
-    eng().touch(engine::TouchPhase::Ended, 7, c.x, y);
-    eng().advance(50);
-  }
+  auto touchAcross = [&](double at, double toThrust) {
+    for (const Case c :
+         {Case{at, false, false}, Case{at - 2, false, false}, Case{at + 2, false, false},
+          Case{at + 4 * toThrust, true, false}, Case{at - 4 * toThrust, false, true}}) {
+      eng().touch(engine::TouchPhase::Began, 7, c.x, y);
+      EXPECT_EQ(scene->thrustButton->held(), c.thrust) << "at x " << c.x;
+      EXPECT_EQ(scene->fireButton->held(), c.fire) << "at x " << c.x;
+      eng().touch(engine::TouchPhase::Ended, 7, c.x, y);
+      eng().advance(50);
+    }
+  };
+  touchAcross(seam, -1);  // thrust on the left
+  // Left-handed, the controls are mirrored: thrust on the right, the seam kept clear the same.
+  g().playerSettings.leftHanded = true;
+  game::placeControls(*scene);
+  ASSERT_LT(scene->fireButton->x, scene->thrustButton->x);
+  touchAcross((scene->thrustButton->x + scene->fireButton->x) / 2, 1);
 }
 
 }  // namespace
