@@ -514,6 +514,17 @@ async def run_checks(page, url, out, report, server):
     report["keys"] = {"enterFromMenu": True}
     await page.tap(*find(await page.snapshot(), file="images/home-button.png"))
     await page.wait_for("the menu again", lambda: menu_up(page))
+    # The table of best games by touch: the trophy opens it (its rows come from browser
+    # storage, read again after the reload), home goes back.
+    await asyncio.sleep(0.3)
+    await page.tap(*find(await page.snapshot(), file="images/trophy-button.png"))
+    await page.wait_for("the table of best games", lambda: page_has(page, None, name="scoresTitle"))
+    await asyncio.sleep(0.4)
+    await page.screenshot(os.path.join(out, "table.png"))
+    table = await page.snapshot()
+    report["table"] = {"rows": len([n for n, _, _ in nodes(table["stage"]) if n.get("myName") == "initials"])}
+    await page.tap(*find(table, file="images/home-button.png"))
+    await page.wait_for("the menu after the table", lambda: menu_up(page))
     snap = await into_game(page, out, shots=False)
     report["record"] = {"bestBeforeReload": best, "bestAfterReload": snap["game"]["highScore"]}
     if snap["game"]["highScore"] != best:
