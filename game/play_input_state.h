@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/focus_ring.h"
 
 namespace game {
 
@@ -31,6 +32,9 @@ struct PauseState {
   engine::ScopedListener appListener;  // game-wide: watches for interruptions
   std::shared_ptr<engine::Group> overlay;
   std::shared_ptr<engine::Text> title, hint;
+  // The overlay's buttons for keys and the pad: "PAUSED" goes on (more may join it).
+  std::unique_ptr<FocusScope> focus;
+  uint64_t hintWatch = 0;
   engine::TimerHandle countdown;
   int countLeft = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/image_button.h"
+#include "game/focus_ring.h"
 #include "game/screen_backdrop.h"
 #include "game/screen_flow.h"
 #include "game/shown.h"
@@ -33,6 +34,8 @@ class GameOverScreen : public ShownScreen {
   Shown<engine::Group> scorePanel;
   Shown<engine::Group> buttonGroup;
   Shown<engine::ImageButton> myButton7, myButton6, myButton5;
+  // Play again first, then home and exit; Escape and B go home.
+  FocusScope focus;
 
  private:
   void addScorePanel();

@@ -14,7 +14,7 @@ constexpr ScreenButton kMusicToggle{
     280, 272, 32, 32, "images/music-up.png", "images/music-down.png", "PlayAudio"};
 }  // namespace
 
-MenuScreen::MenuScreen(Game& g) : g_(g) {
+MenuScreen::MenuScreen(Game& g) : focus(g), g_(g) {
   auto& eng = g.eng();
   auto& stage = eng.stage();
 
@@ -32,6 +32,8 @@ MenuScreen::MenuScreen(Game& g) : g_(g) {
                               [this](const engine::ButtonEvent& e) { origButtonEvent(e); });
   playButton = makeScreenButton(eng, *buttonGroup, kMusicToggle,
                                 [this](const engine::ButtonEvent& e) { manageSoundEvents(e); });
+  focus.add(myButton);
+  focus.add(playButton);
 }
 
 void MenuScreen::origButtonEvent(const engine::ButtonEvent& event) {
