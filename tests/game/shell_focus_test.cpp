@@ -2,8 +2,12 @@
 // the last input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/native_services.h"
 #include "game/focus_ring.h"
+#include "game/player_settings_file.h"
 #include "kit/push_button.h"
 #include "shell_fixture.h"
 
@@ -15,9 +19,13 @@ using engine::PadButton;
 
 class FocusTest : public ShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    startAtMenu([](game::GameSettings& s) { s.showSplash = false; });
+  // The game at its menu, over a settings file with this text (none for nullptr).
+  void begin(const char* settings = nullptr) {
+    auto& game = make([](game::GameSettings& s) { s.showSplash = false; });
+    if (settings)
+      std::ofstream(std::filesystem::path(game.settings.dataDir) / game::kSettingsFile) << settings;
+    game.start();
+    eng().advance(0);
     eng().devices().padConnected(true);
   }
   void press(Key k) {
@@ -54,6 +62,7 @@ class FocusTest : public ShellTest {
 };
 
 TEST_F(FocusTest, ArrowsMoveTheRingReturnPressesAndATouchHidesIt) {
+  begin();
   auto* menu = g().flow.shown<game::MenuScreen>();
   EXPECT_EQ(ring(), nullptr);  // nothing used yet
   press(Key::Right);           // the first move only shows where the ring is
@@ -82,6 +91,7 @@ TEST_F(FocusTest, ArrowsMoveTheRingReturnPressesAndATouchHidesIt) {
 }
 
 TEST_F(FocusTest, EscapeAndBGoBackFromTheInstructionsAndTheGameOverScreen) {
+  begin();
   struct Case {
     const char* name;
     std::function<void()> back;
@@ -102,6 +112,7 @@ TEST_F(FocusTest, EscapeAndBGoBackFromTheInstructionsAndTheGameOverScreen) {
 }
 
 TEST_F(FocusTest, ThePadReachesTheExitAndAnswersTheAlertWithTheRing) {
+  begin();
   endGameToGameOver();
   auto* over = g().flow.shown<game::GameOverScreen>();
   press(PadButton::DpLeft);  // shows the ring on play again
@@ -128,6 +139,7 @@ TEST_F(FocusTest, ThePadReachesTheExitAndAnswersTheAlertWithTheRing) {
 }
 
 TEST_F(FocusTest, HintsNameTheKeysOrThePadButtonsUsedLastAndNothingAfterATouch) {
+  begin();
   press(Key::Return);
   ASSERT_TRUE(instructionsUp());
   EXPECT_EQ(hints(),
@@ -152,7 +164,7 @@ TEST_F(FocusTest, HintsNameTheKeysOrThePadButtonsUsedLastAndNothingAfterATouch) 
 }
 
 TEST_F(FocusTest, ARemappedKeyFiresAndTheOldOneNoLonger) {
-  ASSERT_TRUE(g().bindings.bindKeyByName(game::Action::Fire, "f"));
+  begin(R"({"keys": {"fire": "f"}, "pad": {"fire": "x"}})");
   toScene();
   auto& fire = *g().scene()->fireButton;
   const Key f = *engine::keyByName("f");
@@ -167,9 +179,15 @@ TEST_F(FocusTest, ARemappedKeyFiresAndTheOldOneNoLonger) {
   EXPECT_TRUE(g().scene()->ship->firing);
   eng().devices().key(f, false);
   EXPECT_FALSE(fire.held());
+  press(PadButton::A);  // the pad's fire moved to X
+  EXPECT_FALSE(g().scene()->ship->firing);
+  eng().devices().padButton(PadButton::X, true);
+  eng().advance(100);
+  EXPECT_TRUE(fire.held());
 }
 
 TEST_F(FocusTest, InThePauseAHeldFireKeyWaitsForPlayAndATapOfItGoesOn) {
+  begin();
   toScene();
   press(Key::P);
   ASSERT_TRUE(g().pause.overlay);
@@ -189,6 +207,7 @@ TEST_F(FocusTest, InThePauseAHeldFireKeyWaitsForPlayAndATapOfItGoesOn) {
 }
 
 TEST_F(FocusTest, ACaptureTakesTheNextKeyAndItsReleaseAndNothingElse) {
+  begin();
   std::vector<std::string> got;
   g().focus.captureNext([&](const engine::DeviceEvent& e) {
     got.push_back(e.kind == engine::DeviceEvent::Kind::Key ? engine::keyName(e.key)
