@@ -222,26 +222,18 @@ void DeviceInput::padConnected(bool connected) {
   dispatch(e);
 }
 
-void DeviceInput::padAxis(double leftX) {
-  if (!padConnected_ || std::isnan(leftX)) return;
-  leftX = std::clamp(leftX, -1.0, 1.0);
-  if (leftX == axis_) return;
-  axis_ = leftX;
-  DeviceEvent e;
-  e.kind = DeviceEvent::Kind::PadAxis;
-  e.value = leftX;
-  dispatch(e);
-}
+void DeviceInput::padAxis(double leftX) { stickMoved(axis_, leftX, false); }
+void DeviceInput::padAxisY(double leftY) { stickMoved(axisY_, leftY, true); }
 
-void DeviceInput::padAxisY(double leftY) {
-  if (!padConnected_ || std::isnan(leftY)) return;
-  leftY = std::clamp(leftY, -1.0, 1.0);
-  if (leftY == axisY_) return;
-  axisY_ = leftY;
+void DeviceInput::stickMoved(double& axis, double value, bool vertical) {
+  if (!padConnected_ || std::isnan(value)) return;
+  value = std::clamp(value, -1.0, 1.0);
+  if (value == axis) return;
+  axis = value;
   DeviceEvent e;
   e.kind = DeviceEvent::Kind::PadAxis;
-  e.value = leftY;
-  e.vertical = true;
+  e.value = value;
+  e.vertical = vertical;
   dispatch(e);
 }
 

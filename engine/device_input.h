@@ -107,6 +107,7 @@ class DeviceInput {
 
  private:
   void dispatch(const DeviceEvent& event);
+  void stickMoved(double& axis, double value, bool vertical);
   struct Entry {
     ListenerId id;
     Listener fn;

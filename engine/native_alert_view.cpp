@@ -157,7 +157,7 @@ void AlertView::draw(RenderContext& ctx, const AlertContent& content, const Aler
   if (focused >= 1 && focused <= static_cast<int>(layout.buttons.size())) {
     // The keys' and pads' choice: a ring two content units wide just inside the cell.
     const AlertBox& cell = layout.buttons[static_cast<size_t>(focused) - 1];
-    const double in = 2, w = 2;
+    const double in = 4, w = 2;
     const double l = cell.left + in, t = cell.top + in;
     const double cw = cell.width - 2 * in, ch = cell.height - 2 * in;
     ctx.fillRect(l, t, cw, w, id, kFocusRing, 1, BlendMode::Normal);

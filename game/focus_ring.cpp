@@ -348,6 +348,8 @@ bool FocusRing::handle(const DeviceEvent& e) {
 }
 
 bool FocusRing::handleKey(const DeviceEvent& e) {
+  // A press made before lets go wherever it went, whatever opened since (an alert, say).
+  if (!e.down && isPressKey(e.key)) press(kKeyPress, false);
   auto& native = g_.eng().native();
   const bool inPlay = g_.scene() != nullptr;
   const auto action = g_.bindings.actionOfKey(e.key);
@@ -389,6 +391,7 @@ bool FocusRing::handleKey(const DeviceEvent& e) {
 }
 
 bool FocusRing::handlePad(const DeviceEvent& e) {
+  if (!e.down && e.button == PadButton::A) press(kPadPress, false);
   auto& native = g_.eng().native();
   const bool inPlay = g_.scene() != nullptr;
   const auto action = g_.bindings.actionOfPad(e.button);
