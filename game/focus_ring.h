@@ -92,6 +92,9 @@ class FocusRing {
 
   enum class Direction { Left, Right, Up, Down };
   void move(Direction d);
+  // Places the ring again at once: the focused button changed its size or place while the
+  // game's frames stand (in the pause).
+  void refresh() { update(); }
 
  private:
   friend class FocusScope;

@@ -103,6 +103,7 @@ void countdownStep(Game& g) {
   auto& p = g.pause;
   if (--p.countLeft > 0) {
     p.title->setText(std::to_string(p.countLeft));
+    g.focus.refresh();
     return;
   }
   p.countdown = {};
@@ -125,6 +126,7 @@ void resumeGame(Game& g) {
   p.countLeft = kCountFrom;
   p.title->setText(std::to_string(kCountFrom));
   p.hint->isVisible = false;
+  g.focus.refresh();
   p.countdown = g.eng().appTimer().every(
       kCountStepMs, [&g] { countdownStep(g); }, kCountFrom);
 }

@@ -28,9 +28,9 @@ TEST(PadOnlyReplay, GoesFromLaunchThroughEveryScreenToTheEnd) {
   auto& g = session->game();
   auto& eng = g.eng();
 
-  // Each step the run goes through, as it is seen at the start of a frame.
+  // Each step the run goes through, looked at every 50 ms of app time (which runs in the pause).
   std::vector<std::string> steps;
-  eng.addFrameHook([&] {
+  engine::ScopedTimer look = eng.appTimer().every(50, [&] {
     std::string step = game::screenName(g.currentScreen());
     if (g.pause.overlay) step += ", paused";
     if (eng.native().alertOpen()) step += ", alert";
