@@ -14,7 +14,7 @@ namespace app {
 // alert (1-based button, 0 dismisses it), a key, the gamepad, or what the platform tells the
 // app (focus, visibility, background).
 struct ScriptInput {
-  enum class Kind { Touch, Alert, Key, Pad, App };
+  enum class Kind { Touch, Alert, Key, Pad, App, Text };
   enum class PadAction { Connect, Disconnect, Axis, Button };
   double t = 0;
   Kind kind = Kind::Touch;
@@ -29,6 +29,7 @@ struct ScriptInput {
   double value = 0;       // the left stick's x (or y), -1..1
   bool vertical = false;  // the stick's y ("lefty") rather than its x
   engine::AppEvent app = engine::AppEvent::FocusLost;
+  std::string text;  // typed on the keyboard
 };
 
 struct ScriptScreenshot {

@@ -208,6 +208,16 @@ void DeviceInput::key(Key k, bool down) {
   dispatch(e);
 }
 
+void DeviceInput::typed(const std::string& text) {
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7e) continue;
+    DeviceEvent e;
+    e.kind = DeviceEvent::Kind::Typed;
+    e.typed = c;
+    dispatch(e);
+  }
+}
+
 void DeviceInput::padConnected(bool connected) {
   if (connected == padConnected_) return;
   if (!connected) {

@@ -64,13 +64,14 @@ const char* padButtonName(PadButton button);
 std::optional<PadButton> padButtonByName(const std::string& name);
 
 struct DeviceEvent {
-  enum class Kind { Key, PadConnected, PadDisconnected, PadAxis, PadButton };
+  enum class Kind { Key, PadConnected, PadDisconnected, PadAxis, PadButton, Typed };
   Kind kind = Kind::Key;
   Key key = Key::Left;
   PadButton button = PadButton::A;
   bool down = false;
   double value = 0;       // the left stick's x (or y), -1 (left, up) to 1 (right, down)
   bool vertical = false;  // a PadAxis event of the stick's y
+  char typed = 0;         // a character typed, as the keyboard's layout gives it (printable ASCII)
 };
 
 // Keys and one gamepad, in our own terms: backends and replay scripts report what happens,
@@ -85,6 +86,9 @@ class DeviceInput {
   void removeListener(ListenerId id);
 
   void key(Key key, bool down);
+  // Text typed on the keyboard (UTF-8): one Typed event for each printable ASCII character,
+  // in order; others are dropped.
+  void typed(const std::string& text);
   // A disconnect lets go of whatever the pad held: its buttons come up, its stick centres.
   // Without a pad connected, its buttons and stick report nothing.
   void padConnected(bool connected);

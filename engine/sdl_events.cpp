@@ -125,6 +125,9 @@ bool SdlEvents::device(const SDL_Event& e) {
       devices.key(*key, down);
       return true;
     }
+    case SDL_TEXTINPUT:
+      devices.typed(e.text.text);
+      return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // The left button is a finger (see pointerAndWindow); the right one a button of its own, so

@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/scene.h"
 #include "game/scene_pause.h"
+#include "game/screen_game_over.h"
 #include "kit/push_button.h"
 #include "kit/slide_control.h"
 
@@ -256,6 +257,9 @@ bool onPadButton(Game& g, const DeviceEvent& e) {
 }
 
 bool onDevice(Game& g, const DeviceEvent& e) {
+  // The initials on the game-over screen take the letters, the arrows and the pad first.
+  if (auto* over = g.flow.shown<GameOverScreen>(); over && over->initials)
+    if (over->initials->onDevice(e)) return true;
   switch (e.kind) {
     case DeviceEvent::Kind::Key:
       return onKey(g, e);
@@ -268,6 +272,7 @@ bool onDevice(Game& g, const DeviceEvent& e) {
     }
     case DeviceEvent::Kind::PadConnected:
     case DeviceEvent::Kind::PadDisconnected:
+    case DeviceEvent::Kind::Typed:
       return false;
   }
   return false;

@@ -257,6 +257,21 @@ void FocusRing::move(Direction d) {
   update();
 }
 
+void FocusRing::step(int by) {
+  auto* s = scope();
+  if (!s || revealOnly_ || s->items_.empty()) return;
+  const auto n = static_cast<long>(s->items_.size());
+  long at = static_cast<long>(s->current_);
+  for (long tries = 0; tries < n; ++tries) {
+    at = ((at + by) % n + n) % n;
+    if (s->usable(s->items_[static_cast<size_t>(at)])) {
+      s->current_ = static_cast<size_t>(at);
+      break;
+    }
+  }
+  update();
+}
+
 void FocusRing::moveAlertFocus(Direction d) {
   // The answers stand in one row: left and right go along it.
   auto& native = g_.eng().native();
@@ -365,6 +380,10 @@ bool FocusRing::handleKey(const DeviceEvent& e) {
     return false;
   }
   if (!scope()) return false;
+  if (e.key == Key::Tab) {
+    if (e.down) step(g_.eng().devices().keyDown(Key::LeftShift) ? -1 : 1);
+    return !inPlay;
+  }
   if (auto dir = directionOfKey(e.key)) {
     // In play the arrows also steer (held for after the pause): the controls see them too.
     if (e.down) move(*dir);
@@ -411,6 +430,10 @@ bool FocusRing::handlePad(const DeviceEvent& e) {
     return false;
   }
   if (!scope()) return false;
+  if (e.button == PadButton::LeftShoulder || e.button == PadButton::RightShoulder) {
+    if (e.down) step(e.button == PadButton::LeftShoulder ? -1 : 1);
+    return !inPlay;
+  }
   if (auto dir = directionOfPad(e.button)) {
     if (e.down) move(*dir);
     return !inPlay;

@@ -92,6 +92,9 @@ class FocusRing {
 
   enum class Direction { Left, Right, Up, Down };
   void move(Direction d);
+  // To the next (by 1) or previous (by -1) button in the order they were added, round the
+  // end: Tab and Shift+Tab, the pad's shoulders.
+  void step(int by);
   // Places the ring again at once: the focused button changed its size or place while the
   // game's frames stand (in the pause).
   void refresh() { update(); }

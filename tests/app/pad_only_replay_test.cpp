@@ -60,6 +60,8 @@ TEST(PadOnlyReplay, GoesFromLaunchThroughEveryScreenToTheEnd) {
       game::screenName(game::Screen::GameOver),
       game::screenName(game::Screen::AdBreak),  // B: home
       game::screenName(game::Screen::Menu),
+      game::screenName(game::Screen::Scores),  // the trophy, and back with B
+      game::screenName(game::Screen::Menu),
       game::screenName(game::Screen::Instructions),
       game::screenName(game::Screen::Countdown),
       game::screenName(game::Screen::Scene),

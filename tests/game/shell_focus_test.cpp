@@ -8,6 +8,7 @@
 #include "engine/native_services.h"
 #include "game/focus_ring.h"
 #include "game/player_settings_file.h"
+#include "game/screen_scores.h"
 #include "kit/push_button.h"
 #include "shell_fixture.h"
 
@@ -88,6 +89,28 @@ TEST_F(FocusTest, ArrowsMoveTheRingReturnPressesAndATouchHidesIt) {
   press(Key::Return);  // keys still press what was focused, and the ring is back
   EXPECT_TRUE(instructionsUp());
   EXPECT_NE(ring(), nullptr);
+}
+
+TEST_F(FocusTest, TabAndTheShouldersGoRoundTheButtonsInTheirOrder) {
+  begin();
+  auto* menu = g().flow.shown<game::MenuScreen>();
+  press(Key::Tab);  // shows the ring
+  EXPECT_EQ(focused(), menu->myButton.get());
+  press(Key::Tab);
+  EXPECT_EQ(focused(), menu->playButton.get());
+  press(PadButton::RightShoulder);
+  EXPECT_EQ(focused(), menu->scoresButton.get());
+  press(Key::Tab);  // round the end
+  EXPECT_EQ(focused(), menu->myButton.get());
+  eng().devices().key(Key::LeftShift, true);
+  press(Key::Tab);
+  eng().devices().key(Key::LeftShift, false);
+  EXPECT_EQ(focused(), menu->scoresButton.get());
+  press(Key::Return);  // the table of best games, and back home with B
+  ASSERT_TRUE(g().flow.shown<game::ScoresScreen>());
+  EXPECT_EQ(focused(), g().flow.shown<game::ScoresScreen>()->homeButton.get());
+  press(PadButton::B);
+  EXPECT_TRUE(menuUp());
 }
 
 TEST_F(FocusTest, EscapeAndBGoBackFromTheInstructionsAndTheGameOverScreen) {
