@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game/focus_ring.h"
+#include "engine/image_button.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ struct PauseState {
   // The overlay's buttons for keys and the pad: "PAUSED" goes on (more may join it).
   std::unique_ptr<FocusScope> focus;
   uint64_t hintWatch = 0;
+  std::shared_ptr<engine::ImageButton> settingsButton;  // opens the settings over the pause
   engine::TimerHandle countdown;
   int countLeft = 0;
 };
