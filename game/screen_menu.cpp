@@ -45,6 +45,10 @@ MenuScreen::MenuScreen(Game& g) : focus(g), g_(g) {
                                   [this](const engine::ButtonEvent& e) { scoresButtonEvent(e); });
   settingsButton = makeScreenButton(eng, *buttonGroup, kSettingsButton,
                                     [this](const engine::ButtonEvent& e) { openSettingsEvent(e); });
+  focus.add(myButton);
+  focus.add(playButton);
+  focus.add(settingsButton);
+  focus.add(scoresButton);
 }
 
 void MenuScreen::openSettingsEvent(const engine::ButtonEvent& event) {

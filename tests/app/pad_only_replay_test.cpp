@@ -8,6 +8,7 @@
 #include "app/replay_session.h"
 #include "engine/native_services.h"
 #include "game/game.h"
+#include "game/settings_panel.h"
 #include "replay_test_support.h"
 
 namespace {
@@ -33,6 +34,7 @@ TEST(PadOnlyReplay, GoesFromLaunchThroughEveryScreenToTheEnd) {
   engine::ScopedTimer look = eng.appTimer().every(50, [&] {
     std::string step = game::screenName(g.currentScreen());
     if (g.pause.overlay) step += ", paused";
+    if (g.settingsPanel) step += ", settings";
     if (eng.native().alertOpen()) step += ", alert";
     if (steps.empty() || steps.back() != step) steps.push_back(step);
   });
@@ -50,6 +52,8 @@ TEST(PadOnlyReplay, GoesFromLaunchThroughEveryScreenToTheEnd) {
       game::screenName(game::Screen::Countdown),
       game::screenName(game::Screen::Scene),
       std::string(game::screenName(game::Screen::Scene)) + ", paused",
+      std::string(game::screenName(game::Screen::Scene)) + ", paused, settings",
+      std::string(game::screenName(game::Screen::Scene)) + ", paused",
       game::screenName(game::Screen::Scene),  // a tap of A went on
       game::screenName(game::Screen::Promotion),
       game::screenName(game::Screen::GameOver),
@@ -59,6 +63,8 @@ TEST(PadOnlyReplay, GoesFromLaunchThroughEveryScreenToTheEnd) {
       game::screenName(game::Screen::Promotion),
       game::screenName(game::Screen::GameOver),
       game::screenName(game::Screen::AdBreak),  // B: home
+      game::screenName(game::Screen::Menu),
+      std::string(game::screenName(game::Screen::Menu)) + ", settings",  // the gear, B back
       game::screenName(game::Screen::Menu),
       game::screenName(game::Screen::Scores),  // the trophy, and back with B
       game::screenName(game::Screen::Menu),

@@ -99,6 +99,8 @@ TEST_F(FocusTest, TabAndTheShouldersGoRoundTheButtonsInTheirOrder) {
   press(Key::Tab);
   EXPECT_EQ(focused(), menu->playButton.get());
   press(PadButton::RightShoulder);
+  EXPECT_EQ(focused(), menu->settingsButton.get());
+  press(Key::Tab);
   EXPECT_EQ(focused(), menu->scoresButton.get());
   press(Key::Tab);  // round the end
   EXPECT_EQ(focused(), menu->myButton.get());
