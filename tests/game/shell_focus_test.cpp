@@ -77,8 +77,11 @@ TEST_F(FocusTest, ArrowsMoveTheRingReturnPressesAndATouchHidesIt) {
   EXPECT_EQ(ring()->x, 296);
   press(Key::Return);
   EXPECT_EQ(menu->toggle, 1);
+  press(Key::Right);
+  EXPECT_EQ(focused(), menu->settingsButton.get());
   press(Key::Right);  // nothing further right: it stays
-  EXPECT_EQ(focused(), menu->playButton.get());
+  EXPECT_EQ(focused(), menu->settingsButton.get());
+  press(Key::Left);
   press(Key::Left);
   EXPECT_EQ(focused(), menu->myButton.get());
   EXPECT_EQ(eng().stage().children().back().get(), ring());  // drawn over everything
