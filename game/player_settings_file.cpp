@@ -7,7 +7,9 @@
 #include "engine/call_log.h"
 #include "engine/native_services.h"
 #include "game/channel_plan.h"
+#include "game/control_placement.h"
 #include "game/game.h"
+#include "game/scene.h"
 
 namespace game {
 
@@ -46,6 +48,7 @@ void applyPlayerSettings(Game& g) {
     if (auto key = g.playerSettings.keyFor(actionName(a))) g.bindings.bindKeyByName(a, *key);
     if (auto button = g.playerSettings.padFor(actionName(a))) g.bindings.bindPadByName(a, *button);
   }
+  if (auto* scene = g.scene()) placeControls(*scene);
 }
 
 nlohmann::json settingsInForce(const Game& g) {
