@@ -37,6 +37,7 @@ std::vector<std::function<void()>> Game::startSteps() {
   for (auto& load : sounds.loadSteps(engine_->audio())) steps.push_back(std::move(load));
   steps.push_back([this] {
     startSpawnTimers(*this);
+    focus.connect();
     connectDeviceControls(*this);
     watchInterruptions(*this);
   });
