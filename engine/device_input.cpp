@@ -67,6 +67,7 @@ void DeviceInput::removeListener(ListenerId id) {
 }
 
 void DeviceInput::dispatch(const DeviceEvent& event) {
+  if (observe) observe(event);
   // A listener may add or remove listeners; one removed meanwhile is not called.
   auto list = listeners_;
   for (auto& entry : list) {
@@ -76,25 +77,86 @@ void DeviceInput::dispatch(const DeviceEvent& event) {
   }
 }
 
+namespace {
+
+DeviceEvent keyEvent(Key k, bool down) {
+  DeviceEvent e;
+  e.kind = DeviceEvent::Kind::Key;
+  e.key = k;
+  e.down = down;
+  return e;
+}
+
+DeviceEvent buttonEvent(PadButton b, bool down) {
+  DeviceEvent e;
+  e.kind = DeviceEvent::Kind::PadButton;
+  e.button = b;
+  e.down = down;
+  return e;
+}
+
+}  // namespace
+
 void DeviceInput::key(Key k, bool down) {
+  DeviceEvent e = keyEvent(k, down);
+  if (!divert || !divert(e)) applyKey(k, down);
+}
+
+void DeviceInput::padConnected(bool connected) {
+  DeviceEvent e;
+  e.kind = connected ? DeviceEvent::Kind::PadConnected : DeviceEvent::Kind::PadDisconnected;
+  if (!divert || !divert(e)) applyPadConnected(connected);
+}
+
+void DeviceInput::padAxis(double leftX) {
+  DeviceEvent e;
+  e.kind = DeviceEvent::Kind::PadAxis;
+  e.value = leftX;
+  if (!divert || !divert(e)) applyPadAxis(leftX);
+}
+
+void DeviceInput::padButton(PadButton b, bool down) {
+  DeviceEvent e = buttonEvent(b, down);
+  if (!divert || !divert(e)) applyPadButton(b, down);
+}
+
+void DeviceInput::apply(const DeviceEvent& r) {
+  switch (r.kind) {
+    case DeviceEvent::Kind::Key:
+      return applyKey(r.key, r.down);
+    case DeviceEvent::Kind::PadConnected:
+      return applyPadConnected(true);
+    case DeviceEvent::Kind::PadDisconnected:
+      return applyPadConnected(false);
+    case DeviceEvent::Kind::PadAxis:
+      return applyPadAxis(r.value);
+    case DeviceEvent::Kind::PadButton:
+      return applyPadButton(r.button, r.down);
+  }
+}
+
+void DeviceInput::setHeld(const Held& h) {
+  keys_ = h.keys;
+  buttons_ = h.buttons;
+  padConnected_ = h.padConnected;
+  axis_ = h.axis;
+}
+
+void DeviceInput::applyKey(Key k, bool down) {
   if (down == keyDown(k)) return;
   if (down)
     keys_.insert(k);
   else
     keys_.erase(k);
-  DeviceEvent e;
-  e.kind = DeviceEvent::Kind::Key;
-  e.key = k;
-  e.down = down;
-  dispatch(e);
+  dispatch(keyEvent(k, down));
 }
 
-void DeviceInput::padConnected(bool connected) {
+void DeviceInput::applyPadConnected(bool connected) {
   if (connected == padConnected_) return;
   if (!connected) {
     auto held = buttons_;
-    for (PadButton b : held) padButton(b, false);
-    padAxis(0);
+    for (PadButton b : held) applyPadButton(b, false);
+    applyPadAxis(0);
   }
   padConnected_ = connected;
   DeviceEvent e;
@@ -102,7 +164,7 @@ void DeviceInput::padConnected(bool connected) {
   dispatch(e);
 }
 
-void DeviceInput::padAxis(double leftX) {
+void DeviceInput::applyPadAxis(double leftX) {
   if (!padConnected_ || std::isnan(leftX)) return;
   leftX = std::clamp(leftX, -1.0, 1.0);
   if (leftX == axis_) return;
@@ -113,17 +175,13 @@ void DeviceInput::padAxis(double leftX) {
   dispatch(e);
 }
 
-void DeviceInput::padButton(PadButton b, bool down) {
+void DeviceInput::applyPadButton(PadButton b, bool down) {
   if (!padConnected_ || down == padButtonDown(b)) return;
   if (down)
     buttons_.insert(b);
   else
     buttons_.erase(b);
-  DeviceEvent e;
-  e.kind = DeviceEvent::Kind::PadButton;
-  e.button = b;
-  e.down = down;
-  dispatch(e);
+  dispatch(buttonEvent(b, down));
 }
 
 bool DeviceInput::rumble(double strength, int ms) {

@@ -47,6 +47,26 @@ class DeviceInput {
   void padAxis(double leftX);
   void padButton(PadButton button, bool down);
 
+  // What a backend reports, as one event (a key, a pad's connection, stick or button), past
+  // the diversion: a recorded game's own input goes in this way.
+  void apply(const DeviceEvent& request);
+  // Sees each report from outside first; true takes it away (nothing changes, nobody hears
+  // it). Empty: every report goes through.
+  std::function<bool(const DeviceEvent&)> divert;
+  // Told each event that reaches the listeners, before them (what a game recorder keeps).
+  std::function<void(const DeviceEvent&)> observe;
+
+  // What is held: the keys down, the pad's connection, buttons and stick.
+  struct Held {
+    std::set<Key> keys;
+    std::set<PadButton> buttons;
+    bool padConnected = false;
+    double axis = 0;
+  };
+  Held held() const { return {keys_, buttons_, padConnected_, axis_}; }
+  // Takes over what is held without telling anyone (a watched game hands the keys back).
+  void setHeld(const Held& h);
+
   bool keyDown(Key key) const { return keys_.count(key) != 0; }
   bool padConnected() const { return padConnected_; }
   bool padButtonDown(PadButton b) const { return buttons_.count(b) != 0; }
@@ -61,6 +81,10 @@ class DeviceInput {
 
  private:
   void dispatch(const DeviceEvent& event);
+  void applyKey(Key key, bool down);
+  void applyPadConnected(bool connected);
+  void applyPadAxis(double leftX);
+  void applyPadButton(PadButton button, bool down);
   struct Entry {
     ListenerId id;
     Listener fn;

@@ -155,10 +155,14 @@ class Engine final : private BackendHost {
     return obj;
   }
 
-  // Touch input in content coordinates (tests, replays; the window loop uses it too).
+  // Touch input in content coordinates (tests, replays; the window loop uses it too). The tap
+  // sees each first; when it gives true the touch is taken away from the display tree. Input
+  // that must pass the tap goes to input().inject.
   void touch(TouchPhase phase, int64_t id, double x, double y) override {
+    if (touchTap && touchTap(phase, id, x, y)) return;
     input_.inject(phase, id, x, y);
   }
+  std::function<bool(TouchPhase phase, int64_t id, double x, double y)> touchTap;
   // Services drawn above the tree and offered touches first.
   void addOverlay(Overlay* overlay);
   void removeOverlay(Overlay* overlay);

@@ -2,6 +2,7 @@
 
 #include "game/build_settings.h"
 #include "game/game_look.h"
+#include "game/recording_player.h"
 #include "game/scene.h"
 
 namespace game {
@@ -21,6 +22,10 @@ Game::Game(GameSettings s, engine::EngineOptions engineOptions)
   // The writer saves through the run's one record store, so a failing disk is reported once
   // whichever thread meets it. With no data folder nothing is saved.
   records_ = std::make_unique<kit::RecordWriter>(recordStore);
+}
+
+int64_t Game::wallClockSeconds() const {
+  return player ? player->wallClockSeconds() : engine_->wallClockSeconds();
 }
 
 GameScene* Game::scene() const { return flow.shown<GameScene>(); }

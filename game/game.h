@@ -5,6 +5,8 @@
 
 #include "ads/ads_client.h"
 #include "engine/engine.h"
+#include "game/game_recorder.h"
+#include "game/game_recording.h"
 #include "game/play_input_state.h"
 #include "game/random.h"
 #include "game/score_record.h"
@@ -18,6 +20,7 @@
 
 namespace game {
 class GameScene;
+class RecordingPlayer;
 
 // Settings fixed when the game starts.
 struct GameSettings {
@@ -57,6 +60,10 @@ class Game {
   GameScene* scene() const;
   // Saves the record (in its file at once; flushed to disk on its own thread).
   kit::RecordWriter& records() { return *records_; }
+  // A recorded game is playing (or about to): nothing is saved or recorded meanwhile.
+  bool watching() const { return player != nullptr; }
+  // The wall clock in whole seconds as the game in play sees it (a recorded one its own).
+  int64_t wallClockSeconds() const;
 
  private:
   std::unique_ptr<engine::Engine> engine_;
@@ -76,6 +83,14 @@ class Game {
   std::unique_ptr<ads::AdsClient> adsClient;
   DeviceControlState devices;
   PauseState pause;
+  // Records each game as it is played; the last one finished is kept for the game-over
+  // screen to save with its score (saveFinishedRecording).
+  GameRecorder recorder;
+  std::shared_ptr<const GameRecording> finishedRecording;
+  // The recorded game playing in the scene, if any, and the score the last one ended with
+  // (nothing when it was left early).
+  std::unique_ptr<RecordingPlayer> player;
+  std::optional<double> playbackScore;
   // The screen that is up. Declared last, so the open screen ends before anything it uses.
   ScreenFlow flow{*this};
 };

@@ -34,6 +34,8 @@ enum class Cause {
   PromotionOver,  // the promotion's time is up
   BreakToMenu,    // the advert break ends after the home button
   BreakToGame,    // the advert break ends after play again
+  Replay,         // a recorded game starts playing (the menu's demo, a watch)
+  ReplayOver,     // the recorded game has ended or was left
 };
 
 // One step of the flow: on `cause`, screen `from` (already ended) leads to `to`.
@@ -49,6 +51,8 @@ struct FlowStep {
 //              ▲  ◀──home──┘                       ▲                               │
 //              │                                   └── break to game ──┐           ▼
 //              └──────────── break to menu ──── advert break ◀── play again / home ── game over
+//
+// A recorded game plays in the scene from the screen that asked for it and ends back there.
 inline constexpr FlowStep kScreenFlow[] = {
     {Screen::Splash, Cause::SplashOver, Screen::Menu},
     {Screen::Menu, Cause::Play, Screen::Instructions},
@@ -61,6 +65,8 @@ inline constexpr FlowStep kScreenFlow[] = {
     {Screen::GameOver, Cause::Home, Screen::AdBreak},
     {Screen::AdBreak, Cause::BreakToMenu, Screen::Menu},
     {Screen::AdBreak, Cause::BreakToGame, Screen::Countdown},
+    {Screen::Menu, Cause::Replay, Screen::Scene},
+    {Screen::Scene, Cause::ReplayOver, Screen::Menu},
 };
 
 // The screen that `from` leads to on `cause`; Screen::None when the flow has no such step.
