@@ -1,15 +1,14 @@
 #include "ads/ad_fetcher.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "ads/ad_answer.h"
 #include "ads/ad_protocol.h"
 #include "engine/curl_library.h"
-#include "engine/png_decode.h"
 #include "engine/printable_text.h"
 
 namespace ads {
@@ -22,11 +21,6 @@ void initialiseLibrariesOnce() {
   std::call_once(once, [] { engine::curl().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-void writeLine(const std::string& line) {
-  std::string text = line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
 CURLM* asMulti(void* multi) { return static_cast<CURLM*>(multi); }
 
 bool equalNoCase(std::string_view a, std::string_view b) {
@@ -34,11 +28,6 @@ bool equalNoCase(std::string_view a, std::string_view b) {
            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
            return lower(x) == lower(y);
          });
-}
-
-std::string megabytes(std::size_t bytes) {
-  if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MB";
-  return std::to_string(bytes) + " bytes";
 }
 
 // The parts of an absolute URL that decide which server it reaches.
@@ -71,11 +60,7 @@ std::optional<UrlOrigin> originOf(const char* url) {
 
 }  // namespace
 
-struct AdFetcher::Exchange {
-  enum class Stage { Offer, Image };
-
-  std::uint64_t id = 0;
-  Stage stage = Stage::Offer;
+struct AdFetcher::Exchange : AdExchangeState {
   CURL* easy = nullptr;
   std::string url;
   int redirects = 0;
@@ -83,7 +68,6 @@ struct AdFetcher::Exchange {
   std::size_t cap = 0;
   std::string body;
   bool overCap = false;
-  AdOffer offer;
   char errorText[CURL_ERROR_SIZE] = {};
 
   ~Exchange() {
@@ -130,11 +114,7 @@ std::uint64_t AdFetcher::request(const std::string& advertId, const std::string&
   const std::uint64_t id = nextId_++;
   if (multi_ == nullptr) {
     lock.unlock();
-    AdResult result;
-    result.requestId = id;
-    result.error = "'" + server_ + "' is not a usable advert server address (host:port)";
-    writeLine("adverts: request " + std::to_string(id) + " failed: " + result.error);
-    finish(std::move(result));
+    finish(unusableServerResult(id, server_));
     return id;
   }
   pending_.push_back({id, "http://" + server_ + fullscreenRequestTarget(advertId, platform)});
@@ -155,14 +135,7 @@ void AdFetcher::finish(AdResult result) {
 }
 
 void AdFetcher::fail(Exchange& exchange, const std::string& reason) {
-  // The reason may quote the server or libcurl: kept to one line.
-  writeLine("adverts: request " + std::to_string(exchange.id) +
-            " failed: " + engine::printableText(reason, 512));
-  AdResult result;
-  result.requestId = exchange.id;
-  result.outcome = AdOutcome::Failed;
-  result.error = reason;
-  finish(std::move(result));
+  finish(failedResult(exchange.id, reason));
 }
 
 void AdFetcher::run() {
@@ -263,11 +236,10 @@ bool AdFetcher::beginTransfer(Exchange& exchange) {
 }
 
 bool AdFetcher::advance(Exchange& exchange, int curlResult) {
-  const bool forImage = exchange.stage == Exchange::Stage::Image;
-  const std::string what = forImage ? "the image" : "the advert answer";
+  const std::string what = exchange.what();
   auto code = static_cast<CURLcode>(curlResult);
   if (exchange.overCap || code == CURLE_FILESIZE_EXCEEDED) {
-    fail(exchange, what + " is larger than " + megabytes(exchange.cap));
+    fail(exchange, what + " is larger than " + byteSize(exchange.cap));
     return true;
   }
   if (code != CURLE_OK) {
@@ -285,28 +257,10 @@ bool AdFetcher::advance(Exchange& exchange, int curlResult) {
   if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) {
     return !redirect(exchange);
   }
-  if (!forImage && status == 204) {
-    AdResult result;
-    result.requestId = exchange.id;
-    result.outcome = AdOutcome::NoFill;
-    finish(std::move(result));
+  if (std::optional<AdResult> result = takeAnswer(exchange, status, exchange.body, limits_)) {
+    finish(std::move(*result));
     return true;
   }
-  if (status != 200) {
-    fail(exchange, "the advert server answered " + std::to_string(status) + " for " + what);
-    return true;
-  }
-  if (forImage) {
-    decodeImage(exchange);
-    return true;
-  }
-  OfferParse parsed = parseOffer(exchange.body);
-  if (!parsed.offer) {
-    fail(exchange, parsed.error);
-    return true;
-  }
-  exchange.offer = std::move(*parsed.offer);
-  exchange.stage = Exchange::Stage::Image;
   exchange.url = "http://" + server_ + exchange.offer.imagePath;
   return !beginTransfer(exchange);
 }
@@ -333,24 +287,6 @@ bool AdFetcher::redirect(Exchange& exchange) {
   ++exchange.redirects;
   exchange.url = target;
   return beginTransfer(exchange);
-}
-
-void AdFetcher::decodeImage(Exchange& exchange) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(exchange.body.data());
-  engine::PngDecode decoded =
-      engine::decodeCheckedPng(bytes, exchange.body.size(), limits_.maxImageSide);
-  if (!decoded.image) {
-    fail(exchange, "the image " + decoded.error);
-    return;
-  }
-  AdResult result;
-  result.requestId = exchange.id;
-  result.outcome = AdOutcome::Loaded;
-  result.width = decoded.image->width;
-  result.height = decoded.image->height;
-  result.rgba = std::move(decoded.image->rgba);
-  result.clickUrl = std::move(exchange.offer.clickUrl);
-  finish(std::move(result));
 }
 
 }  // namespace ads

@@ -14,7 +14,8 @@ namespace ads {
 
 // Runs advert exchanges with the house-advert server off the event thread. One worker thread
 // drives every exchange of this fetcher; results are only handed over by poll(), which the event
-// thread calls, so nothing ever calls back from the worker.
+// thread calls, so nothing ever calls back from the worker. libcurl is the transport; what each
+// whole answer means is read by the step the browser build shares (ad_answer.h).
 //
 // Every failure (no server, a broken or oversized answer, a bad image or click-through address, a
 // redirect elsewhere, a timeout) gives a Failed result and exactly one line on standard error.
@@ -47,7 +48,6 @@ class AdFetcher {
   // Returns true when the exchange has finished (its result is queued).
   bool advance(Exchange& exchange, int curlResult);
   bool redirect(Exchange& exchange);
-  void decodeImage(Exchange& exchange);
   void fail(Exchange& exchange, const std::string& reason);
   void finish(AdResult result);
 

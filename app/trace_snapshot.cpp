@@ -9,6 +9,7 @@
 #include "engine/physics_world.h"
 #include "game/game.h"
 #include "game/game_snapshot.h"
+#include "game/player_settings_file.h"
 
 namespace app {
 namespace {
@@ -86,6 +87,7 @@ TraceJson traceChannels(game::Game& g) {
     c["state"] = state;
     c["file"] = audio.file(ch);
     c["volume"] = traceNumber(audio.volume(ch));
+    c["heard"] = traceNumber(audio.heard(ch));
     channels[std::to_string(ch)] = std::move(c);
   }
   return channels;
@@ -103,6 +105,7 @@ TraceJson traceGameState(game::Game& g) {
   s["rocks"] = state.rocks;
   s["returnToMenu"] = state.returnToMenu;
   s["paused"] = g.eng().paused();
+  s["settings"] = roundedCopy(game::settingsInForce(g));
   if (state.ship) {
     const auto& ship = *state.ship;
     TraceJson sh;

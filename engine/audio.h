@@ -35,6 +35,10 @@ class Audio {
 
   ChannelState state(int channel);
   double volume(int channel) const { return mixer_.volume(channel); }
+  // The player's level for a channel (see AudioMixer::setLevel): a setting of the player's,
+  // not a request of the game's, so nothing is recorded.
+  void setLevel(double level, int channel) { mixer_.setLevel(level, channel); }
+  double heard(int channel) const { return mixer_.heard(channel); }
   // The file the channel holds, as the game named it ("" when empty).
   std::string file(int channel);
   AudioMixer& mixer() { return mixer_; }

@@ -101,7 +101,7 @@ void AudioMixer::empty(Channel& ch, Released& released) {
 
 void AudioMixer::keepTail(Channel& ch, Tail& tail) {
   // A sound not yet heard (cut before any frame of it was played) leaves nothing to fade.
-  if (ch.state != ChannelState::Playing || ch.volume <= 0.0 || ch.framesPlayed == 0) return;
+  if (ch.state != ChannelState::Playing || ch.gain() <= 0.0 || ch.framesPlayed == 0) return;
   // What is left of a tail still fading is folded into the new one, at the gain it has reached.
   std::array<float, kDeclickFrames * 2> left{};
   const int leftFrames = tail.frames - tail.played;
@@ -139,7 +139,7 @@ void AudioMixer::fillTail(Channel& ch, Tail& tail) {
   }
   for (int k = 0; k < tail.frames; ++k) {
     const float g =
-        static_cast<float>(gainAhead(ch.volume, ch.framesPlayed, ch.fadeFrames, ch.resumeRamp, k));
+        static_cast<float>(gainAhead(ch.gain(), ch.framesPlayed, ch.fadeFrames, ch.resumeRamp, k));
     tail.samples[2 * k] *= g;
     tail.samples[2 * k + 1] *= g;
   }
@@ -196,6 +196,25 @@ double AudioMixer::volume(int channel) const {
   if (!valid(channel)) return 0.0;
   std::lock_guard lock(mutex_);
   return channels_[channel - 1].volume;
+}
+
+void AudioMixer::setLevel(double level, int channel) {
+  if (!valid(channel) || std::isnan(level)) return;
+  std::lock_guard lock(mutex_);
+  channels_[channel - 1].level = std::clamp(level, 0.0, 1.0);
+}
+
+double AudioMixer::level(int channel) const {
+  if (!valid(channel)) return 0.0;
+  std::lock_guard lock(mutex_);
+  return channels_[channel - 1].level;
+}
+
+double AudioMixer::heard(int channel) const {
+  if (!valid(channel)) return 0.0;
+  std::lock_guard lock(mutex_);
+  const Channel& ch = channels_[channel - 1];
+  return ch.state == ChannelState::Playing ? ch.gain() : 0.0;
 }
 
 ChannelState AudioMixer::state(int channel) const {
@@ -268,7 +287,7 @@ void AudioMixer::mixChannel(Channel& ch, float* out, int frames, Released& relea
     const bool ramping = ch.resumeRamp > 0;
     if (ramping) run = static_cast<int>(std::min<int64_t>(run, ch.resumeRamp));
     // A silent channel moves on without reading its samples (a stream is not even decoded).
-    if (ch.volume > 0.0) {
+    if (ch.gain() > 0.0) {
       const float* src = ch.clip->samples();
       if (ch.reader) {
         ch.reader->render(ch.position, run, block);
@@ -280,14 +299,14 @@ void AudioMixer::mixChannel(Channel& ch, float* out, int frames, Released& relea
       if (ramping) {
         for (int i = 0; i < run; ++i) {
           const float g = static_cast<float>(
-              gainAhead(ch.volume, ch.framesPlayed, ch.fadeFrames, ch.resumeRamp, i));
+              gainAhead(ch.gain(), ch.framesPlayed, ch.fadeFrames, ch.resumeRamp, i));
           dst[2 * i] += src[2 * i] * g;
           dst[2 * i + 1] += src[2 * i + 1] * g;
         }
       } else if (fading) {
-        addFading(dst, src, run, ch.volume, ch.framesPlayed, ch.fadeFrames);
+        addFading(dst, src, run, ch.gain(), ch.framesPlayed, ch.fadeFrames);
       } else {
-        addScaled(dst, src, run, static_cast<float>(ch.volume));
+        addScaled(dst, src, run, static_cast<float>(ch.gain()));
       }
     }
     done += run;

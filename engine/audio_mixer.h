@@ -52,6 +52,13 @@ class AudioMixer {
   // Clamped to 0..1; kept until set again; applies at once to what the channel plays.
   void setVolume(double volume, int channel);
   double volume(int channel) const;  // 0 for a channel outside 1..16
+  // The listener's own level for a channel, 0..1 (1 at first): what the channel plays is heard
+  // at its volume times this level. Apart from the volume, so that the game's volumes stay as
+  // the game set them whatever the listener chose.
+  void setLevel(double level, int channel);
+  double level(int channel) const;  // 0 for a channel outside 1..16
+  // What the listener hears of the channel now: volume times level while it plays, else 0.
+  double heard(int channel) const;
   ChannelState state(int channel) const;
   AudioHandle clip(int channel) const;  // nullptr when empty
   int64_t position(int channel) const;  // frame within the current pass; 0 when empty
@@ -76,6 +83,8 @@ class AudioMixer {
     std::unique_ptr<AudioStreamReader> reader;
     ChannelState state = ChannelState::Empty;
     double volume = 1.0;
+    double level = 1.0;  // the listener's, on top of the volume
+    double gain() const { return volume * level; }
     int loopsLeft = 0;         // passes still to start after this one; -1 without end
     int64_t position = 0;      // frame within the current pass
     int64_t fadeFrames = 0;    // length of the fade-in; 0 for none

@@ -1,16 +1,50 @@
 #pragma once
-// SDL's events turned into engine input: the mouse and fingers become touches in content
-// coordinates, Escape and the back key the back action, a resized window a new letterbox,
-// closing the window a request to end. Any backend built on SDL's event queue uses it.
+#include <functional>
+
+#include "engine/app_state.h"
+
 union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {
 
 class BackendHost;
 
-void dispatchSdlEvent(const SDL_Event& e, BackendHost& host, SDL_Window* window,
-                      SDL_Renderer* renderer);
+// SDL's events turned into engine input, for every backend built on SDL's event queue (the
+// desktop window and the browser page): keys and the gamepad become device input, the mouse and
+// fingers touches in content coordinates, the phone's back key the back action, a
+// resized window a new letterbox, closing the window a request to end, and what SDL says about
+// the app (focus, minimised, hidden, background) app events. The first game controller plugged
+// in is the pad; it may come and go while the app runs.
+class SdlEvents {
+ public:
+  // reportApp: where the app events go (by default to the host); a backend that follows some of
+  // them itself leaves those out there.
+  SdlEvents(BackendHost& host, SDL_Window* window, SDL_Renderer* renderer,
+            std::function<void(AppEvent)> reportApp = {});
+  ~SdlEvents();
+  SdlEvents(const SdlEvents&) = delete;
+  SdlEvents& operator=(const SdlEvents&) = delete;
+
+  void handle(const SDL_Event& event);
+
+ private:
+  // Keys, the pad and the app's state; true when the event was one of these.
+  bool device(const SDL_Event& event);
+  // The pointer and fingers, the window's size, the request to end.
+  void pointerAndWindow(const SDL_Event& event);
+  void openPad(int deviceIndex);
+  void closePad();
+
+  BackendHost& host_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::function<void(AppEvent)> reportApp_;
+  bool subsystem_ = false;
+  SDL_GameController* pad_ = nullptr;
+  int padId_ = -1;  // the joystick instance id of `pad_`
+};
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/renderer_screenshot.h"
 #include "engine/sdl_events.h"
+#include "engine/sdl_video.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -103,72 +104,58 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
   return r;
 }
 
+SdlVideo::WindowSpec windowSpec(const EngineOptions& options) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return {.title = options.windowTitle,
+          .x = SDL_WINDOWPOS_CENTERED,
+          .y = SDL_WINDOWPOS_CENTERED,
+          .width = options.windowWidth,
+          .height = options.windowHeight,
+          .flags = flags};
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
-    : host_(host), epochSeconds_(static_cast<int64_t>(std::time(nullptr))) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "%s: cannot start video: %s\n", options.appName.c_str(), SDL_GetError());
-    return;
-  }
-  video_ = true;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ =
-      SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       options.windowWidth, options.windowHeight, flags);
-  if (window_) renderer_ = makeRenderer(window_);
-  if (window_ && !options.windowIcon.empty()) {
+    : host_(host),
+      epochSeconds_(static_cast<int64_t>(std::time(nullptr))),
+      video_(host, options.appName, windowSpec(options), &makeRenderer, "open a window") {
+  if (!video_.started()) return;
+  SDL_Window* window = video_.window();
+  if (window && !options.windowIcon.empty()) {
     // Without its icon the window keeps the desktop's default one; nothing else depends on it.
     const std::string path = options.assetsDir + "/" + options.windowIcon;
     if (SDL_Surface* icon = IMG_Load(path.c_str())) {
-      SDL_SetWindowIcon(window_, icon);
+      SDL_SetWindowIcon(window, icon);
       SDL_FreeSurface(icon);
     } else {
       std::fprintf(stderr, "%s: no window icon at %s\n", options.appName.c_str(), path.c_str());
     }
   }
-  if (!renderer_)
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", options.appName.c_str(), SDL_GetError());
-  SDL_RendererInfo info;
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
-    stats_.setRenderer(info.name);
-    // The software renderer rotates linearly filtered textures about five times slower.
-    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (software_) host_.textures().setSmoothScaling(false);
-  }
-  host_.textures().setRenderer(renderer_);
+  if (!video_.rendererName().empty()) stats_.setRenderer(video_.rendererName());
   host_.textures().holdLargeImages(true);  // until the first frame is up
   int w = options.windowWidth, h = options.windowHeight;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (renderer()) SDL_GetRendererOutputSize(renderer(), &w, &h);
   host_.outputResized(w, h);
   if (const char* n = std::getenv("QUARROX_EXIT_AFTER_FRAMES")) exitAfterFrames_ = std::atol(n);
-  input_ = std::make_unique<SdlInput>(
-      SdlInput::Sinks{.devices = host_.devices(),
-                      .reportApp = [this](AppEvent e) { host_.reportApp(e); },
-                      .toggleFullscreen = [this] { host_.toggleFullscreen(); }});
+  events_ = std::make_unique<SdlEvents>(host_, window, renderer());
 }
 
 void WindowBackend::setFullscreen(bool on) {
-  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (window()) SDL_SetWindowFullscreen(window(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-WindowBackend::~WindowBackend() {
-  input_.reset();
-  host_.textures().setRenderer(nullptr);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
+// The events go first (the pad closes while SDL's video still runs), then the video.
+WindowBackend::~WindowBackend() = default;
 
 SDL_Surface* WindowBackend::drawSurface() const {
   // The software renderer draws onto the window's surface, which SDL makes again on a resize.
-  return software_ && window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  return video_.software() && window() ? SDL_GetWindowSurface(window()) : nullptr;
 }
 
 bool WindowBackend::saveScreenshot(const std::string& pngPath) {
-  return saveRenderedFrame(renderer_, host_, pngPath);
+  return saveRenderedFrame(renderer(), host_, pngPath);
 }
 
 Micros WindowBackend::wallNow() const {
@@ -177,7 +164,7 @@ Micros WindowBackend::wallNow() const {
 }
 
 int WindowBackend::run() {
-  if (!renderer_) return 1;
+  if (!renderer()) return 1;
   counterBase_ = SDL_GetPerformanceCounter();
   stats_.begin();
   WallClockPacer pacer(0, host_.clock().now());
@@ -189,14 +176,14 @@ int WindowBackend::run() {
 // Minimised or hidden, by the window's own flags or as the app was told (the flags can lag
 // the event that reported it).
 bool WindowBackend::hidden() const {
-  return host_.hidden() || (window_ && (SDL_GetWindowFlags(window_) & kHiddenFlags) != 0);
+  return host_.hidden() || (window() && (SDL_GetWindowFlags(window()) & kHiddenFlags) != 0);
 }
 
 bool WindowBackend::handleEvents(bool& any) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     any = true;
-    if (!input_->handle(e)) dispatchSdlEvent(e, host_, window_, renderer_);
+    events_->handle(e);
     if (e.type == SDL_WINDOWEVENT) redraw_ = true;  // exposed, resized, shown
     if (host_.exitRequested()) return false;
   }
@@ -249,9 +236,9 @@ bool WindowBackend::pass(WallClockPacer& pacer) {
               (pendingUntick_ && clock.frozen() && wallNow() - lastFrame_ >= kMinFrameGapUs);
   if (draw) {
     host_.render();
-    SDL_RenderFlush(renderer_);  // the drawing queued so far is part of the frame's work
+    SDL_RenderFlush(renderer());  // the drawing queued so far is part of the frame's work
     stats_.addFrame(static_cast<double>(wallNow() - start) / 1000.0);
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer());
     lastFrame_ = wallNow();
     redraw_ = false;
     pendingUntick_ = false;

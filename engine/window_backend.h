@@ -4,7 +4,8 @@
 
 #include "engine/backend.h"
 #include "engine/frame_stats.h"
-#include "engine/sdl_input.h"
+#include "engine/sdl_events.h"
+#include "engine/sdl_video.h"
 #include "engine/wall_clock_pacer.h"
 
 namespace engine {
@@ -23,8 +24,8 @@ class WindowBackend final : public Backend {
   WindowBackend(BackendHost& host, const EngineOptions& options);
   ~WindowBackend() override;
 
-  SDL_Renderer* renderer() const override { return renderer_; }
-  SDL_Window* window() const override { return window_; }
+  SDL_Renderer* renderer() const override { return video_.renderer(); }
+  SDL_Window* window() const override { return video_.window(); }
   SDL_Surface* drawSurface() const override;
   bool opensDevices() const override { return true; }
   bool opensAudioLater() const override { return true; }
@@ -54,10 +55,7 @@ class WindowBackend final : public Backend {
 
   BackendHost& host_;
   int64_t epochSeconds_;
-  bool video_ = false;
-  bool software_ = false;  // SDL's software renderer, drawing onto the window's surface
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SdlVideo video_;  // the window and its renderer (SDL's software one draws onto its surface)
   uint64_t counterBase_ = 0;
   bool redraw_ = true;          // the window needs a frame though no tick ran
   bool pendingUntick_ = false;  // work ran while the game clock stood: it needs a frame
@@ -69,7 +67,7 @@ class WindowBackend final : public Backend {
   long exitAfterFrames_ = 0;
   long presented_ = 0;
   bool audioOpened_ = false;
-  std::unique_ptr<SdlInput> input_;  // keys, the pad, focus and visibility
+  std::unique_ptr<SdlEvents> events_;  // keys, the pad, the pointer, focus and visibility
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "game/advert_break.h"
 
 #include "game/game.h"
+#include "game/player_settings_file.h"
 #include "game/screen_common.h"
 
 namespace game {
@@ -55,7 +56,8 @@ AdBreakScreen::~AdBreakScreen() {
 void AdBreakScreen::blink() {
   if (!pleaseWait || !pleaseWait->alive()) return;
   pulse = g_.eng().transition().from(
-      pleaseWait.ptr(), {.values = {.alpha = 0}, .time = 300, .onComplete = [this] { blink(); }});
+      pleaseWait.ptr(),
+      {.values = {.alpha = 0}, .time = blinkPassMs(g_, 300), .onComplete = [this] { blink(); }});
 }
 
 void AdBreakScreen::adSplash() {

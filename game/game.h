@@ -8,6 +8,7 @@
 #include "game/game_recorder.h"
 #include "game/game_recording.h"
 #include "game/play_input_state.h"
+#include "game/player_settings.h"
 #include "game/random.h"
 #include "game/score_record.h"
 #include "game/screen_flow.h"
@@ -32,7 +33,8 @@ struct GameSettings {
   std::map<std::string, std::string> adIds;  // advert identifier table, keyed by platform
   std::string adServer;                      // house-advert server "host:port" or ""
   std::string dataDir;                       // folder of the saved record ("" = no saving)
-  // The calm version of the game's own effects: the ship comes back without blinking.
+  // The calm version of the game's own effects, where the player has not chosen (the platform
+  // may ask for it): no shake, no blinking of the ship, slower blinks elsewhere.
   bool reduceMotion = false;
   static GameSettings fromBuild();  // the values supplied with the build
 };
@@ -71,6 +73,8 @@ class Game {
 
  public:
   GameSettings settings;
+  // The player's own settings ("settings.json"), read at start-up.
+  PlayerSettings playerSettings;
   // The saved record's folder, kept for the run so that a failing save is reported once.
   kit::TableStore recordStore{settings.dataDir};
   Random rng;

@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 #include "game/channel_plan.h"
 #include "game/game.h"
+#include "game/player_settings_file.h"
 #include "game/rate_prompt.h"
 #include "game/score.h"
 #include "game/screen_common.h"
@@ -80,9 +81,9 @@ void GameOverScreen::addScorePanel() {
 // The fade ends with the screen, which ends the blink.
 void GameOverScreen::blinkOnce() {
   if (!caption || !caption->alive()) return;
-  blinkFade = g_.eng().transition().from(
-      caption.ptr(),
-      {.values = {.alpha = 0}, .time = kBlinkFadeMs, .onComplete = [this] { blinkOnce(); }});
+  blinkFade = g_.eng().transition().from(caption.ptr(), {.values = {.alpha = 0},
+                                                         .time = blinkPassMs(g_, kBlinkFadeMs),
+                                                         .onComplete = [this] { blinkOnce(); }});
 }
 
 void GameOverScreen::playButtonEvent1(const engine::ButtonEvent& event) {

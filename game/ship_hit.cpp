@@ -7,6 +7,7 @@
 #include "game/content_frame.h"
 #include "game/firing.h"
 #include "game/game.h"
+#include "game/player_settings_file.h"
 #include "game/scene.h"
 #include "game/ship.h"
 #include "game/vector_math.h"
@@ -46,9 +47,9 @@ void loseLife(GameScene& scene, const std::shared_ptr<Ship>& ship, int lives, do
   scene.livesCounter->set(lives - 1);
   ship->image->isVisible = false;
   if (ship->firing) stopFiring(scene, engine::TouchEvent{});
-  g.shake.shakeScreen(stageX, stageY);
+  if (!reduceMotionOn(g)) g.shake.shakeScreen(stageX, stageY);
   stopThrust(scene, engine::TouchEvent{});
-  g.eng().native().vibrate();
+  buzzForHit(g);
 
   std::weak_ptr<Ship> weak = ship;
   scene.later(kResetDelayMs, [weak] {
@@ -71,8 +72,8 @@ void loseLastLife(GameScene& scene, const std::shared_ptr<Ship>& ship, double st
   Game& g = scene.game;
   scene.livesCounter->set(0);
   ship->image->isVisible = false;
-  g.shake.shakeScreen(stageX, stageY);
-  g.eng().native().vibrate();
+  if (!reduceMotionOn(g)) g.shake.shakeScreen(stageX, stageY);
+  buzzForHit(g);
 
   // The scene ends once: two rocks that reach the ship in the same step both find the last
   // life, and the end of the scene takes the second one's timers with it.
@@ -103,7 +104,7 @@ void showShipBack(GameScene& scene, const std::shared_ptr<Ship>& ship) {
   }
   Game& g = scene.game;
   playCue(g, Cue::ShipBack);
-  if (g.settings.reduceMotion) return;
+  if (reduceMotionOn(g)) return;
   std::weak_ptr<Ship> weak = ship;
   ship->image->alpha = kBlinkDim;
   for (int i = 1; i <= kBlinks * 2; ++i)

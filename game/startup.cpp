@@ -3,6 +3,7 @@
 #include "engine/physics_world.h"
 #include "game/device_controls.h"
 #include "game/game.h"
+#include "game/player_settings_file.h"
 #include "game/scene_pause.h"
 #include "game/screen_flow.h"
 #include "game/screen_splash.h"
@@ -14,6 +15,7 @@ namespace game {
 // once the game exists, so it begins with the sprite catalogue. Timers only fire after this
 // has run to its end, so the menu always opens after every step here.
 void Game::start() {
+  loadPlayerSettings(*this);
   gameSprites.createSpriteStuff();
   flow.open(Screen::Splash);
 

@@ -405,6 +405,34 @@ std::optional<nlohmann::json> TableStore::load(const std::string& fileName) {
   return table;
 }
 
+bool TableStore::keepCopyAside(const std::string& fileName, const std::string& reason) {
+  if (folder_.empty() || !isPlainFileName(fileName)) return false;
+  std::string text;
+  int err = 0;
+  if (readWhole(pathOf(fileName), text, err) != ReadStatus::Ok) {
+    complain(fileName + " " + reason + "; no copy of it could be kept");
+    return false;
+  }
+  for (int n = 1; n <= 10000; ++n) {
+    std::string keptName = fileName + ".damaged-" + std::to_string(n);
+    int fd = ::open(pathOf(keptName).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
+    bool ok = writeAll(fd, text);
+    ok = ::close(fd) == 0 && ok;
+    if (ok) {
+      complain(fileName + " " + reason + "; kept a copy of it as " + keptName);
+      return true;
+    }
+    ::unlink(pathOf(keptName).c_str());
+    break;
+  }
+  complain(fileName + " " + reason + "; no copy of it could be kept (" + errnoText(errno) + ")");
+  return false;
+}
+
 void TableStore::moveAside(const std::string& fileName, const std::string& reason) {
   const std::string source = pathOf(fileName);
   for (int n = 1; n <= 10000; ++n) {

@@ -100,6 +100,12 @@ class TableStore {
   // The table saved under the name; nothing when there is no such file or it is damaged.
   std::optional<nlohmann::json> load(const std::string& fileName);
 
+  // Keeps a copy of the file as it is now under "<name>.damaged-<n>" (never overwriting an
+  // earlier one) and says so in one line, `reason` first; the file itself stays in place. For a
+  // table that loads but holds values the game cannot use: the player's file is kept whole
+  // beside the one the game goes on with. False, said in the same line, when no copy was made.
+  bool keepCopyAside(const std::string& fileName, const std::string& reason);
+
   const std::string& folder() const { return folder_; }
 
  private:

@@ -3,13 +3,13 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
+#include "ads/ad_answer.h"
 #include "ads/ad_protocol.h"
-#include "engine/png_decode.h"
 #include "engine/printable_text.h"
 
 namespace ads {
@@ -47,30 +47,13 @@ EM_JS(char*, quarroxAnswerUrl, (unsigned id), {
 });
 // clang-format on
 
-void writeLine(const std::string& line) {
-  std::string text = line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-std::string megabytes(std::size_t bytes) {
-  if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MB";
-  return std::to_string(bytes) + " bytes";
-}
-
 }  // namespace
 
-struct AdFetcher::Exchange {
-  enum class Stage { Offer, Image };
-
+struct AdFetcher::Exchange : AdExchangeState {
   AdFetcher* owner = nullptr;
-  std::uint64_t id = 0;
-  Stage stage = Stage::Offer;
   emscripten_fetch_t* fetch = nullptr;
   double deadlineMs = 0;
   bool closing = false;  // the callbacks of a request being closed are ignored
-  AdOffer offer;
-
-  std::string what() const { return stage == Stage::Image ? "the image" : "the advert answer"; }
 };
 
 AdFetcher::AdFetcher(std::string server, AdFetcherLimits limits)
@@ -84,11 +67,7 @@ AdFetcher::~AdFetcher() {
 std::uint64_t AdFetcher::request(const std::string& advertId, const std::string& platform) {
   const std::uint64_t id = nextId_++;
   if (!usable_) {
-    AdResult result;
-    result.requestId = id;
-    result.error = "'" + server_ + "' is not a usable advert server address (host:port)";
-    writeLine("adverts: request " + std::to_string(id) + " failed: " + result.error);
-    results_.push_back(std::move(result));
+    results_.push_back(unusableServerResult(id, server_));
     return id;
   }
   auto exchange = std::make_unique<Exchange>();
@@ -157,7 +136,7 @@ void AdFetcher::progressed(Exchange& exchange, emscripten_fetch_t* fetch) {
   const std::uint64_t arrived = fetch->dataOffset + fetch->numBytes;
   if (arrived <= limits_.maxAnswerBytes && fetch->totalBytes <= limits_.maxAnswerBytes) return;
   abort(exchange);
-  fail(exchange, exchange.what() + " is larger than " + megabytes(limits_.maxAnswerBytes));
+  fail(exchange, exchange.what() + " is larger than " + byteSize(limits_.maxAnswerBytes));
 }
 
 void AdFetcher::answered(Exchange& exchange, emscripten_fetch_t* fetch, bool ok) {
@@ -188,57 +167,15 @@ void AdFetcher::answered(Exchange& exchange, emscripten_fetch_t* fetch, bool ok)
     fail(exchange, "refused a redirect away from the advert server, to " + landedOn);
     return;
   }
-  if (body.size() > limits_.maxAnswerBytes) {
-    fail(exchange, what + " is larger than " + megabytes(limits_.maxAnswerBytes));
+  if (std::optional<AdResult> result = takeAnswer(exchange, status, body, limits_)) {
+    finish(exchange, std::move(*result));
     return;
   }
-  if (exchange.stage == Exchange::Stage::Offer && status == 204) {
-    AdResult result;
-    result.requestId = exchange.id;
-    result.outcome = AdOutcome::NoFill;
-    finish(exchange, std::move(result));
-    return;
-  }
-  if (status != 200) {
-    fail(exchange, "the advert server answered " + std::to_string(status) + " for " + what);
-    return;
-  }
-  if (exchange.stage == Exchange::Stage::Offer) {
-    OfferParse parsed = parseOffer(body);
-    if (!parsed.offer) {
-      fail(exchange, parsed.error);
-      return;
-    }
-    exchange.offer = std::move(*parsed.offer);
-    exchange.stage = Exchange::Stage::Image;
-    begin(exchange, "http://" + server_ + exchange.offer.imagePath);
-    return;
-  }
-  engine::PngDecode decoded = engine::decodeCheckedPng(
-      reinterpret_cast<const unsigned char*>(body.data()), body.size(), limits_.maxImageSide);
-  if (!decoded.image) {
-    fail(exchange, "the image " + decoded.error);
-    return;
-  }
-  AdResult result;
-  result.requestId = exchange.id;
-  result.outcome = AdOutcome::Loaded;
-  result.width = decoded.image->width;
-  result.height = decoded.image->height;
-  result.rgba = std::move(decoded.image->rgba);
-  result.clickUrl = std::move(exchange.offer.clickUrl);
-  finish(exchange, std::move(result));
+  begin(exchange, "http://" + server_ + exchange.offer.imagePath);
 }
 
 void AdFetcher::fail(Exchange& exchange, const std::string& reason) {
-  // The reason may quote the server: kept to one line.
-  writeLine("adverts: request " + std::to_string(exchange.id) +
-            " failed: " + engine::printableText(reason, 512));
-  AdResult result;
-  result.requestId = exchange.id;
-  result.outcome = AdOutcome::Failed;
-  result.error = reason;
-  finish(exchange, std::move(result));
+  finish(exchange, failedResult(exchange.id, reason));
 }
 
 void AdFetcher::finish(Exchange& exchange, AdResult result) {

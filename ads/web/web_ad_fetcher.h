@@ -12,11 +12,11 @@ struct emscripten_fetch_t;
 namespace ads {
 
 // The browser build's advert exchanges, on the browser's own requests (emscripten_fetch, no
-// threads). Same protocol, limits and checks as the desktop client: the offer, then its image
-// from the same server, the whole exchange within the time limit, each answer within the byte
-// cap (a transfer that passes it is aborted as its bytes arrive), the image checked before it is
-// decoded. The browser follows redirects itself; an answer that ends up on another server is
-// refused. The browser calls back between frames; results are only handed over by poll().
+// threads). Only the transport differs from the desktop client: each whole answer is read by the
+// same step (ad_answer.h), the whole exchange runs within the time limit and a transfer that
+// passes the byte cap is aborted as its bytes arrive. The browser follows redirects itself; an
+// answer that ends up on another server is refused. The browser calls back between frames;
+// results are only handed over by poll().
 //
 // Every failure gives a Failed result and exactly one line on standard error.
 class AdFetcher {

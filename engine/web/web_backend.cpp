@@ -13,8 +13,6 @@
 #include "engine/engine.h"
 #include "engine/renderer_screenshot.h"
 #include "engine/sdl_events.h"
-#include "engine/sdl_input.h"
-#include "engine/texture_cache.h"
 
 namespace engine {
 namespace {
@@ -34,49 +32,29 @@ constexpr const char* kCanvas = "#canvas";
 }  // namespace
 
 WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
-    : host_(host), epochSeconds_(static_cast<int64_t>(std::time(nullptr))) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "%s: cannot start video: %s\n", options.appName.c_str(), SDL_GetError());
-    return;
-  }
-  video_ = true;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  // Created at a size the stylesheet does not give it, so that SDL leaves the canvas's size on
-  // the page to the stylesheet; its pixels are set by fitCanvas.
-  window_ = SDL_CreateWindow(options.windowTitle.c_str(), 0, 0, 1, 1, SDL_WINDOW_RESIZABLE);
-  // WebGL where the browser has it, else SDL's software renderer into the canvas.
-  if (window_) {
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  SDL_RendererInfo info;
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-      (info.flags & SDL_RENDERER_SOFTWARE))
-    host_.textures().setSmoothScaling(false);  // rotating filtered textures costs it five times
-  host_.textures().setRenderer(renderer_);
+    : host_(host),
+      epochSeconds_(static_cast<int64_t>(std::time(nullptr))),
+      // Created at a size the stylesheet does not give it, so that SDL leaves the canvas's size
+      // on the page to the stylesheet; its pixels are set by fitCanvas. WebGL where the browser
+      // has it, else SDL's software renderer into the canvas.
+      video_(host, options.appName,
+             {.title = options.windowTitle, .width = 1, .height = 1, .flags = SDL_WINDOW_RESIZABLE},
+             &SdlVideo::acceleratedOrSoftware, "draw in this page") {
+  if (!video_.started()) return;
   fitCanvas();
-  if (!renderer_) {
-    std::fprintf(stderr, "%s: cannot draw in this page: %s\n", options.appName.c_str(),
-                 SDL_GetError());
-  } else if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+  if (renderer()) {
     const Letterbox& out = host_.letterbox();
-    std::printf("%s: drawing with %s, %d x %d pixels\n", options.appName.c_str(), info.name,
-                out.outputWidth, out.outputHeight);
+    std::printf("%s: drawing with %s, %d x %d pixels\n", options.appName.c_str(),
+                video_.rendererName().c_str(), out.outputWidth, out.outputHeight);
   }
   emscripten_set_visibilitychange_callback(this, EM_FALSE, &onVisibilityChange);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &onFocusChange);
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &onFocusChange);
-  // Keys and the pad as in a window; the window's focus is followed here, with the portrait
-  // hint, so the input's own focus reports are left out.
-  input_ = std::make_unique<SdlInput>(
-      SdlInput::Sinks{.devices = host_.devices(),
-                      .reportApp =
-                          [this](AppEvent e) {
-                            if (e != AppEvent::FocusLost && e != AppEvent::FocusGained)
-                              host_.reportApp(e);
-                          },
-                      .toggleFullscreen = [this] { host_.toggleFullscreen(); }});
+  // Keys, the pad and the pointer as in a window; the window's focus is followed here, with the
+  // portrait hint, so the events' own focus reports are left out.
+  events_ = std::make_unique<SdlEvents>(host_, window(), renderer(), [this](AppEvent e) {
+    if (e != AppEvent::FocusLost && e != AppEvent::FocusGained) host_.reportApp(e);
+  });
   // A phone plays by touch (a mouse is one finger): the instructions and the pause screen name
   // keys only where a fine pointer says there is a desk, or once a key has been pressed.
   host_.devices().keyboard =
@@ -91,22 +69,19 @@ WebBackend::~WebBackend() {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  input_.reset();
+  events_.reset();
   if (running_) emscripten_cancel_main_loop();
-  host_.textures().setRenderer(nullptr);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The video ends after this, with the members.
 }
 
 bool WebBackend::saveScreenshot(const std::string& pngPath) {
-  return saveRenderedFrame(renderer_, host_, pngPath);
+  return saveRenderedFrame(renderer(), host_, pngPath);
 }
 
 Micros WebBackend::wallNow() const { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
 
 int WebBackend::run() {
-  if (!renderer_) return 1;
+  if (!renderer()) return 1;
   pacer_.emplace(wallNow(), host_.clock().now());
   running_ = true;
   emscripten_set_main_loop_arg(&WebBackend::frameCallback, this, 0, 0);
@@ -174,7 +149,8 @@ void WebBackend::reportFocus() {
 }
 
 void WebBackend::fitCanvas() {
-  if (!window_) return;
+  SDL_Window* canvas = window();
+  if (!canvas) return;
   double cssW = 0, cssH = 0;
   if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS ||
       cssW < 1 || cssH < 1)
@@ -185,15 +161,15 @@ void WebBackend::fitCanvas() {
   const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   int now = 0, nowH = 0;
-  SDL_GetWindowSize(window_, &now, &nowH);
+  SDL_GetWindowSize(canvas, &now, &nowH);
   if (w == canvasW_ && h == canvasH_ && now == w && nowH == h) return;
   // The window's size is the canvas's in pixels; SDL maps pointer positions from the page's
   // size onto it, and touches go by their place on the canvas, so both stay where they were.
-  SDL_SetWindowSize(window_, w, h);
+  SDL_SetWindowSize(canvas, w, h);
   canvasW_ = w;
   canvasH_ = h;
   int outW = w, outH = h;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  if (renderer()) SDL_GetRendererOutputSize(renderer(), &outW, &outH);
   host_.outputResized(outW, outH);
 }
 
@@ -202,7 +178,7 @@ bool WebBackend::pass() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_KEYDOWN) host_.devices().keyboard = true;
-    if (!input_->handle(e)) dispatchSdlEvent(e, host_, window_, renderer_);
+    events_->handle(e);
     if (host_.exitRequested()) return false;
   }
   fitCanvas();
@@ -217,7 +193,7 @@ bool WebBackend::pass() {
   clock.runUntil(wall);  // nothing is left due: the clock just moves on to the wall
   // The browser presents the canvas after this callback; the frame is drawn every time.
   host_.render();
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer());
   return true;
 }
 

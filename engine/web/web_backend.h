@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "engine/backend.h"
+#include "engine/sdl_events.h"
+#include "engine/sdl_video.h"
 #include "engine/wall_clock_pacer.h"
 
 namespace engine {
-
-class SdlInput;
 
 // The game in a browser page (Emscripten): SDL draws into the page's canvas, and the browser's
 // frame callback drives the loop, one pass per displayed frame, on the page's only thread.
@@ -22,8 +22,8 @@ class WebBackend final : public Backend {
   WebBackend(BackendHost& host, const EngineOptions& options);
   ~WebBackend() override;
 
-  SDL_Renderer* renderer() const override { return renderer_; }
-  SDL_Window* window() const override { return window_; }
+  SDL_Renderer* renderer() const override { return video_.renderer(); }
+  SDL_Window* window() const override { return video_.window(); }
   bool opensDevices() const override { return true; }
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override { host_.outputResized(w, h); }
@@ -57,15 +57,13 @@ class WebBackend final : public Backend {
 
   BackendHost& host_;
   int64_t epochSeconds_;
-  bool video_ = false;
+  SdlVideo video_;  // the canvas's window and its renderer
   bool running_ = false;
   bool portrait_ = false;
   bool blurred_ = false;
   bool away_ = false;  // as last reported
   int canvasW_ = 0, canvasH_ = 0;
-  std::unique_ptr<SdlInput> input_;  // keys and the gamepad
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlEvents> events_;  // keys, the gamepad and the pointer
   std::optional<WallClockPacer> pacer_;
 };
 

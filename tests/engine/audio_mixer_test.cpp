@@ -205,6 +205,25 @@ TEST_F(AudioMixerTest, FadeInFollowsAVolumeChangedDuringIt) {
   EXPECT_FLOAT_EQ(mix(1)[0], 0.3f);
 }
 
+// The listener's level scales what is heard on top of the channel's volume, which it leaves
+// alone; a silent level moves the channel on like a silent volume does.
+TEST_F(AudioMixerTest, TheListenersLevelScalesTheVolumeWithoutChangingIt) {
+  const AudioHandle sound = constant(44100, 0.5f);
+  mixer.setVolume(0.6, 8);
+  mixer.setLevel(0.5, 8);
+  ASSERT_TRUE(mixer.play(sound, 8));
+  EXPECT_NEAR(mix(1)[0], 0.15, 1e-6);
+  EXPECT_DOUBLE_EQ(mixer.volume(8), 0.6);
+  EXPECT_DOUBLE_EQ(mixer.heard(8), 0.3);
+  mixer.setLevel(0, 8);
+  EXPECT_EQ(mix(1)[0], 0.0f);
+  EXPECT_EQ(mixer.position(8), 2);
+  mixer.setLevel(1, 8);
+  mixer.pause(8);
+  EXPECT_DOUBLE_EQ(mixer.heard(8), 0) << "nothing is heard of a paused channel";
+  EXPECT_DOUBLE_EQ(mixer.heard(9), 0);
+}
+
 TEST_F(AudioMixerTest, PauseAndResumeKeepThePlace) {
   const AudioHandle sound = ramp(10000);
   ASSERT_TRUE(mixer.play(sound, 4));

@@ -146,6 +146,27 @@ TEST_F(GameOverTest, TitleCaptionAndBlinkFadeOnTime) {
   }
 }
 
+// With reduce motion the caption still blinks, but drops back to transparent once a second
+// instead of every 300 ms (the 300 ms blink starts again once the setting is off).
+TEST_F(GameOverTest, ReduceMotionSlowsTheBlinkToOnceASecond) {
+  auto caption = screen().caption.ptr();
+  auto dropsBetween = [&](double from, double to) {
+    at(from);
+    int drops = 0;
+    double last = caption->alpha;
+    for (double t = from; t < to; t += 1000.0 / 60) {
+      at(t);
+      if (caption->alpha < last - 0.5) ++drops;
+      last = caption->alpha;
+    }
+    return drops;
+  };
+  g().playerSettings.reduceMotion = true;
+  EXPECT_EQ(dropsBetween(1100, 4100), 3);
+  g().playerSettings.reduceMotion = false;
+  EXPECT_GE(dropsBetween(5000, 8000), 9);
+}
+
 // Leaving at a given moment after the build, by either button.
 struct LeaveCase {
   double at;

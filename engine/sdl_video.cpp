@@ -1,0 +1,49 @@
+#include "engine/sdl_video.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "engine/backend.h"
+#include "engine/texture_cache.h"
+
+namespace engine {
+
+SDL_Renderer* SdlVideo::acceleratedOrSoftware(SDL_Window* window) {
+  SDL_Renderer* r =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+SdlVideo::SdlVideo(BackendHost& host, const std::string& appName, const WindowSpec& spec,
+                   MakeRenderer makeRenderer, const char* noRenderer)
+    : host_(host) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "%s: cannot start video: %s\n", appName.c_str(), SDL_GetError());
+    return;
+  }
+  started_ = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  window_ =
+      SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, spec.width, spec.height, spec.flags);
+  if (window_) renderer_ = makeRenderer(window_);
+  if (!renderer_) {
+    std::fprintf(stderr, "%s: cannot %s: %s\n", appName.c_str(), noRenderer, SDL_GetError());
+  }
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    rendererName_ = info.name;
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_) host_.textures().setSmoothScaling(false);
+  }
+  host_.textures().setRenderer(renderer_);
+}
+
+SdlVideo::~SdlVideo() {
+  host_.textures().setRenderer(nullptr);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+}  // namespace engine
