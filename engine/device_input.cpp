@@ -29,6 +29,8 @@ constexpr std::pair<PadButton, const char*> kButtons[] = {
     {PadButton::DpLeft, "dpleft"},
     {PadButton::DpRight, "dpright"},
     {PadButton::RightTrigger, "righttrigger"},
+    {PadButton::DpUp, "dpup"},
+    {PadButton::DpDown, "dpdown"},
 };
 
 template <class T, size_t N>
@@ -98,17 +100,20 @@ DeviceEvent buttonEvent(PadButton b, bool down) {
 }  // namespace
 
 void DeviceInput::key(Key k, bool down) {
+  ++reports_;
   DeviceEvent e = keyEvent(k, down);
   if (!divert || !divert(e)) applyKey(k, down);
 }
 
 void DeviceInput::padConnected(bool connected) {
+  ++reports_;
   DeviceEvent e;
   e.kind = connected ? DeviceEvent::Kind::PadConnected : DeviceEvent::Kind::PadDisconnected;
   if (!divert || !divert(e)) applyPadConnected(connected);
 }
 
 void DeviceInput::padAxis(double leftX) {
+  ++reports_;
   DeviceEvent e;
   e.kind = DeviceEvent::Kind::PadAxis;
   e.value = leftX;
@@ -116,6 +121,7 @@ void DeviceInput::padAxis(double leftX) {
 }
 
 void DeviceInput::padButton(PadButton b, bool down) {
+  ++reports_;
   DeviceEvent e = buttonEvent(b, down);
   if (!divert || !divert(e)) applyPadButton(b, down);
 }
@@ -132,6 +138,9 @@ void DeviceInput::apply(const DeviceEvent& r) {
       return applyPadAxis(r.value);
     case DeviceEvent::Kind::PadButton:
       return applyPadButton(r.button, r.down);
+    case DeviceEvent::Kind::Typed:
+      if (r.typed >= 0x20 && r.typed <= 0x7e) dispatch(r);
+      return;
   }
 }
 
@@ -149,6 +158,17 @@ void DeviceInput::applyKey(Key k, bool down) {
   else
     keys_.erase(k);
   dispatch(keyEvent(k, down));
+}
+
+void DeviceInput::typed(const std::string& text) {
+  ++reports_;
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7e) continue;
+    DeviceEvent e;
+    e.kind = DeviceEvent::Kind::Typed;
+    e.typed = c;
+    if (!divert || !divert(e)) dispatch(e);
+  }
 }
 
 void DeviceInput::applyPadConnected(bool connected) {

@@ -127,4 +127,24 @@ bool saveFinishedRecording(Game& g, const std::string& relative) {
   return true;
 }
 
+std::string keepFinishedRecording(Game& g) {
+  if (!g.finishedRecording || g.finishedRecording->finalScore <= 0 || g.settings.dataDir.empty())
+    return "";
+  // Named by the wall clock as the game ended; a second game in the same second gets -2, -3...
+  const std::string stem = "recordings/game-" + std::to_string(g.eng().wallClockSeconds());
+  std::error_code ec;
+  for (int n = 1; n < 100; ++n) {
+    std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".qrec";
+    if (std::filesystem::exists(std::filesystem::path(g.settings.dataDir) / name, ec)) continue;
+    return saveFinishedRecording(g, name) ? name : "";
+  }
+  return "";
+}
+
+void dropKeptRecording(Game& g, const std::string& relative) {
+  if (g.settings.dataDir.empty() || !plainRelativePath(relative)) return;
+  std::error_code ec;
+  std::filesystem::remove(std::filesystem::path(g.settings.dataDir) / relative, ec);
+}
+
 }  // namespace game

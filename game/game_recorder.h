@@ -48,4 +48,11 @@ RecordingStart startOf(Game& g);
 // plain, or the write fails; nothing the player had is touched then.
 bool saveFinishedRecording(Game& g, const std::string& relative);
 
+// Saves the last finished game under a new name in "recordings/" of the data folder and gives
+// that name (relative to the folder); "" when it is not kept (a game without points never
+// enters the table, or the save failed).
+std::string keepFinishedRecording(Game& g);
+// Removes a recording kept that way which no entry came to name.
+void dropKeptRecording(Game& g, const std::string& relative);
+
 }  // namespace game

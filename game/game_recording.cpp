@@ -14,7 +14,7 @@ bool RecordedInput::operator==(const RecordedInput& o) const {
     case Kind::Device:
       return device.kind == o.device.kind && device.key == o.device.key &&
              device.button == o.device.button && device.down == o.device.down &&
-             device.value == o.device.value;
+             device.value == o.device.value && device.typed == o.device.typed;
     case Kind::Interruption:
       return true;
   }
@@ -161,7 +161,7 @@ E enumAt(const json& v, int count) {
 }
 
 constexpr int kKeyCount = static_cast<int>(engine::Key::MouseRight) + 1;
-constexpr int kButtonCount = static_cast<int>(engine::PadButton::RightTrigger) + 1;
+constexpr int kButtonCount = static_cast<int>(engine::PadButton::DpDown) + 1;
 
 RecordingStart startFrom(const json& j) {
   RecordingStart s;
@@ -215,8 +215,10 @@ void packInput(std::string& out, const std::vector<RecordedInput>& input) {
     } else if (in.kind == RecordedInput::Kind::Device) {
       const auto& d = in.device;
       first |= static_cast<uint8_t>(static_cast<int>(d.kind) << kDeviceShift);
-      if (d.kind == engine::DeviceEvent::Kind::Key ||
-          d.kind == engine::DeviceEvent::Kind::PadButton) {
+      if (d.kind == engine::DeviceEvent::Kind::Typed) {
+        rest.push_back(d.typed);
+      } else if (d.kind == engine::DeviceEvent::Kind::Key ||
+                 d.kind == engine::DeviceEvent::Kind::PadButton) {
         if (d.down) first |= kDownFlag;
         rest.push_back(static_cast<char>(d.kind == engine::DeviceEvent::Kind::Key
                                              ? static_cast<int>(d.key)
@@ -258,10 +260,13 @@ bool unpackInput(Reader& r, size_t count, std::vector<RecordedInput>& input) {
     } else if (kind == 1) {
       in.kind = RecordedInput::Kind::Device;
       int dk = (first >> kDeviceShift) & 0x07;
-      if (dk > static_cast<int>(engine::DeviceEvent::Kind::PadButton)) return false;
+      if (dk > static_cast<int>(engine::DeviceEvent::Kind::Typed)) return false;
       auto& d = in.device;
       d.kind = static_cast<engine::DeviceEvent::Kind>(dk);
-      if (d.kind == engine::DeviceEvent::Kind::Key) {
+      if (d.kind == engine::DeviceEvent::Kind::Typed) {
+        d.typed = static_cast<char>(r.byte());
+        if (d.typed < 0x20 || d.typed > 0x7e) return false;
+      } else if (d.kind == engine::DeviceEvent::Kind::Key) {
         int k = r.byte();
         if (k >= kKeyCount) return false;
         d.key = static_cast<engine::Key>(k);

@@ -22,7 +22,9 @@ constexpr engine::Micros kFrameUs = engine::Engine::kFrameUs;
 engine::Micros positiveMod(engine::Micros v, engine::Micros m) { return ((v % m) + m) % m; }
 
 // The flow's step back to where the watch began.
-Cause causeBackFrom(Screen) { return Cause::ReplayOver; }
+Cause causeBackFrom(Screen from) {
+  return from == Screen::Scores ? Cause::WatchOver : Cause::DemoOver;
+}
 
 }  // namespace
 
@@ -151,19 +153,30 @@ void RecordingPlayer::deliverDue() {
 void RecordingPlayer::setHolding(bool hold) {
   auto& eng = g_.eng();
   if (hold == holding() || !started_) return;
+  holdWanted_ = false;
   if (hold) {
-    // The recorded game's own pause counts down on the app clock: it is left to run.
-    if (g_.pause.overlay) return;
+    // The recorded game's own pause counts down on the app clock: it runs on to its end.
+    if (g_.pause.overlay) {
+      holdWanted_ = true;
+      if (overlay_) overlay_->showHolding(true);
+      return;
+    }
     holdSince_ = eng.appNowUs();
     eng.setPaused(true);
     scheduleNext();  // cancels what was due
-  } else {
+  } else if (holdSince_) {
     heldUs_ += eng.appNowUs() - *holdSince_;
     holdSince_.reset();
     eng.setPaused(false);
     scheduleNext();
   }
   if (overlay_) overlay_->showHolding(holding());
+}
+
+void RecordingPlayer::holdWhenItCan() {
+  if (!holdWanted_ || g_.pause.overlay) return;
+  holdWanted_ = false;
+  setHolding(true);
 }
 
 bool RecordingPlayer::liveTouch(engine::TouchPhase phase, int64_t id, double x, double y) {

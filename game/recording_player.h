@@ -53,8 +53,11 @@ class RecordingPlayer {
 
   // The player's own pause: the recorded game and its input stand still. Not while the
   // recorded game's own pause is up (its 3-2-1 runs on the app clock).
-  bool holding() const { return holdSince_.has_value(); }
+  // Asked for while the recorded game's own pause is up, the hold begins as that pause ends
+  // (it shows as held at once).
+  bool holding() const { return holdSince_.has_value() || holdWanted_; }
   void setHolding(bool hold);
+  void holdWhenItCan();
   // The score the played game ended with (when it has ended).
   std::optional<double> playedScore() const { return playedScore_; }
 
@@ -87,6 +90,7 @@ class RecordingPlayer {
   Screen from_;
   bool started_ = false;
   bool endAsked_ = false;
+  bool holdWanted_ = false;
   size_t next_ = 0;              // the next input to give
   engine::Micros startApp_ = 0;  // the app time the recorded game began here
   engine::Micros startGame_ = 0;

@@ -20,6 +20,7 @@
 #include "game/scene_controls.h"
 #include "game/scene_pause.h"
 #include "game/score.h"
+#include "game/score_table_file.h"
 #include "game/screen_flow.h"
 #include "game/ship.h"
 #include "game/spawns.h"
@@ -273,6 +274,11 @@ void destroyScene(Game& g) {
   if (!g.scene()) return;
   if (g.watching()) return endPlayback(g, false);
   g.flow.moveOn(Screen::Scene, Cause::LastLife);
+  // The scene has ended, so the game and its score are final: it enters the table now, before
+  // the game-over screen, with its recording beside it (kept only when it entered).
+  std::string recording = keepFinishedRecording(g);
+  enterFinishedGame(g, recording);
+  if (!recording.empty() && !g.scoreTable.lastEntry) dropKeptRecording(g, recording);
 }
 
 }  // namespace game

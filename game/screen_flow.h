@@ -15,11 +15,12 @@ enum class Screen {
   Scene,
   Promotion,
   GameOver,
-  AdBreak
+  AdBreak,
+  Scores
 };
-inline constexpr Screen kScreens[] = {Screen::Splash,    Screen::Menu,   Screen::Instructions,
-                                      Screen::Countdown, Screen::Scene,  Screen::Promotion,
-                                      Screen::GameOver,  Screen::AdBreak};
+inline constexpr Screen kScreens[] = {Screen::Splash,    Screen::Menu,    Screen::Instructions,
+                                      Screen::Countdown, Screen::Scene,   Screen::Promotion,
+                                      Screen::GameOver,  Screen::AdBreak, Screen::Scores};
 
 // "the main menu", "the game scene", ...: for messages and traces.
 const char* screenName(Screen screen);
@@ -34,8 +35,10 @@ enum class Cause {
   PromotionOver,  // the promotion's time is up
   BreakToMenu,    // the advert break ends after the home button
   BreakToGame,    // the advert break ends after play again
-  Replay,         // a recorded game starts playing (the menu's demo, a watch)
-  ReplayOver,     // the recorded game has ended or was left
+  Scores,         // the menu's trophy button: the table of best games
+  Replay,         // a recorded game starts playing (the menu's demo, a row of the table)
+  DemoOver,       // the menu's demo has ended or was left
+  WatchOver,      // a game watched from the table has ended or was left
 };
 
 // One step of the flow: on `cause`, screen `from` (already ended) leads to `to`.
@@ -51,8 +54,10 @@ struct FlowStep {
 //              ▲  ◀──home──┘                       ▲                               │
 //              │                                   └── break to game ──┐           ▼
 //              └──────────── break to menu ──── advert break ◀── play again / home ── game over
+//   menu ─trophy─▶ table of best games ─home─▶ menu
 //
-// A recorded game plays in the scene from the screen that asked for it and ends back there.
+// A recorded game plays in the scene from the screen that asked for it (the menu's demo, a
+// row of the table) and ends back there.
 inline constexpr FlowStep kScreenFlow[] = {
     {Screen::Splash, Cause::SplashOver, Screen::Menu},
     {Screen::Menu, Cause::Play, Screen::Instructions},
@@ -65,8 +70,12 @@ inline constexpr FlowStep kScreenFlow[] = {
     {Screen::GameOver, Cause::Home, Screen::AdBreak},
     {Screen::AdBreak, Cause::BreakToMenu, Screen::Menu},
     {Screen::AdBreak, Cause::BreakToGame, Screen::Countdown},
+    {Screen::Menu, Cause::Scores, Screen::Scores},
+    {Screen::Scores, Cause::Home, Screen::Menu},
     {Screen::Menu, Cause::Replay, Screen::Scene},
-    {Screen::Scene, Cause::ReplayOver, Screen::Menu},
+    {Screen::Scene, Cause::DemoOver, Screen::Menu},
+    {Screen::Scores, Cause::Replay, Screen::Scene},
+    {Screen::Scene, Cause::WatchOver, Screen::Scores},
 };
 
 // The screen that `from` leads to on `cause`; Screen::None when the flow has no such step.

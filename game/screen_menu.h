@@ -4,6 +4,7 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/image_button.h"
+#include "game/menu_demo.h"
 #include "game/screen_backdrop.h"
 #include "game/screen_flow.h"
 #include "game/shown.h"
@@ -19,14 +20,18 @@ class MenuScreen : public ShownScreen {
   void origButtonEvent(const engine::ButtonEvent& event);
   // The music toggle: every event but "began" flips `toggle` and switches the music on or off.
   void manageSoundEvents(const engine::ButtonEvent& event);
+  // The trophy: on "ended" opens the table of best games.
+  void scoresButtonEvent(const engine::ButtonEvent& event);
 
   int toggle = 0;
   // Declared in the reverse of the order they go.
   engine::ScopedTransition titleFade;
   Shown<engine::Group> buttonGroup;
-  Shown<engine::ImageButton> playButton, myButton;
+  Shown<engine::ImageButton> scoresButton, playButton, myButton;
   ScreenBackdrop effect;
   Shown<engine::Image> badge, title, background;
+  // Plays the demo after a spell without input.
+  std::unique_ptr<MenuDemo> demo;
 
  private:
   Game& g_;

@@ -48,10 +48,10 @@ WatchOverlay::WatchOverlay(Game& g, RecordingPlayer& player) : g_(g), player_(pl
   } else {
     std::string badge = "REPLAY";
     if (!player.initials().empty()) badge += "  " + player.initials();
-    auto back = eng.addRect(*group_, kCentreX, kButtonsY - 28, 150, 22);
+    auto back = eng.addRect(*group_, kCentreX, kButtonsY + 30, 168, 22);
     back->fillColor = kBadge;
     back->alpha = 0.85;
-    auto text = eng.addText(*group_, badge, kCentreX, kButtonsY - 28, "space age", 16);
+    auto text = eng.addText(*group_, badge, kCentreX, kButtonsY + 30, "space age", 16);
     text->setFillColor(kInk);
     addButton(eng, *group_, kHoldX, "PAUSE", &holdLabel_);
     addButton(eng, *group_, kLeaveX, "LEAVE", nullptr);
@@ -61,6 +61,7 @@ WatchOverlay::WatchOverlay(Game& g, RecordingPlayer& player) : g_(g), player_(pl
   // Rocks, meteors and explosions go on the stage as the game plays: the overlay stays on top.
   onTop_ = eng.runtime().addEnterFrame([this](const engine::FrameEvent&) {
     if (group_) group_->toFront();
+    player_.holdWhenItCan();
   });
 }
 

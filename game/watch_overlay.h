@@ -25,7 +25,8 @@ class WatchOverlay {
   void showHolding(bool holding);
 
   // Where the two buttons are, for the player's touches.
-  static constexpr double kHoldX = 196, kLeaveX = 284, kButtonsY = 56;
+  // Between the slider and the round buttons, clear of the score labels at the top.
+  static constexpr double kHoldX = 196, kLeaveX = 284, kButtonsY = 274;
   static constexpr double kButtonW = 80, kButtonH = 26;
 
  private:

@@ -11,7 +11,6 @@
 #include "app/recording_runner.h"
 #include "app/replay_clock.h"
 #include "app/replay_session.h"
-#include "app/replay_test_support.h"
 #include "app/soak_input.h"
 #include "app/trace_node.h"
 #include "app/trace_snapshot.h"
@@ -20,90 +19,13 @@
 #include "game/recording_player.h"
 #include "game/scene.h"
 #include "game/score.h"
+#include "recording_test_support.h"
+#include "replay_test_support.h"
 
 namespace app {
 namespace {
 
-constexpr engine::Micros kFrameUs = engine::Engine::kFrameUs;
-
-// What the game looks like as each frame begins, as a short fingerprint (the stage and the
-// game state in their trace form), keyed by game time since the game began. Where the flow
-// goes after the game (the menu or another game) is the app's, not the game's.
-using Frames = std::map<engine::Micros, size_t>;
-
-size_t fingerprint(game::Game& g) {
-  TraceJson state = traceGameState(g);
-  state.erase("returnToMenu");
-  std::string s = traceStage(g.eng().stage()).dump() + state.dump();
-  return std::hash<std::string>{}(s);
-}
-
-struct PlayedGame {
-  std::shared_ptr<const game::GameRecording> recording;
-  Frames frames;
-};
-
-std::unique_ptr<HeadlessSession> session() {
-  std::string error;
-  auto s = HeadlessSession::create({.assetsDir = QUARROX_TEST_ASSETS}, error);
-  EXPECT_TRUE(s) << error;
-  return s;
-}
-
-// Plays the app with the soak's random input until `count` games have ended.
-std::vector<PlayedGame> soakGames(uint64_t seed, size_t count) {
-  std::vector<PlayedGame> games;
-  auto s = session();
-  game::Game& g = s->game();
-  auto& eng = g.eng();
-  ReplayClock clock(eng);
-  SoakInput input(eng, seed);
-  g.start();
-  Frames frames;
-  eng.addFrameHook([&] {
-    if (const auto* current = g.recorder.current(); current && g.scene())
-      frames[eng.nowUs() - current->start.gameUs] = fingerprint(g);
-  });
-  for (int64_t frame = 1; games.size() < count && frame < 60 * 60 * 60; ++frame) {
-    engine::Micros frameAt = frame * kFrameUs;
-    while (auto due = input.nextDue()) {
-      if (*due > frameAt) break;
-      if (!clock.runToJustBefore(*due)) break;
-      input.applyDue(*due);
-    }
-    if (!clock.runTo(frameAt)) break;
-    if (g.finishedRecording && (games.empty() || games.back().recording != g.finishedRecording)) {
-      games.push_back({g.finishedRecording, std::move(frames)});
-      frames.clear();
-    }
-    input.plan(frameAt);
-  }
-  return games;
-}
-
-// Plays one recording in a fresh app, fingerprinting the same frames.
-Frames playBack(const game::GameRecording& recording, double& score) {
-  auto s = session();
-  game::Game& g = s->game();
-  auto& eng = g.eng();
-  ReplayClock clock(eng);
-  g.start();
-  engine::Micros t = 0;
-  while (g.currentScreen() != game::Screen::Menu && t < 10'000'000) clock.runTo(t += kFrameUs);
-  EXPECT_EQ(game::startPlayback(g, std::make_shared<const game::GameRecording>(recording),
-                                game::PlayMode::Headless),
-            "");
-  Frames frames;
-  eng.addFrameHook([&] {
-    if (g.player && g.player->started() && g.scene())
-      frames[eng.nowUs() - g.player->startedAtGameUs()] = fingerprint(g);
-  });
-  const engine::Micros until = t + recording.lengthUs + 10'000'000;
-  while (g.watching() && t < until) clock.runTo(t += kFrameUs);
-  EXPECT_FALSE(g.watching());
-  score = g.playbackScore.value_or(-1);
-  return frames;
-}
+using namespace recording_test;
 
 TEST(RecordingPlayback, TwentySoakGamesPlayBackFrameByFrame) {
   std::vector<PlayedGame> games = soakGames(11, 10);
@@ -141,6 +63,8 @@ TEST(RecordingPlayback, TwentySoakGamesPlayBackFrameByFrame) {
 
 namespace app {
 namespace {
+
+using namespace recording_test;
 
 TEST(RecordingCommand, PlaysOnTheSimulatedClockAndEndsWithTheScore) {
   auto games = soakGames(11, 1);
