@@ -4,6 +4,7 @@
 #include "game/game_look.h"
 #include "game/recording_player.h"
 #include "game/scene.h"
+#include "game/settings_panel.h"
 
 namespace game {
 
@@ -31,6 +32,9 @@ int64_t Game::wallClockSeconds() const {
 GameScene* Game::scene() const { return flow.shown<GameScene>(); }
 
 // The writer finishes its flushes through the record store, so it goes before the store does.
-Game::~Game() { records_.reset(); }
+Game::~Game() {
+  settingsPanel.reset();
+  records_.reset();
+}
 
 }  // namespace game

@@ -23,6 +23,7 @@
 namespace game {
 class GameScene;
 class RecordingPlayer;
+class SettingsPanel;
 
 // Settings fixed when the game starts.
 struct GameSettings {
@@ -98,8 +99,10 @@ class Game {
   // (nothing when it was left early).
   std::unique_ptr<RecordingPlayer> player;
   std::optional<double> playbackScore;
-  // The screen that is up. Declared last, so the open screen ends before anything it uses.
+  // The screen that is up. Declared after what it uses, so the open screen ends before it.
   ScreenFlow flow{*this};
+  // The settings panel while it is open over the screen (or the pause); it ends first.
+  std::unique_ptr<SettingsPanel> settingsPanel;
 };
 
 }  // namespace game

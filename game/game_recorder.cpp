@@ -37,6 +37,8 @@ RecordingStart startOf(Game& g) {
   for (auto& [source, control] : g.devices.held) s.heldSources.push_back(source);
   s.steerKeys = g.devices.steerKeys;
   s.steerPad = g.devices.steerPad;
+  s.settings = g.playerSettings.toJson();
+  s.settingsOpen = g.settingsPanel != nullptr;
   return s;
 }
 

@@ -30,7 +30,7 @@ bool RecordingStart::operator==(const RecordingStart& o) const {
          interrupted == o.interrupted && keys == o.keys && buttons == o.buttons &&
          padConnected == o.padConnected && axis == o.axis && touches == o.touches &&
          sent == o.sent && heldSources == o.heldSources && steerKeys == o.steerKeys &&
-         steerPad == o.steerPad;
+         steerPad == o.steerPad && settings == o.settings && settingsOpen == o.settingsOpen;
 }
 
 namespace {
@@ -150,6 +150,8 @@ json startJson(const RecordingStart& s) {
   j["heldSources"] = s.heldSources;
   j["steerKeys"] = enumList(s.steerKeys);
   j["steerPad"] = enumList(s.steerPad);
+  j["settings"] = s.settings;
+  j["settingsOpen"] = s.settingsOpen;
   return j;
 }
 
@@ -188,6 +190,8 @@ RecordingStart startFrom(const json& j) {
   s.heldSources = j.at("heldSources").get<std::vector<int64_t>>();
   for (auto& k : j.at("steerKeys")) s.steerKeys.push_back(enumAt<engine::Key>(k, kKeyCount));
   for (auto& b : j.at("steerPad")) s.steerPad.push_back(enumAt<engine::PadButton>(b, kButtonCount));
+  if (auto it = j.find("settings"); it != j.end() && it->is_object()) s.settings = *it;
+  if (auto it = j.find("settingsOpen"); it != j.end()) s.settingsOpen = it->get<bool>();
   return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -49,6 +50,10 @@ struct RecordingStart {
   std::vector<int64_t> heldSources;                            // device sources pressing a control
   std::vector<engine::Key> steerKeys;
   std::vector<engine::PadButton> steerPad;
+  // The player's settings then ("settings.json"'s form; null: none were kept), and whether
+  // their panel was open over the screen (it stays over the scene that opens beneath it).
+  nlohmann::json settings;
+  bool settingsOpen = false;
   bool operator==(const RecordingStart& o) const;
 };
 

@@ -7,6 +7,7 @@
 #include "game/recording_file.h"
 #include "game/recording_player.h"
 #include "game/score_table_file.h"
+#include "game/settings_panel.h"
 
 namespace game {
 
@@ -31,7 +32,9 @@ void MenuDemo::check() {
     quietSince_ = eng.now();
     return;
   }
-  if (eng.now() - quietSince_ < kDemoIdleMs || g_.watching() || eng.native().alertOpen()) return;
+  if (eng.now() - quietSince_ < kDemoIdleMs || g_.watching() || eng.native().alertOpen() ||
+      g_.settingsPanel)
+    return;
   // Whether it plays or not, the next try is a whole spell later.
   quietSince_ = eng.now();
   if (auto recording = demoRecording(g_)) startPlayback(g_, std::move(recording), PlayMode::Demo);

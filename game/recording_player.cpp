@@ -6,9 +6,11 @@
 #include "game/build_settings.h"
 #include "game/channel_plan.h"
 #include "game/game.h"
+#include "game/player_settings_file.h"
 #include "game/recording_file.h"
 #include "game/scene_pause.h"
 #include "game/screen_menu.h"
+#include "game/settings_panel.h"
 #include "game/spawns.h"
 #include "game/watch_overlay.h"
 
@@ -46,6 +48,7 @@ RecordingPlayer::RecordingPlayer(Game& g, std::shared_ptr<const GameRecording> r
   saved_.startingLives = g.settings.startingLives;
   saved_.reduceMotion = g.settings.reduceMotion;
   saved_.held = eng.devices().held();
+  saved_.settings = g.playerSettings;
   if (auto* menu = g.flow.shown<MenuScreen>()) saved_.menuToggle = menu->toggle;
   live_.setHeld(saved_.held);
 
@@ -86,6 +89,12 @@ void RecordingPlayer::startScene() {
   g_.record.highScore = s.highScore;
   g_.settings.startingLives = s.startingLives;
   g_.settings.reduceMotion = s.reduceMotion;
+  // The game plays with the settings it was played with (bindings, levels); none is saved.
+  if (s.settings.is_object()) {
+    std::vector<std::string> problems;
+    g_.playerSettings = readPlayerSettings(s.settings, problems);
+    applyPlayerSettings(g_);
+  }
   eng.devices().setHeld({s.keys, s.buttons, s.padConnected, s.axis});
   eng.input().setDown({s.touches, s.sent});
   g_.devices.held.clear();
@@ -101,6 +110,8 @@ void RecordingPlayer::startScene() {
     playCue(g_, Cue::GameMusic);
     audio.pause(channel::kMenuMusic);
   }
+  closeSettings(g_);
+  if (s.settingsOpen) openSettings(g_);
   g_.flow.moveOn(from_, Cause::Replay);
   if (mode_ != PlayMode::Headless) overlay_ = std::make_unique<WatchOverlay>(g_, *this);
   deliverDue();
@@ -253,6 +264,9 @@ void RecordingPlayer::restoreGame() {
   g_.record = saved_.record;
   g_.settings.startingLives = saved_.startingLives;
   g_.settings.reduceMotion = saved_.reduceMotion;
+  closeSettings(g_);  // a panel the recorded game opened
+  g_.playerSettings = saved_.settings;
+  applyPlayerSettings(g_);
   eng.devices().setHeld(live_.held());
   eng.input().setDown({});
   g_.devices.held.clear();

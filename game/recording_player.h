@@ -10,6 +10,7 @@
 #include "engine/timers.h"
 #include "engine/touch_router.h"
 #include "game/game_recording.h"
+#include "game/player_settings.h"
 #include "game/score_record.h"
 #include "game/screen_flow.h"
 
@@ -112,6 +113,7 @@ class RecordingPlayer {
     bool reduceMotion = false;
     engine::DeviceInput::Held held;
     int menuToggle = 0;
+    PlayerSettings settings;
   } saved_;
   // The player's own keys and pad while watching: what they hold when the watch ends.
   engine::DeviceInput live_;

@@ -136,6 +136,9 @@ TEST(RecordingWatch, AGameOfTheTablePlaysWithItsBadgeHoldsAndLeavesByEveryDevice
   };
   g.eng().devices().padConnected(true);
   for (auto& device : devices) {
+    // Held outside the recorded game's own pause (asked for during it, the hold begins as it
+    // ends).
+    while (g.pause.overlay && g.watching()) d.frames(1);
     device.press();
     ASSERT_TRUE(g.player) << device.name;
     EXPECT_TRUE(g.player->holding()) << device.name;
