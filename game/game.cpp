@@ -29,6 +29,8 @@ int64_t Game::wallClockSeconds() const {
   return player ? player->wallClockSeconds() : engine_->wallClockSeconds();
 }
 
+double Game::gameClockMs() const { return player ? player->gameClockMs() : engine_->now(); }
+
 GameScene* Game::scene() const { return flow.shown<GameScene>(); }
 
 // The writer finishes its flushes through the record store, so it goes before the store does.

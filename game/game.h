@@ -67,8 +67,10 @@ class Game {
   kit::RecordWriter& records() { return *records_; }
   // A recorded game is playing (or about to): nothing is saved or recorded meanwhile.
   bool watching() const { return player != nullptr; }
-  // The wall clock in whole seconds as the game in play sees it (a recorded one its own).
+  // The wall clock in whole seconds, and the game clock in ms, as the game in play sees them
+  // (a recorded one its own).
   int64_t wallClockSeconds() const;
+  double gameClockMs() const;
 
  private:
   std::unique_ptr<engine::Engine> engine_;

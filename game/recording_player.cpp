@@ -128,6 +128,12 @@ int64_t RecordingPlayer::wallClockSeconds() const {
   return s.wallClockAtStart + (s.appUs + cursorAt(g_.eng().appNowUs())) / kSecondUs;
 }
 
+double RecordingPlayer::gameClockMs() const {
+  const engine::Micros now = g_.eng().nowUs();
+  if (!started_) return static_cast<double>(now) / 1000.0;
+  return static_cast<double>(recording_->start.gameUs + (now - startGame_)) / 1000.0;
+}
+
 void RecordingPlayer::scheduleNext() {
   auto& app = g_.eng().clock().app();
   if (task_) app.cancel(task_);

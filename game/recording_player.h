@@ -47,8 +47,9 @@ class RecordingPlayer {
   // The recorded game's scene is up, since this game time.
   bool started() const { return started_; }
   engine::Micros startedAtGameUs() const { return startGame_; }
-  // The wall clock as the recorded game saw it.
+  // The wall clock and the game clock (ms) as the recorded game saw them.
   int64_t wallClockSeconds() const;
+  double gameClockMs() const;
   // Whether the app was interrupted as the recorded game began.
   bool interruptedAtStart() const { return recording_->start.interrupted; }
 
