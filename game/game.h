@@ -5,6 +5,8 @@
 
 #include "ads/ads_client.h"
 #include "engine/engine.h"
+#include "game/action_bindings.h"
+#include "game/focus_ring.h"
 #include "game/game_recorder.h"
 #include "game/game_recording.h"
 #include "game/play_input_state.h"
@@ -92,6 +94,11 @@ class Game {
   SpawnState spawn;
   // The advertising client, made at the first advert break and kept for the whole run.
   std::unique_ptr<ads::AdsClient> adsClient;
+  // The keys and pad buttons of the play controls (the player's own, once settings are read).
+  ActionBindings bindings;
+  // Keys and the pad on the screens' buttons, and the kind of input used last. Before the
+  // pause and the flow, whose scopes close into it when they go.
+  FocusRing focus{*this};
   DeviceControlState devices;
   PauseState pause;
   // Records each game as it is played; the last one finished is kept for the game-over

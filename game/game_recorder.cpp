@@ -31,6 +31,7 @@ RecordingStart startOf(Game& g) {
   s.buttons = held.buttons;
   s.padConnected = held.padConnected;
   s.axis = held.axis;
+  s.axisY = held.axisY;
   auto down = eng.input().down();
   s.touches = down.touches;
   s.sent = down.sent;

@@ -14,7 +14,8 @@ bool RecordedInput::operator==(const RecordedInput& o) const {
     case Kind::Device:
       return device.kind == o.device.kind && device.key == o.device.key &&
              device.button == o.device.button && device.down == o.device.down &&
-             device.value == o.device.value && device.typed == o.device.typed;
+             device.value == o.device.value && device.typed == o.device.typed &&
+             device.vertical == o.device.vertical;
     case Kind::Interruption:
       return true;
   }
@@ -28,9 +29,10 @@ bool RecordingStart::operator==(const RecordingStart& o) const {
          spawnDueUs == o.spawnDueUs && highScore == o.highScore &&
          startingLives == o.startingLives && reduceMotion == o.reduceMotion &&
          interrupted == o.interrupted && keys == o.keys && buttons == o.buttons &&
-         padConnected == o.padConnected && axis == o.axis && touches == o.touches &&
-         sent == o.sent && heldSources == o.heldSources && steerKeys == o.steerKeys &&
-         steerPad == o.steerPad && settings == o.settings && settingsOpen == o.settingsOpen;
+         padConnected == o.padConnected && axis == o.axis && axisY == o.axisY &&
+         touches == o.touches && sent == o.sent && heldSources == o.heldSources &&
+         steerKeys == o.steerKeys && steerPad == o.steerPad && settings == o.settings &&
+         settingsOpen == o.settingsOpen;
 }
 
 namespace {
@@ -145,6 +147,7 @@ json startJson(const RecordingStart& s) {
   j["buttons"] = enumList(s.buttons);
   j["padConnected"] = s.padConnected;
   j["axis"] = s.axis;
+  j["axisY"] = s.axisY;
   j["touches"] = touchesJson(s.touches);
   j["sent"] = touchesJson(s.sent);
   j["heldSources"] = s.heldSources;
@@ -162,8 +165,9 @@ E enumAt(const json& v, int count) {
   return static_cast<E>(i);
 }
 
-constexpr int kKeyCount = static_cast<int>(engine::Key::MouseRight) + 1;
-constexpr int kButtonCount = static_cast<int>(engine::PadButton::DpDown) + 1;
+// Keys are scancodes, and the pointer's second button above them.
+constexpr uint64_t kKeyCount = static_cast<uint64_t>(engine::Key::MouseRight) + 1;
+constexpr int kButtonCount = static_cast<int>(engine::PadButton::RightStick) + 1;
 
 RecordingStart startFrom(const json& j) {
   RecordingStart s;
@@ -185,6 +189,7 @@ RecordingStart startFrom(const json& j) {
   for (auto& b : j.at("buttons")) s.buttons.insert(enumAt<engine::PadButton>(b, kButtonCount));
   s.padConnected = j.at("padConnected").get<bool>();
   s.axis = j.at("axis").get<double>();
+  if (auto it = j.find("axisY"); it != j.end()) s.axisY = it->get<double>();
   s.touches = touchesFrom(j.at("touches"));
   s.sent = touchesFrom(j.at("sent"));
   s.heldSources = j.at("heldSources").get<std::vector<int64_t>>();
@@ -224,10 +229,11 @@ void packInput(std::string& out, const std::vector<RecordedInput>& input) {
       } else if (d.kind == engine::DeviceEvent::Kind::Key ||
                  d.kind == engine::DeviceEvent::Kind::PadButton) {
         if (d.down) first |= kDownFlag;
-        rest.push_back(static_cast<char>(d.kind == engine::DeviceEvent::Kind::Key
-                                             ? static_cast<int>(d.key)
-                                             : static_cast<int>(d.button)));
+        putVarint(rest, static_cast<uint64_t>(d.kind == engine::DeviceEvent::Kind::Key
+                                                  ? static_cast<int>(d.key)
+                                                  : static_cast<int>(d.button)));
       } else if (d.kind == engine::DeviceEvent::Kind::PadAxis) {
+        if (d.vertical) first |= kDownFlag;  // the stick's y
         putDouble(rest, d.value);
       }
     }
@@ -271,16 +277,17 @@ bool unpackInput(Reader& r, size_t count, std::vector<RecordedInput>& input) {
         d.typed = static_cast<char>(r.byte());
         if (d.typed < 0x20 || d.typed > 0x7e) return false;
       } else if (d.kind == engine::DeviceEvent::Kind::Key) {
-        int k = r.byte();
+        uint64_t k = r.varint();
         if (k >= kKeyCount) return false;
         d.key = static_cast<engine::Key>(k);
         d.down = (first & kDownFlag) != 0;
       } else if (d.kind == engine::DeviceEvent::Kind::PadButton) {
-        int b = r.byte();
-        if (b >= kButtonCount) return false;
+        uint64_t b = r.varint();
+        if (b >= static_cast<uint64_t>(kButtonCount)) return false;
         d.button = static_cast<engine::PadButton>(b);
         d.down = (first & kDownFlag) != 0;
       } else if (d.kind == engine::DeviceEvent::Kind::PadAxis) {
+        d.vertical = (first & kDownFlag) != 0;
         d.value = r.real();
       }
     } else if (kind == 2) {

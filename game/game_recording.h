@@ -45,7 +45,7 @@ struct RecordingStart {
   std::set<engine::Key> keys;
   std::set<engine::PadButton> buttons;
   bool padConnected = false;
-  double axis = 0;
+  double axis = 0, axisY = 0;
   std::map<int64_t, std::pair<double, double>> touches, sent;  // touches in progress
   std::vector<int64_t> heldSources;                            // device sources pressing a control
   std::vector<engine::Key> steerKeys;

@@ -7,7 +7,9 @@
 #include "engine/call_log.h"
 #include "engine/native_services.h"
 #include "game/channel_plan.h"
+#include "game/control_placement.h"
 #include "game/game.h"
+#include "game/scene.h"
 
 namespace game {
 
@@ -42,6 +44,13 @@ void applyPlayerSettings(Game& g) {
     const bool isMusic = ch == channel::kMenuMusic || ch == channel::kGameMusic;
     audio.setLevel(isMusic ? music : effects, ch);
   }
+  // The play controls: the default keys and buttons, with the player's own on top.
+  g.bindings = {};
+  for (Action a : kActions) {
+    if (auto key = g.playerSettings.keyFor(actionName(a))) g.bindings.bindKeyByName(a, *key);
+    if (auto button = g.playerSettings.padFor(actionName(a))) g.bindings.bindPadByName(a, *button);
+  }
+  if (auto* scene = g.scene()) placeControls(*scene);
 }
 
 nlohmann::json settingsInForce(const Game& g) {

@@ -95,7 +95,7 @@ void RecordingPlayer::startScene() {
     g_.playerSettings = readPlayerSettings(s.settings, problems);
     applyPlayerSettings(g_);
   }
-  eng.devices().setHeld({s.keys, s.buttons, s.padConnected, s.axis});
+  eng.devices().setHeld({s.keys, s.buttons, s.padConnected, s.axis, s.axisY});
   eng.input().setDown({s.touches, s.sent});
   g_.devices.held.clear();
   for (int64_t source : s.heldSources) g_.devices.held[source] = {};

@@ -23,7 +23,7 @@ constexpr ScreenButton kSettingsButton{
     320, 272, 32, 32, "images/gear-up.png", "images/gear-down.png", "settings"};
 }  // namespace
 
-MenuScreen::MenuScreen(Game& g) : g_(g) {
+MenuScreen::MenuScreen(Game& g) : focus(g), g_(g) {
   auto& eng = g.eng();
   auto& stage = eng.stage();
 
@@ -46,6 +46,10 @@ MenuScreen::MenuScreen(Game& g) : g_(g) {
   settingsButton = makeScreenButton(eng, *buttonGroup, kSettingsButton,
                                     [this](const engine::ButtonEvent& e) { openSettingsEvent(e); });
   demo = std::make_unique<MenuDemo>(g);
+  focus.add(myButton);
+  focus.add(playButton);
+  focus.add(settingsButton);
+  focus.add(scoresButton);
 }
 
 void MenuScreen::openSettingsEvent(const engine::ButtonEvent& event) {

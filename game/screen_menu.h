@@ -4,6 +4,7 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/image_button.h"
+#include "game/focus_ring.h"
 #include "game/menu_demo.h"
 #include "game/screen_backdrop.h"
 #include "game/screen_flow.h"
@@ -34,6 +35,8 @@ class MenuScreen : public ShownScreen {
   Shown<engine::Image> badge, title, background;
   // Plays the demo after a spell without input.
   std::unique_ptr<MenuDemo> demo;
+  // Play first, then the music toggle (and whatever else the menu offers).
+  FocusScope focus;
 
  private:
   Game& g_;
