@@ -64,6 +64,8 @@ void applyInput(engine::Engine& eng, const ScriptInput& in, size_t index, std::o
       return applyPad(eng.devices(), in);
     case ScriptInput::Kind::App:
       return eng.reportApp(in.app);
+    case ScriptInput::Kind::Text:
+      return eng.devices().typed(in.text);
     case ScriptInput::Kind::Alert:
       break;
   }

@@ -121,8 +121,9 @@ void readPad(const json& e, const std::string& path, ScriptInput& in) {
     if (in.value < -1 || in.value > 1) fail(path + ".value", "must be from -1 to 1");
   } else {
     rejectUnknown(e, path, {"t", "pad", "button", "down"});
-    in.button = named(required(e, "button", path + ".button"), path + ".button",
-                      &engine::padButtonByName, "a, b, start, dpleft, dpright, righttrigger");
+    in.button =
+        named(required(e, "button", path + ".button"), path + ".button", &engine::padButtonByName,
+              "a, b, start, dpleft, dpright, dpup, dpdown, righttrigger");
     in.down = boolean(required(e, "down", path + ".down"), path + ".down");
   }
 }
@@ -132,14 +133,14 @@ ScriptInput readInput(const json& e, size_t i) {
   if (!e.is_object()) fail(path, "must be an object");
   ScriptInput in;
   in.t = appTime(required(e, "t", path + ".t"), path + ".t");
-  static const char* const kKinds[] = {"touch", "alert", "key", "pad", "app"};
+  static const char* const kKinds[] = {"touch", "alert", "key", "pad", "app", "text"};
   std::string kind;
   for (const char* k : kKinds) {
     if (!e.contains(k)) continue;
     if (!kind.empty()) fail(path, "has both \"" + kind + "\" and \"" + k + "\"");
     kind = k;
   }
-  if (kind.empty()) fail(path, "needs \"touch\", \"alert\", \"key\", \"pad\" or \"app\"");
+  if (kind.empty()) fail(path, "needs \"touch\", \"alert\", \"key\", \"pad\", \"app\" or \"text\"");
   if (kind == "key") {
     readKey(e, path, in);
     return in;
@@ -153,6 +154,15 @@ ScriptInput readInput(const json& e, size_t i) {
     in.kind = ScriptInput::Kind::App;
     in.app = named(e["app"], path + ".app", &engine::appEventByName,
                    "focusLost, focusGained, hidden, shown, background, foreground, clockGap");
+    return in;
+  }
+  if (kind == "text") {
+    // Characters typed on the keyboard, as its layout gives them.
+    rejectUnknown(e, path, {"t", "text"});
+    in.kind = ScriptInput::Kind::Text;
+    if (!e["text"].is_string() || e["text"].get<std::string>().empty())
+      fail(path + ".text", "must be the text typed");
+    in.text = e["text"].get<std::string>();
     return in;
   }
   if (kind == "alert") {

@@ -14,7 +14,7 @@ namespace app {
 // alert (1-based button, 0 dismisses it), a key, the gamepad, or what the platform tells the
 // app (focus, visibility, background).
 struct ScriptInput {
-  enum class Kind { Touch, Alert, Key, Pad, App };
+  enum class Kind { Touch, Alert, Key, Pad, App, Text };
   enum class PadAction { Connect, Disconnect, Axis, Button };
   double t = 0;
   Kind kind = Kind::Touch;
@@ -28,6 +28,7 @@ struct ScriptInput {
   engine::PadButton button = engine::PadButton::A;
   double value = 0;  // the left stick's x, -1..1
   engine::AppEvent app = engine::AppEvent::FocusLost;
+  std::string text;  // typed on the keyboard
 };
 
 struct ScriptScreenshot {

@@ -29,6 +29,8 @@ constexpr std::pair<PadButton, const char*> kButtons[] = {
     {PadButton::DpLeft, "dpleft"},
     {PadButton::DpRight, "dpright"},
     {PadButton::RightTrigger, "righttrigger"},
+    {PadButton::DpUp, "dpup"},
+    {PadButton::DpDown, "dpdown"},
 };
 
 template <class T, size_t N>
@@ -87,6 +89,16 @@ void DeviceInput::key(Key k, bool down) {
   e.key = k;
   e.down = down;
   dispatch(e);
+}
+
+void DeviceInput::typed(const std::string& text) {
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7e) continue;
+    DeviceEvent e;
+    e.kind = DeviceEvent::Kind::Typed;
+    e.typed = c;
+    dispatch(e);
+  }
 }
 
 void DeviceInput::padConnected(bool connected) {

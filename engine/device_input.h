@@ -13,7 +13,7 @@ namespace engine {
 enum class Key { Left, Right, Up, A, D, W, Space, P, Escape, M, Return, F11, MouseRight };
 // The gamepad's controls, by their place on a common controller. The right trigger counts as
 // a button: pulled past half way is down.
-enum class PadButton { A, B, Start, DpLeft, DpRight, RightTrigger };
+enum class PadButton { A, B, Start, DpLeft, DpRight, RightTrigger, DpUp, DpDown };
 
 const char* keyName(Key key);
 std::optional<Key> keyByName(const std::string& name);
@@ -21,12 +21,13 @@ const char* padButtonName(PadButton button);
 std::optional<PadButton> padButtonByName(const std::string& name);
 
 struct DeviceEvent {
-  enum class Kind { Key, PadConnected, PadDisconnected, PadAxis, PadButton };
+  enum class Kind { Key, PadConnected, PadDisconnected, PadAxis, PadButton, Typed };
   Kind kind = Kind::Key;
   Key key = Key::Left;
   PadButton button = PadButton::A;
   bool down = false;
   double value = 0;  // the left stick's x, -1 (left) to 1 (right)
+  char typed = 0;    // a character typed, as the keyboard's layout gives it (printable ASCII)
 };
 
 // Keys and one gamepad, in our own terms: backends and replay scripts report what happens,
@@ -41,6 +42,9 @@ class DeviceInput {
   void removeListener(ListenerId id);
 
   void key(Key key, bool down);
+  // Text typed on the keyboard (UTF-8): one Typed event for each printable ASCII character,
+  // in order; others are dropped.
+  void typed(const std::string& text);
   // A disconnect lets go of whatever the pad held: its buttons come up, its stick centres.
   // Without a pad connected, its buttons and stick report nothing.
   void padConnected(bool connected);

@@ -62,6 +62,10 @@ std::optional<PadButton> buttonOf(Uint8 b) {
       return PadButton::DpLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
       return PadButton::DpRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DpUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DpDown;
     default:
       return std::nullopt;
   }
@@ -137,6 +141,9 @@ bool SdlEvents::device(const SDL_Event& e) {
       devices.key(*key, down);
       return true;
     }
+    case SDL_TEXTINPUT:
+      devices.typed(e.text.text);
+      return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // The left button is a finger (see pointerAndWindow); the right one a button of its own, so

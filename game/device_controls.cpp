@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/scene.h"
 #include "game/scene_pause.h"
+#include "game/screen_game_over.h"
 #include "kit/push_button.h"
 #include "kit/slide_control.h"
 
@@ -257,11 +258,17 @@ bool onPadButton(Game& g, PadButton button, bool down) {
     case PadButton::Start:
       if (down) togglePause(g);
       return true;
+    case PadButton::DpUp:
+    case PadButton::DpDown:
+      return false;
   }
   return false;
 }
 
 bool onDevice(Game& g, const DeviceEvent& e) {
+  // The initials on the game-over screen take the letters, the arrows and the pad first.
+  if (auto* over = g.flow.shown<GameOverScreen>(); over && over->initials)
+    if (over->initials->onDevice(e)) return true;
   switch (e.kind) {
     case DeviceEvent::Kind::Key:
       return onKey(g, e.key, e.down);
@@ -272,6 +279,7 @@ bool onDevice(Game& g, const DeviceEvent& e) {
       return true;
     case DeviceEvent::Kind::PadConnected:
     case DeviceEvent::Kind::PadDisconnected:
+    case DeviceEvent::Kind::Typed:
       return false;
   }
   return false;

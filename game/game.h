@@ -9,6 +9,7 @@
 #include "game/player_settings.h"
 #include "game/random.h"
 #include "game/score_record.h"
+#include "game/score_table_state.h"
 #include "game/screen_flow.h"
 #include "game/sound_catalogue.h"
 #include "game/spawn_state.h"
@@ -74,6 +75,8 @@ class Game {
   GameSprites gameSprites;
   Sounds sounds;
   ScoreRecord record;
+  // The table of the ten best games ("scores.json"), read when first needed.
+  ScoreTableState scoreTable;
   StageShake shake{*engine_, rng};
   SpawnState spawn;
   // The advertising client, made at the first advert break and kept for the whole run.

@@ -19,6 +19,7 @@
 #include "game/scene_controls.h"
 #include "game/scene_pause.h"
 #include "game/score.h"
+#include "game/score_table_file.h"
 #include "game/screen_flow.h"
 #include "game/ship.h"
 #include "game/spawns.h"
@@ -267,6 +268,9 @@ std::unique_ptr<ShownScreen> displayGroup(Game& g) { return std::make_unique<Gam
 void destroyScene(Game& g) {
   if (!g.scene()) return;
   g.flow.moveOn(Screen::Scene, Cause::LastLife);
+  // The scene has ended, so the game and its score are final: it enters the table now, before
+  // the game-over screen.
+  enterFinishedGame(g);
 }
 
 }  // namespace game

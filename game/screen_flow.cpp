@@ -11,6 +11,7 @@
 #include "game/screen_game_over.h"
 #include "game/screen_instructions.h"
 #include "game/screen_menu.h"
+#include "game/screen_scores.h"
 #include "game/screen_splash.h"
 
 namespace game {
@@ -33,6 +34,7 @@ constexpr Opener kOpeners[] = {
     {Screen::Promotion, &loadAd, "the promotion"},
     {Screen::GameOver, &gameOverScreen, "the game-over screen"},
     {Screen::AdBreak, &showAdBreak, "the advert break"},
+    {Screen::Scores, &scoresScreen, "the table of best games"},
 };
 
 constexpr bool openersInScreenOrder() {

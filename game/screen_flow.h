@@ -15,11 +15,12 @@ enum class Screen {
   Scene,
   Promotion,
   GameOver,
-  AdBreak
+  AdBreak,
+  Scores
 };
-inline constexpr Screen kScreens[] = {Screen::Splash,    Screen::Menu,   Screen::Instructions,
-                                      Screen::Countdown, Screen::Scene,  Screen::Promotion,
-                                      Screen::GameOver,  Screen::AdBreak};
+inline constexpr Screen kScreens[] = {Screen::Splash,    Screen::Menu,    Screen::Instructions,
+                                      Screen::Countdown, Screen::Scene,   Screen::Promotion,
+                                      Screen::GameOver,  Screen::AdBreak, Screen::Scores};
 
 // "the main menu", "the game scene", ...: for messages and traces.
 const char* screenName(Screen screen);
@@ -34,6 +35,7 @@ enum class Cause {
   PromotionOver,  // the promotion's time is up
   BreakToMenu,    // the advert break ends after the home button
   BreakToGame,    // the advert break ends after play again
+  Scores,         // the menu's trophy button: the table of best games
 };
 
 // One step of the flow: on `cause`, screen `from` (already ended) leads to `to`.
@@ -49,6 +51,7 @@ struct FlowStep {
 //              ▲  ◀──home──┘                       ▲                               │
 //              │                                   └── break to game ──┐           ▼
 //              └──────────── break to menu ──── advert break ◀── play again / home ── game over
+//   menu ─trophy─▶ table of best games ─home─▶ menu
 inline constexpr FlowStep kScreenFlow[] = {
     {Screen::Splash, Cause::SplashOver, Screen::Menu},
     {Screen::Menu, Cause::Play, Screen::Instructions},
@@ -61,6 +64,8 @@ inline constexpr FlowStep kScreenFlow[] = {
     {Screen::GameOver, Cause::Home, Screen::AdBreak},
     {Screen::AdBreak, Cause::BreakToMenu, Screen::Menu},
     {Screen::AdBreak, Cause::BreakToGame, Screen::Countdown},
+    {Screen::Menu, Cause::Scores, Screen::Scores},
+    {Screen::Scores, Cause::Home, Screen::Menu},
 };
 
 // The screen that `from` leads to on `cause`; Screen::None when the flow has no such step.

@@ -6,6 +6,7 @@
 #include "game/player_settings_file.h"
 #include "game/rate_prompt.h"
 #include "game/score.h"
+#include "game/score_table_file.h"
 #include "game/screen_common.h"
 #include "game/spawns.h"
 
@@ -23,6 +24,8 @@ constexpr ScreenButton kExitButton{
 // title, badge, caption and buttons keep their places.
 constexpr double kPanelX = 88;
 constexpr const char* kNumberFont = "space age";
+// The initials stand on the panel's last line, level with the exit button.
+constexpr double kInitialsY = 297;
 }  // namespace
 
 GameOverScreen::GameOverScreen(Game& g) : g_(g) {
@@ -60,22 +63,34 @@ void GameOverScreen::addScorePanel() {
   const auto& record = g_.record;
   const double score = record.currentScore.value_or(0);
   const double best = record.highScore.value_or(score);
+  // A game that entered the table shows its initials below the rest, which moves up for them.
+  const bool entered = g_.scoreTable.lastEntry.has_value();
+  const double lift = entered ? 10 : 0;
   scorePanel = eng.addGroup(eng.stage());
   scorePanel->setTag("myName", "scorePanel");
-  auto label = eng.addText(*scorePanel, "SCORE", kPanelX, 222, "space age", 10);
+  auto label = eng.addText(*scorePanel, "SCORE", kPanelX, 222 - lift, "space age", 10);
   label->setFillColor({191, 230, 255, 255});
-  auto number = eng.addText(*scorePanel, scoreText(score), kPanelX, 243, kNumberFont, 26);
+  auto number = eng.addText(*scorePanel, scoreText(score), kPanelX, 243 - lift, kNumberFont, 26);
   number->setFillColor({255, 226, 140, 255});
   number->setTag("myName", "finalScore");
   if (score > record.bestBeforeGame) {
-    auto newBest = placeImageRect(eng, *scorePanel, "images/newbest.png", 118, 34, kPanelX, 270);
+    auto newBest =
+        placeImageRect(eng, *scorePanel, "images/newbest.png", 118, 34, kPanelX, 270 - lift);
     newBest->setTag("myName", "newBest");
   } else {
-    auto line = eng.addText(*scorePanel, "BEST " + scoreText(best), kPanelX, 268, kNumberFont, 12);
+    auto line =
+        eng.addText(*scorePanel, "BEST " + scoreText(best), kPanelX, 268 - lift, kNumberFont, 12);
     line->setFillColor({191, 230, 255, 255});
     line->setTag("myName", "bestScore");
   }
+  if (entered) {
+    initials = std::make_unique<InitialsEntry>(
+        g_, *scorePanel, kPanelX, kInitialsY, g_.scoreTable.lastEntry->initials,
+        [this](const std::string& changed) { changeEntryInitials(g_, changed); });
+  }
 }
+
+GameOverScreen::~GameOverScreen() { g_.scoreTable.lastEntry.reset(); }
 
 // One fade of the caption from fully transparent; each one that completes starts the next.
 // The fade ends with the screen, which ends the blink.

@@ -4,6 +4,7 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/image_button.h"
+#include "game/initials_entry.h"
 #include "game/screen_backdrop.h"
 #include "game/screen_flow.h"
 #include "game/shown.h"
@@ -19,6 +20,8 @@ inline constexpr double kBlinkFadeMs = 300;
 class GameOverScreen : public ShownScreen {
  public:
   explicit GameOverScreen(Game& g);
+  // The game's entry in the table, if it made one, keeps the initials shown as the screen goes.
+  ~GameOverScreen() override;
   // Play again: on "ended" leaves for the advert break, which then starts a countdown.
   void playButtonEvent1(const engine::ButtonEvent& event);
   // Home: on "ended" leaves for the advert break, which then opens the main menu.
@@ -31,6 +34,8 @@ class GameOverScreen : public ShownScreen {
   Shown<engine::Image> caption, background, badge, title;
   // The score of the game just played, and "NEW BEST" or the best to beat.
   Shown<engine::Group> scorePanel;
+  // On the score panel when the game entered the table of best games: its initials.
+  std::unique_ptr<InitialsEntry> initials;
   Shown<engine::Group> buttonGroup;
   Shown<engine::ImageButton> myButton7, myButton6, myButton5;
 

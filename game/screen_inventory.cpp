@@ -1,5 +1,7 @@
 #include "game/screen_inventory.h"
 
+#include "game/screen_scores.h"
+
 namespace game {
 
 namespace {
@@ -11,12 +13,15 @@ constexpr ScreenSet kScene = screenBit(Screen::Scene);
 constexpr ScreenSet kPromotion = screenBit(Screen::Promotion);
 constexpr ScreenSet kGameOver = screenBit(Screen::GameOver);
 constexpr ScreenSet kAdBreak = screenBit(Screen::AdBreak);
+constexpr ScreenSet kScores = screenBit(Screen::Scores);
 
 constexpr ScreenImage kImages[] = {
     {"images/splash.png", kSplash, true},
-    {"images/background-free.png", kMenu, true},
+    {"images/background-free.png", kMenu | kScores, true},
     {"images/music-up.png", kMenu, false},
     {"images/music-down.png", kMenu, false},
+    {"images/trophy-button.png", kMenu, false},
+    {"images/trophy-button-down.png", kMenu, false},
     {"images/instruction-3d-dimmed2.png", kInstructions, true},
     {"images/interface/starBack_380_570.png", kScene, true},
     {"images/interface/background1.png", kScene, true},
@@ -35,10 +40,10 @@ constexpr ScreenImage kImages[] = {
     {"images/background1.png", kCountdown | kAdBreak, true},
     {"images/namebrighter.png", kMenu | kGameOver, false},
     {"images/lite.png", kMenu | kGameOver, false},
-    {"images/button-up.png", kMenu | kInstructions | kGameOver, false},
-    {"images/button-down.png", kMenu | kInstructions | kGameOver, false},
-    {"images/home-button.png", kInstructions | kGameOver, false},
-    {"images/home-button-down.png", kInstructions | kGameOver, false},
+    {"images/button-up.png", kMenu | kInstructions | kGameOver | kScores, false},
+    {"images/button-down.png", kMenu | kInstructions | kGameOver | kScores, false},
+    {"images/home-button.png", kInstructions | kGameOver | kScores, false},
+    {"images/home-button-down.png", kInstructions | kGameOver | kScores, false},
 };
 }  // namespace
 
@@ -47,6 +52,7 @@ std::span<const ScreenImage> screenImages() { return kImages; }
 ScreenSet screensOfText(const std::string& text) {
   if (text == "3" || text == "2" || text == "1" || text == "Play!") return kCountdown;
   if (text == "PLEASE WAIT !") return kAdBreak;
+  if (text == kScoresTitle) return kScores;
   return 0;
 }
 

@@ -12,6 +12,10 @@ constexpr ScreenButton kPlayButton{
     185, 210, 100, 100, "images/button-up.png", "images/button-down.png", "button_1"};
 constexpr ScreenButton kMusicToggle{
     280, 272, 32, 32, "images/music-up.png", "images/music-down.png", "PlayAudio"};
+// Left of the play button, as the music toggle stands right of it (the right side keeps room
+// for more small buttons beside the toggle).
+constexpr ScreenButton kScoresButton{
+    160, 272, 32, 32, "images/trophy-button.png", "images/trophy-button-down.png", "scores"};
 }  // namespace
 
 MenuScreen::MenuScreen(Game& g) : g_(g) {
@@ -32,12 +36,20 @@ MenuScreen::MenuScreen(Game& g) : g_(g) {
                               [this](const engine::ButtonEvent& e) { origButtonEvent(e); });
   playButton = makeScreenButton(eng, *buttonGroup, kMusicToggle,
                                 [this](const engine::ButtonEvent& e) { manageSoundEvents(e); });
+  scoresButton = makeScreenButton(eng, *buttonGroup, kScoresButton,
+                                  [this](const engine::ButtonEvent& e) { scoresButtonEvent(e); });
 }
 
 void MenuScreen::origButtonEvent(const engine::ButtonEvent& event) {
   if (event.phase != engine::ButtonPhase::Ended) return;
   playCue(g_, Cue::ButtonClick);
   g_.flow.moveOn(Screen::Menu, Cause::Play);
+}
+
+void MenuScreen::scoresButtonEvent(const engine::ButtonEvent& event) {
+  if (event.phase != engine::ButtonPhase::Ended) return;
+  playCue(g_, Cue::ButtonClick);
+  g_.flow.moveOn(Screen::Menu, Cause::Scores);
 }
 
 void MenuScreen::manageSoundEvents(const engine::ButtonEvent& event) {

@@ -19,12 +19,14 @@ class MenuScreen : public ShownScreen {
   void origButtonEvent(const engine::ButtonEvent& event);
   // The music toggle: every event but "began" flips `toggle` and switches the music on or off.
   void manageSoundEvents(const engine::ButtonEvent& event);
+  // The trophy: on "ended" opens the table of best games.
+  void scoresButtonEvent(const engine::ButtonEvent& event);
 
   int toggle = 0;
   // Declared in the reverse of the order they go.
   engine::ScopedTransition titleFade;
   Shown<engine::Group> buttonGroup;
-  Shown<engine::ImageButton> playButton, myButton;
+  Shown<engine::ImageButton> scoresButton, playButton, myButton;
   ScreenBackdrop effect;
   Shown<engine::Image> badge, title, background;
 

@@ -100,6 +100,11 @@ class TableStore {
   // The table saved under the name; nothing when there is no such file or it is damaged.
   std::optional<nlohmann::json> load(const std::string& fileName);
 
+  // Moves a file whose table the caller cannot use aside, as load() does with one it cannot
+  // read, saying why in one line ("<name> <reason>; kept it as ...").
+  void keepAside(const std::string& fileName, const std::string& reason) {
+    moveAside(fileName, reason);
+  }
   // Keeps a copy of the file as it is now under "<name>.damaged-<n>" (never overwriting an
   // earlier one) and says so in one line, `reason` first; the file itself stays in place. For a
   // table that loads but holds values the game cannot use: the player's file is kept whole

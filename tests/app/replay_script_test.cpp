@@ -47,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"{\"until\": 10, \"input\": [{\"touch\": \"began\", \"id\": 1, \"x\": 0, "
                   "\"y\": 0}]}",
                   "s.json: input[0].t: missing"},
-        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"id\": 1}]}",
-                  "s.json: input[0]: needs \"touch\", \"alert\", \"key\", \"pad\" or \"app\""},
+        BadScript{
+            "{\"until\": 10, \"input\": [{\"t\": 1, \"id\": 1}]}",
+            "s.json: input[0]: needs \"touch\", \"alert\", \"key\", \"pad\", \"app\" or \"text\""},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"touch\": \"ended\", \"alert\": 1}]}",
                   "s.json: input[0]: has both \"touch\" and \"alert\""},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"alert\": 0}, {\"t\": 2, \"touch\": "
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"pad\": \"button\", \"button\": "
                   "\"x\", \"down\": true}]}",
                   "s.json: input[0].button: must be one of a, b, start, dpleft, dpright, "
-                  "righttrigger"},
+                  "dpup, dpdown, righttrigger"},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"app\": \"minimised\"}]}",
                   "s.json: input[0].app: must be one of focusLost, focusGained, hidden, shown, "
                   "background, foreground, clockGap"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/replay_runner.h"
@@ -195,6 +196,26 @@ TEST_F(ReplayTrace, TheSameScriptGivesTheSameTraceByteForByte) {
   EXPECT_TRUE(first == second) << "the traces differ";
   // A data folder of its own (the run above each had a fresh temporary one) changes nothing.
   EXPECT_TRUE(run(kIntoAGame, {"--data-dir", dir.file("data")}) == first);
+}
+
+// A replay fills the table of best games as a player would, with the default initials where
+// nobody typed any, and the initials typed where a script types them.
+TEST_F(ReplayTrace, WholeGamesOfAReplayFillTheTable) {
+  std::string script = replay_test::readFile(std::string(QUARROX_SOURCE_DIR) +
+                                             "/tests/app/replays/touch_three_games.json");
+  auto doc = json::parse(script);
+  doc.erase("snapshots");
+  // Typed on the first game-over screen, before its play again at 98000 ms.
+  doc["input"].push_back({{"t", 97000}, {"text", "zq"}});
+  std::stable_sort(doc["input"].begin(), doc["input"].end(),
+                   [](const json& a, const json& b) { return a["t"] < b["t"]; });
+  run(doc.dump(), {"--data-dir", dir.file("data")});
+  auto table = json::parse(replay_test::readFile(dir.file("data/scores.json")))["scores"];
+  ASSERT_EQ(table.size(), 2u) << table;
+  EXPECT_EQ(table[0]["score"], 380);
+  EXPECT_EQ(table[0]["initials"], "ZQA");
+  EXPECT_EQ(table[1]["score"], 70);
+  EXPECT_EQ(table[1]["initials"], "ZQA");  // the initials used last
 }
 
 TEST_F(ReplayTrace, NumbersAreRoundedAndScreenshotsWritten) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <sstream>
 
 #include "app/replay_session.h"
@@ -12,6 +13,7 @@
 #include "app/stop_signals.h"
 #include "engine/display_types.h"
 #include "game/game.h"
+#include "game/score_table.h"
 #include "replay_test_support.h"
 
 namespace {
@@ -28,6 +30,14 @@ TEST(SoakRun, PlaysWholeGamesAndAnswersTheExitPrompt) {
   EXPECT_GT(r.alertAnswers, 0);
   EXPECT_DOUBLE_EQ(r.appMinutes, 6);
   EXPECT_TRUE(std::filesystem::exists(data.file("savedData.txt")));
+  // Its finished games fill the table as a player's would, with initials of three letters
+  // (the default ones unless a random tap stepped them), best first and never above the best.
+  std::ifstream scores(data.file("scores.json"));
+  auto table = game::scoreTableFrom(nlohmann::json::parse(scores, nullptr, false));
+  ASSERT_TRUE(table);
+  ASSERT_FALSE(table->empty());
+  std::ifstream record(data.file("savedData.txt"));
+  EXPECT_LE(table->front().score, nlohmann::json::parse(record)["lastHighScore"].get<double>());
 }
 
 TEST(SoakRun, TheSummaryIsOneLine) {

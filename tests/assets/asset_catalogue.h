@@ -40,6 +40,8 @@ inline constexpr PlacedImage kPlacedImages[] = {
     {"images/home-button-down.png", 32, 32, true},
     {"images/exit-buttons.png", 32, 32, true},
     {"images/exit-button-down.png", 32, 32, true},
+    {"images/trophy-button.png", 32, 32, true},
+    {"images/trophy-button-down.png", 32, 32, true},
     {"images/interface/buttonA.png", 70, 70, true},
     {"images/interface/buttonAOver.png", 70, 70, true},
     {"images/interface/buttonB.png", 70, 70, true},

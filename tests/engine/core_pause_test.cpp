@@ -165,6 +165,9 @@ TEST(DeviceInput, RepeatsAndStrayUpsAreDroppedAndADisconnectLetsGoOfThePad) {
       case K::PadDisconnected:
         seen.push_back("disconnected");
         break;
+      case K::Typed:
+        seen.push_back(std::string("'") + e.typed + "'");
+        break;
     }
     return false;
   });
@@ -177,8 +180,9 @@ TEST(DeviceInput, RepeatsAndStrayUpsAreDroppedAndADisconnectLetsGoOfThePad) {
   dev.padButton(engine::PadButton::A, true);
   dev.padAxis(-2);
   dev.padConnected(false);
+  dev.typed("b\xc3\xa9\n7");  // only printable ASCII comes through, one character at a time
   EXPECT_EQ(seen, (std::vector<std::string>{"spacev", "space^", "connected", "av", "x-1.000000",
-                                            "a^", "x0.000000", "disconnected"}));
+                                            "a^", "x0.000000", "disconnected", "'b'", "'7'"}));
   EXPECT_FALSE(dev.padButtonDown(engine::PadButton::A));
 }
 

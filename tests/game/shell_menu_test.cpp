@@ -34,9 +34,12 @@ TEST_F(ShellTest, MainMenuBuildsItsObjectsInOrder) {
   EXPECT_EQ(m.badge->x, 400);
   EXPECT_EQ(m.badge->y, 200);
 
-  ASSERT_EQ(m.buttonGroup->numChildren(), 2u);
+  ASSERT_EQ(m.buttonGroup->numChildren(), 3u);
   EXPECT_EQ(m.buttonGroup->childAt(0), m.myButton);
   EXPECT_EQ(m.buttonGroup->childAt(1), m.playButton);
+  EXPECT_EQ(m.buttonGroup->childAt(2), m.scoresButton);  // the table's trophy, left of play
+  EXPECT_EQ(m.scoresButton->x, 176);
+  EXPECT_EQ(m.scoresButton->y, 288);
   EXPECT_EQ(m.myButton->id(), "button_1");
   EXPECT_EQ(m.myButton->x, 235);
   EXPECT_EQ(m.myButton->y, 260);

@@ -77,6 +77,30 @@ void iconPath(cairo_t* cr, Icon icon) {
       cairo_close_path(cr);
       cairo_rectangle(cr, -0.11, -0.68, 0.22, 0.7);
       break;
+    case Icon::Trophy:
+      // A cup with two handles on a short stem and a wide base.
+      cairo_move_to(cr, -0.46, -0.62);
+      cairo_line_to(cr, 0.46, -0.62);
+      cairo_curve_to(cr, 0.46, -0.05, 0.24, 0.12, 0.09, 0.16);
+      cairo_line_to(cr, 0.09, 0.36);
+      cairo_line_to(cr, 0.34, 0.44);
+      cairo_line_to(cr, 0.34, 0.62);
+      cairo_line_to(cr, -0.34, 0.62);
+      cairo_line_to(cr, -0.34, 0.44);
+      cairo_line_to(cr, -0.09, 0.36);
+      cairo_line_to(cr, -0.09, 0.16);
+      cairo_curve_to(cr, -0.24, 0.12, -0.46, -0.05, -0.46, -0.62);
+      cairo_close_path(cr);
+      for (double side : {-1.0, 1.0}) {
+        // A handle: a thick open loop at the rim's side.
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, side * 0.44, -0.5);
+        cairo_curve_to(cr, side * 0.8, -0.5, side * 0.78, -0.08, side * 0.3, -0.02);
+        cairo_line_to(cr, side * 0.3, -0.14);
+        cairo_curve_to(cr, side * 0.62, -0.2, side * 0.64, -0.38, side * 0.44, -0.38);
+        cairo_close_path(cr);
+      }
+      break;
     case Icon::Thrust:
       // Double chevron pointing up.
       for (double dy : {-0.42, 0.12}) {
@@ -184,6 +208,7 @@ void addButtonArt(JobList& jobs) {
       {"images/music-up.png", "images/music-down.png", 32, Icon::Music},
       {"images/home-button.png", "images/home-button-down.png", 32, Icon::Home},
       {"images/exit-buttons.png", "images/exit-button-down.png", 32, Icon::Exit},
+      {"images/trophy-button.png", "images/trophy-button-down.png", 32, Icon::Trophy},
       {"images/interface/buttonA.png", "images/interface/buttonAOver.png", 70, Icon::Thrust},
       {"images/interface/buttonB.png", "images/interface/buttonBOver.png", 70, Icon::Fire},
   };

@@ -1,5 +1,5 @@
 #pragma once
-// Menu buttons (play, music, home, exit) and the in-game thrust and fire
+// Menu buttons (play, music, home, exit, the table's trophy) and the in-game thrust and fire
 // buttons, each with a normal and a pressed image; and the backdrop effect's
 // streak texture.
 
@@ -8,7 +8,7 @@
 
 namespace assetgen {
 
-enum class Icon { Play, Music, Home, Exit, Thrust, Fire };
+enum class Icon { Play, Music, Home, Exit, Thrust, Fire, Trophy };
 
 // A round glossy button with `icon`, centred on (cx, cy) with radius r (units).
 void drawButton(Canvas& canvas, double scale, double cx, double cy, double r, Icon icon,
