@@ -1,5 +1,6 @@
 #include "app/soak_checks.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -39,9 +40,12 @@ std::string SoakChecks::afterFrame() {
 
   // The record is read again whenever the game has saved it since the last frame; the calls
   // are taken, so the log never grows over a long run.
+  // Only saves of the record count (the player's settings are saved beside it).
+  const std::string recordName = std::filesystem::path(recordPath_).filename().string();
   bool saved = false;
   for (const auto& c : g_.eng().calls().take())
-    if (c.call == "save") saved = true;
+    if (c.call == "save" && c.args.is_object() && c.args.value("file", "") == recordName)
+      saved = true;
   return saved ? checkRecord() : "";
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/image_button.h"
 #include "engine/native_services.h"
 
 namespace app {
@@ -84,7 +85,23 @@ bool SoakInput::chance(double p) { return uniform(0, 1) < p; }
 
 std::vector<SoakInput::Box> SoakInput::touchTargets() const {
   std::vector<Bounds> found;
-  for (auto& c : eng_.stage().children()) collectTargets(*c, engine::Transform{}, found);
+  const auto& top = eng_.stage().children();
+  if (!top.empty() && top.back()->alive() && top.back()->tag("myName") == "settingsPanel") {
+    // The settings lie over the screen and take every touch: fingers go to their rows, and
+    // as often to their way back as to all the rows together, so a run does not stay there.
+    const engine::Group* panel = dynamic_cast<const engine::Group*>(top.back().get());
+    if (panel) {
+      collectTargets(*panel, engine::Transform{}, found);
+      for (auto& c : panel->children())
+        if (auto* b = dynamic_cast<const engine::ImageButton*>(c.get()); b && b->id() == "back") {
+          Bounds back;
+          addBounds(*b, panel->localTransform(), back);
+          for (size_t i = 0, n = found.size(); i < n; ++i) found.push_back(back);
+        }
+    }
+  } else {
+    for (auto& c : top) collectTargets(*c, engine::Transform{}, found);
+  }
   std::vector<Box> boxes;
   for (auto& b : found) boxes.push_back({b.left, b.top, b.right, b.bottom});
   return boxes;

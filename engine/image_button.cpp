@@ -15,12 +15,20 @@ void ImageButton::build() {
   over_ = engine().addImage(*this, options_.downImage, options_.width, options_.height);
   over_->isVisible = false;
   if (!options_.label.empty())
-    label_ = engine().addText(*this, options_.label, 0, 0, "ui-regular", 14);
+    label_ = engine().addText(*this, options_.label, 0, 0, "ui-regular", options_.labelSize);
   std::weak_ptr<DisplayObject> weak = weak_from_this();
   addTouchListener([this, weak](TouchEvent& e) {
     if (weak.expired()) return false;
     return onTouch(e);
   });
+}
+
+void ImageButton::setLabel(const std::string& text) {
+  options_.label = text;
+  if (label_)
+    label_->setText(text);
+  else if (!text.empty())
+    label_ = engine().addText(*this, text, 0, 0, "ui-regular", options_.labelSize);
 }
 
 bool ImageButton::inside(double px, double py) const {

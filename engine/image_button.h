@@ -26,6 +26,7 @@ struct ImageButtonOptions {
   std::string upImage, downImage;
   std::string id;
   std::string label;
+  double labelSize = 14;
   std::function<bool(const ButtonEvent&)> onEvent;
 };
 
@@ -37,6 +38,9 @@ class ImageButton : public Group {
   ImageButton(Engine& engine, ImageButtonOptions options);
   const char* typeName() const override { return "group"; }
   const std::string& id() const { return options_.id; }
+  // The words written over the button ("" when it has none).
+  const std::string& label() const { return options_.label; }
+  void setLabel(const std::string& text);
   bool pressed() const { return over_ && over_->isVisible; }
   // Builds the images; called once by the engine's factory.
   void build();

@@ -10,6 +10,7 @@
 #include "game/scene.h"
 #include "game/scene_pause.h"
 #include "game/screen_game_over.h"
+#include "game/settings_panel.h"
 #include "kit/push_button.h"
 #include "kit/slide_control.h"
 
@@ -269,6 +270,8 @@ bool onDevice(Game& g, const DeviceEvent& e) {
   // The initials on the game-over screen take the letters, the arrows and the pad first.
   if (auto* over = g.flow.shown<GameOverScreen>(); over && over->initials)
     if (over->initials->onDevice(e)) return true;
+  // The settings panel, while it is up, has the keys and the pad to itself.
+  if (g.settingsPanel && g.settingsPanel->onDevice(e)) return true;
   switch (e.kind) {
     case DeviceEvent::Kind::Key:
       return onKey(g, e.key, e.down);

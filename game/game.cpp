@@ -3,6 +3,7 @@
 #include "game/build_settings.h"
 #include "game/game_look.h"
 #include "game/scene.h"
+#include "game/settings_panel.h"
 
 namespace game {
 
@@ -26,6 +27,9 @@ Game::Game(GameSettings s, engine::EngineOptions engineOptions)
 GameScene* Game::scene() const { return flow.shown<GameScene>(); }
 
 // The writer finishes its flushes through the record store, so it goes before the store does.
-Game::~Game() { records_.reset(); }
+Game::~Game() {
+  settingsPanel.reset();
+  records_.reset();
+}
 
 }  // namespace game

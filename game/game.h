@@ -20,6 +20,7 @@
 
 namespace game {
 class GameScene;
+class SettingsPanel;
 
 // Settings fixed when the game starts.
 struct GameSettings {
@@ -83,8 +84,10 @@ class Game {
   std::unique_ptr<ads::AdsClient> adsClient;
   DeviceControlState devices;
   PauseState pause;
-  // The screen that is up. Declared last, so the open screen ends before anything it uses.
+  // The screen that is up. Declared after what it uses, so the open screen ends before it.
   ScreenFlow flow{*this};
+  // The settings panel while it is open over the screen (or the pause); it ends first.
+  std::unique_ptr<SettingsPanel> settingsPanel;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/image_button.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ struct PauseState {
   engine::ScopedListener appListener;  // game-wide: watches for interruptions
   std::shared_ptr<engine::Group> overlay;
   std::shared_ptr<engine::Text> title, hint;
+  std::shared_ptr<engine::ImageButton> settingsButton;  // opens the settings over the pause
   engine::TimerHandle countdown;
   int countLeft = 0;
 };

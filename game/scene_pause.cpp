@@ -6,6 +6,7 @@
 #include "game/device_controls.h"
 #include "game/game.h"
 #include "game/scene.h"
+#include "game/settings_panel.h"
 
 namespace game {
 
@@ -16,6 +17,8 @@ constexpr int kCountFrom = 3;
 constexpr double kButtonSize = 22;
 // Right of the score label, clear of the labels and the lives on the left.
 constexpr double kButtonX = kContentWidth - 18, kButtonY = 20;
+// The settings gear of the overlay, under its hint.
+constexpr double kGearSize = 32, kGearY = kCentreY + 75;
 
 bool sceneUp(Game& g) { return g.scene() != nullptr; }
 
@@ -52,7 +55,22 @@ void showPaused(Game& g) {
     });
     p.title = eng.addText(*p.overlay, "", kCentreX, kCentreY - 20, "space age", 40);
     p.hint = eng.addText(*p.overlay, "", kCentreX, kCentreY + 30, "ui-regular", 16);
+    // The gear below the hint opens the settings over the pause; its touch stops there.
+    p.settingsButton = eng.addImageButton(
+        *p.overlay, {.left = kCentreX - kGearSize / 2,
+                     .top = kGearY - kGearSize / 2,
+                     .width = kGearSize,
+                     .height = kGearSize,
+                     .upImage = "images/gear-up.png",
+                     .downImage = "images/gear-down.png",
+                     .id = "settings",
+                     .onEvent = [&g](const engine::ButtonEvent& e) {
+                       if (e.phase == engine::ButtonPhase::Ended && g.pause.countLeft == 0)
+                         openSettings(g);
+                       return true;
+                     }});
   }
+  p.settingsButton->isVisible = true;
   p.overlay->toFront();
   p.title->setText("PAUSED");
   p.hint->setText(hintText(g));
@@ -63,9 +81,11 @@ void showPaused(Game& g) {
 void endPause(Game& g) {
   auto& p = g.pause;
   stopCountdown(g);
+  closeSettings(g);
   if (p.overlay) p.overlay->removeSelf();
   p.overlay = nullptr;
   p.title = p.hint = nullptr;
+  p.settingsButton = nullptr;
   if (g.eng().pauseHeld()) g.eng().setPaused(false);
 }
 
@@ -95,6 +115,7 @@ void resumeGame(Game& g) {
   p.countLeft = kCountFrom;
   p.title->setText(std::to_string(kCountFrom));
   p.hint->isVisible = false;
+  p.settingsButton->isVisible = false;
   p.countdown = g.eng().appTimer().every(
       kCountStepMs, [&g] { countdownStep(g); }, kCountFrom);
 }

@@ -4,6 +4,7 @@
 #include "game/channel_plan.h"
 #include "game/game.h"
 #include "game/screen_common.h"
+#include "game/settings_panel.h"
 
 namespace game {
 
@@ -16,6 +17,10 @@ constexpr ScreenButton kMusicToggle{
 // for more small buttons beside the toggle).
 constexpr ScreenButton kScoresButton{
     160, 272, 32, 32, "images/trophy-button.png", "images/trophy-button-down.png", "scores"};
+// Right of the music toggle, a toggle's width apart; the other side of the toggle is the play
+// button's, and the row goes on to the right for whatever else the menu offers.
+constexpr ScreenButton kSettingsButton{
+    320, 272, 32, 32, "images/gear-up.png", "images/gear-down.png", "settings"};
 }  // namespace
 
 MenuScreen::MenuScreen(Game& g) : g_(g) {
@@ -38,6 +43,14 @@ MenuScreen::MenuScreen(Game& g) : g_(g) {
                                 [this](const engine::ButtonEvent& e) { manageSoundEvents(e); });
   scoresButton = makeScreenButton(eng, *buttonGroup, kScoresButton,
                                   [this](const engine::ButtonEvent& e) { scoresButtonEvent(e); });
+  settingsButton = makeScreenButton(eng, *buttonGroup, kSettingsButton,
+                                    [this](const engine::ButtonEvent& e) { openSettingsEvent(e); });
+}
+
+void MenuScreen::openSettingsEvent(const engine::ButtonEvent& event) {
+  if (event.phase != engine::ButtonPhase::Ended) return;
+  playCue(g_, Cue::ButtonClick);
+  openSettings(g_);
 }
 
 void MenuScreen::origButtonEvent(const engine::ButtonEvent& event) {

@@ -21,12 +21,14 @@ class MenuScreen : public ShownScreen {
   void manageSoundEvents(const engine::ButtonEvent& event);
   // The trophy: on "ended" opens the table of best games.
   void scoresButtonEvent(const engine::ButtonEvent& event);
+  // The gear: on "ended" opens the settings over the menu.
+  void openSettingsEvent(const engine::ButtonEvent& event);
 
   int toggle = 0;
   // Declared in the reverse of the order they go.
   engine::ScopedTransition titleFade;
   Shown<engine::Group> buttonGroup;
-  Shown<engine::ImageButton> scoresButton, playButton, myButton;
+  Shown<engine::ImageButton> settingsButton, scoresButton, playButton, myButton;
   ScreenBackdrop effect;
   Shown<engine::Image> badge, title, background;
 

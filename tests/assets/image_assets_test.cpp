@@ -243,6 +243,10 @@ TEST(AssetImages, PressedButtonsLookDifferent) {
   const std::pair<const char*, const char*> pairs[] = {
       {"images/button-up.png", "images/button-down.png"},
       {"images/music-up.png", "images/music-down.png"},
+      {"images/gear-up.png", "images/gear-down.png"},
+      {"images/interface/setting-long.png", "images/interface/setting-long-down.png"},
+      {"images/interface/setting-wide.png", "images/interface/setting-wide-down.png"},
+      {"images/interface/setting-square.png", "images/interface/setting-square-down.png"},
       {"images/home-button.png", "images/home-button-down.png"},
       {"images/exit-buttons.png", "images/exit-button-down.png"},
       {"images/interface/buttonA.png", "images/interface/buttonAOver.png"},

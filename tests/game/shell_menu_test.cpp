@@ -34,12 +34,13 @@ TEST_F(ShellTest, MainMenuBuildsItsObjectsInOrder) {
   EXPECT_EQ(m.badge->x, 400);
   EXPECT_EQ(m.badge->y, 200);
 
-  ASSERT_EQ(m.buttonGroup->numChildren(), 3u);
+  ASSERT_EQ(m.buttonGroup->numChildren(), 4u);
   EXPECT_EQ(m.buttonGroup->childAt(0), m.myButton);
   EXPECT_EQ(m.buttonGroup->childAt(1), m.playButton);
   EXPECT_EQ(m.buttonGroup->childAt(2), m.scoresButton);  // the table's trophy, left of play
   EXPECT_EQ(m.scoresButton->x, 176);
   EXPECT_EQ(m.scoresButton->y, 288);
+  EXPECT_EQ(m.buttonGroup->childAt(3), m.settingsButton);
   EXPECT_EQ(m.myButton->id(), "button_1");
   EXPECT_EQ(m.myButton->x, 235);
   EXPECT_EQ(m.myButton->y, 260);
@@ -47,6 +48,10 @@ TEST_F(ShellTest, MainMenuBuildsItsObjectsInOrder) {
   EXPECT_EQ(m.playButton->x, 296);
   EXPECT_EQ(m.playButton->y, 288);
   EXPECT_EQ(m.toggle, 0);
+  // The gear, a toggle's width right of the music toggle.
+  EXPECT_EQ(m.settingsButton->id(), "settings");
+  EXPECT_EQ(m.settingsButton->x, 336);
+  EXPECT_EQ(m.settingsButton->y, 288);
 
   // The title fades in from fully transparent over 1500 ms.
   EXPECT_EQ(m.title->alpha, 0);

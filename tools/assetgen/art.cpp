@@ -9,6 +9,7 @@
 #include "tools/assetgen/rock_art.h"
 #include "tools/assetgen/scene_art.h"
 #include "tools/assetgen/screen_art.h"
+#include "tools/assetgen/settings_art.h"
 #include "tools/assetgen/ship_art.h"
 #include "tools/assetgen/slider_art.h"
 #include "tools/assetgen/title_art.h"
@@ -26,6 +27,7 @@ void addAllArt(JobList& jobs, const Fonts& fonts) {
   addButtonArt(jobs);
   addSliderArt(jobs);
   addPauseArt(jobs);
+  addSettingsArt(jobs);
   addEffectTextures(jobs);
   addInstructionArt(jobs, fonts);
   addPromotionArt(jobs, fonts);

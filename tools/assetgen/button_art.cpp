@@ -55,6 +55,31 @@ void iconPath(cairo_t* cr, Icon icon) {
       cairo_close_path(cr);
       break;
     }
+    case Icon::Gear: {
+      // Eight square teeth around a wheel with a round hole (drawn the other way round, so
+      // the winding fill leaves it open).
+      constexpr int kTeeth = 8;
+      constexpr double kBody = 0.5, kTip = 0.72, kHalfTooth = 0.2, kHalfRoot = 0.3;
+      for (int i = 0; i < kTeeth; ++i) {
+        const double a = i * 2 * M_PI / kTeeth;
+        const double pts[4][2] = {{a - kHalfRoot, kBody},
+                                  {a - kHalfTooth, kTip},
+                                  {a + kHalfTooth, kTip},
+                                  {a + kHalfRoot, kBody}};
+        for (int k = 0; k < 4; ++k) {
+          const double x = std::sin(pts[k][0]) * pts[k][1], y = -std::cos(pts[k][0]) * pts[k][1];
+          if (i == 0 && k == 0)
+            cairo_move_to(cr, x, y);
+          else
+            cairo_line_to(cr, x, y);
+        }
+      }
+      cairo_close_path(cr);
+      cairo_new_sub_path(cr);
+      cairo_arc_negative(cr, 0, 0, 0.22, 2 * M_PI, 0);
+      cairo_close_path(cr);
+      break;
+    }
     case Icon::Home:
       cairo_move_to(cr, 0, -0.66);
       cairo_line_to(cr, 0.68, -0.02);
@@ -206,6 +231,7 @@ void addButtonArt(JobList& jobs) {
   const Entry entries[] = {
       {"images/button-up.png", "images/button-down.png", 100, Icon::Play},
       {"images/music-up.png", "images/music-down.png", 32, Icon::Music},
+      {"images/gear-up.png", "images/gear-down.png", 32, Icon::Gear},
       {"images/home-button.png", "images/home-button-down.png", 32, Icon::Home},
       {"images/exit-buttons.png", "images/exit-button-down.png", 32, Icon::Exit},
       {"images/trophy-button.png", "images/trophy-button-down.png", 32, Icon::Trophy},

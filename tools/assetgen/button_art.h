@@ -8,7 +8,7 @@
 
 namespace assetgen {
 
-enum class Icon { Play, Music, Home, Exit, Thrust, Fire, Trophy };
+enum class Icon { Play, Music, Home, Exit, Thrust, Fire, Trophy, Gear };
 
 // A round glossy button with `icon`, centred on (cx, cy) with radius r (units).
 void drawButton(Canvas& canvas, double scale, double cx, double cy, double r, Icon icon,
