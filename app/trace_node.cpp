@@ -5,6 +5,7 @@
 
 #include "engine/display_types.h"
 #include "engine/physics_world.h"
+#include "fx/debris_burst.h"
 #include "fx/particle_layer.h"
 
 namespace app {
@@ -21,8 +22,9 @@ namespace {
 
 // Live particles of an effect's layer.
 size_t particleCount(const engine::DisplayObject& obj) {
-  auto* layer = dynamic_cast<const fx::ParticleLayer*>(&obj);
-  return layer ? layer->count() : 0;
+  if (auto* layer = dynamic_cast<const fx::ParticleLayer*>(&obj)) return layer->count();
+  if (auto* burst = dynamic_cast<const fx::DebrisBurst*>(&obj)) return burst->count();
+  return 0;
 }
 
 }  // namespace

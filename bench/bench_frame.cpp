@@ -39,8 +39,10 @@ FrameArgs argsOf(const benchmark::State& state) {
   return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0};
 }
 
-// A game with its scene built and busy, headless at the given output size.
-std::unique_ptr<game::Game> busyScene(const FrameArgs& a) {
+// A game with its scene built and busy, headless at the given output size. The rocks are
+// turned to varied angles unless `asInPlay` (in play they never turn: their bodies do not
+// spin).
+std::unique_ptr<game::Game> busyScene(const FrameArgs& a, bool asInPlay = false) {
   game::GameSettings settings;
   settings.showSplash = false;
   settings.soundEnabled = false;
@@ -61,7 +63,7 @@ std::unique_ptr<game::Game> busyScene(const FrameArgs& a) {
   for (int i = static_cast<int>(scene.asteroidSet.size()); i < 20; ++i) {
     auto rock = game::createAsteroid(scene, 30 + (i * 83) % 420, 30 + (i * 47) % 260, sizes[i % 3]);
     rock->sprite->body()->setLinearVelocity(20 + i, 10 - i);
-    rock->sprite->rotation = i * 17.0;
+    if (!asInPlay) rock->sprite->rotation = i * 17.0;
     scene.asteroidSet.push_back(rock);
   }
   for (int i = 0; i < 10; ++i)
@@ -74,6 +76,13 @@ std::unique_ptr<game::Game> busyScene(const FrameArgs& a) {
 
 void BM_EngineGameFrame(benchmark::State& state) {
   auto g = busyScene(argsOf(state));
+  for (auto _ : state) g->eng().render();
+}
+
+// The same frame with the rocks unturned, as play draws them: what the window's processor
+// time per frame in play is made of.
+void BM_EngineGameFrameAsInPlay(benchmark::State& state) {
+  auto g = busyScene(argsOf(state), true);
   for (auto _ : state) g->eng().render();
 }
 
@@ -290,6 +299,10 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_EngineGameFrame)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareGameFrame)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineGameFrameAsInPlay)
+    ->Args({640, 480, 0})
+    ->Args({960, 640, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // Engine / bare after the runs, matched by size and filtering. The ratios are of processor
 // time, which a busy shared machine disturbs far less than the wall clock.

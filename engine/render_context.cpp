@@ -7,6 +7,7 @@
 
 #include "engine/additive_stretch.h"
 #include "engine/display_object.h"
+#include "engine/scaled_copy.h"
 
 namespace engine {
 
@@ -53,12 +54,88 @@ void RenderContext::drawTexture(SDL_Texture* tex, const int* src, double left, d
                 static_cast<float>(cx) + hx, static_cast<float>(cy) + hy);
   }
   if (std::fabs(angle) < 1e-9 && flip == SDL_FLIP_NONE) {
+    if (copyOntoOutput(tex, src ? &srcRect : nullptr, dst, mode, alphaMod, tint)) return;
     if (!clipToOutput(tex, src ? &srcRect : nullptr, dst, srcRect)) return;
     SDL_RenderCopyF(renderer_, tex, &srcRect, &dst);
   } else {
     SDL_RenderCopyExF(renderer_, tex, src ? &srcRect : nullptr, &dst, angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+bool RenderContext::copyOntoOutput(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst,
+                                   int blendMode, Uint8 alphaMod, Color tint) {
+  SDL_Surface* out = output_;
+  if (!out || out->format->BytesPerPixel != 4 || out->w != letterbox_.outputWidth ||
+      out->h != letterbox_.outputHeight || SDL_GetRenderTarget(renderer_) != nullptr)
+    return false;
+  Uint32 format = 0;
+  int access = 0, texW = 0, texH = 0;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+  if (SDL_QueryTexture(tex, &format, &access, &texW, &texH) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(format) != 4 ||
+      SDL_GetTextureScaleMode(tex, &scaleMode) != 0 || scaleMode != SDL_ScaleModeNearest)
+    return false;
+  // Where the renderer would put it: SDL's software renderer cuts the float rectangle down to
+  // whole pixels the same way.
+  const SDL_Rect s = src ? *src : SDL_Rect{0, 0, texW, texH};
+  const SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                   static_cast<int>(dst.h)};
+  // Copies at their own size are SDL's fast ones already.
+  if ((d.w == s.w && d.h == s.h) || d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return false;
+  if (s.x < 0 || s.y < 0 || s.x + s.w > texW || s.y + s.h > texH) return false;
+  // Opaque pictures in the output's own format are stretched by SDL as plain copies.
+  if (blendMode == SDL_BLENDMODE_NONE && format == out->format->format) return false;
+  Uint32 rMask, gMask, bMask, aMask;
+  int bpp = 0;
+  if (!SDL_PixelFormatEnumToMasks(format, &bpp, &rMask, &gMask, &bMask, &aMask) ||
+      rMask != out->format->Rmask || gMask != out->format->Gmask || bMask != out->format->Bmask)
+    return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_RenderFlush(renderer_);  // what was queued for the output lands before this copy
+  if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) {
+    SDL_UnlockTexture(tex);
+    return false;
+  }
+  auto shiftOf = [](Uint32 mask) {
+    int shift = 0;
+    while (shift < 32 && ((mask >> shift) & 1u) == 0) ++shift;
+    return shift;
+  };
+  ScaledCopy c;
+  c.from = static_cast<const Uint32*>(pixels);
+  c.fromPitch = pitch;
+  c.fromAlpha = aMask != 0;
+  c.srcX = s.x;
+  c.srcY = s.y;
+  c.srcW = s.w;
+  c.srcH = s.h;
+  c.to = static_cast<Uint32*>(out->pixels);
+  c.toPitch = out->pitch;
+  c.outW = out->w;
+  c.outH = out->h;
+  c.toAlpha = out->format->Amask != 0;
+  c.rShift = shiftOf(rMask);
+  c.gShift = shiftOf(gMask);
+  c.bShift = shiftOf(bMask);
+  c.aShift = 48 - c.rShift - c.gShift - c.bShift;  // the byte the other three leave
+  c.dstX = d.x;
+  c.dstY = d.y;
+  c.dstW = d.w;
+  c.dstH = d.h;
+  c.r = tint.r;
+  c.g = tint.g;
+  c.b = tint.b;
+  c.a = alphaMod;
+  c.blend = blendMode == SDL_BLENDMODE_ADD    ? CopyBlend::Add
+            : blendMode == SDL_BLENDMODE_NONE ? CopyBlend::Replace
+                                              : CopyBlend::Blend;
+  copyScaled(c);
+  if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+  SDL_UnlockTexture(tex);
+  return true;
 }
 
 bool RenderContext::clipToOutput(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect& dst,

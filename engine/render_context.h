@@ -82,6 +82,11 @@ class RenderContext {
   // For an unturned copy: cuts a stretched copy that reaches past the output down to what is
   // visible (srcOut and dst then give that part); false when none of it is.
   bool clipToOutput(SDL_Texture* tex, const SDL_Rect* src, SDL_FRect& dst, SDL_Rect& srcOut) const;
+  // An unturned, scaled copy of a readable texture (TextureCache's on the software renderer)
+  // drawn straight into the output's pixels by our own blitter; false when it cannot be, and
+  // SDL draws it.
+  bool copyOntoOutput(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, int blendMode,
+                      unsigned char alphaMod, Color tint);
   // Adds the target's box (in its pixels) onto the output in one pass; false when the output
   // cannot be written directly.
   bool addOntoOutput(int w, int h, int x0, int y0, int x1, int y1, int divisor);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -99,6 +100,9 @@ void TextureCache::setRenderer(SDL_Renderer* renderer, uint32_t surfaceFormat) {
   for (auto& [size, target] : targets_) SDL_DestroyTexture(target);
   targets_.clear();
   nativeFormat_ = renderer ? outputFormat(renderer, surfaceFormat) : 0;
+  SDL_RendererInfo info;
+  readable_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   *rendererAlive_ = false;
   rendererAlive_ = std::make_shared<bool>(renderer != nullptr);
   renderer_ = renderer;
@@ -234,6 +238,32 @@ SDL_Surface* turned(SDL_Surface* from, int quarterTurns) {
   return dst;
 }
 
+// A streaming texture holding the surface's pixels, which locking it hands back as they are
+// (true of the software renderer, where the texture is a surface of its own); nullptr where the
+// renderer keeps them elsewhere.
+SDL_Texture* readableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, surface->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                     surface->w, surface->h);
+  if (!t) return nullptr;
+  bool same = false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) == 0 &&
+      SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+    const size_t row = static_cast<size_t>(surface->w) * 4;
+    same = pitch >= static_cast<int>(row);
+    for (int y = 0; same && y < surface->h; y += std::max(1, surface->h - 1))
+      same = std::memcmp(static_cast<const Uint8*>(pixels) + static_cast<size_t>(y) * pitch,
+                         static_cast<const Uint8*>(surface->pixels) +
+                             static_cast<size_t>(y) * surface->pitch,
+                         row) == 0;
+    SDL_UnlockTexture(t);
+  }
+  if (same) return t;
+  SDL_DestroyTexture(t);
+  return nullptr;
+}
+
 }  // namespace
 
 TextureInfo* TextureCache::load(const std::string& file, int quarterTurns) {
@@ -275,12 +305,17 @@ TextureInfo* TextureCache::load(const std::string& file, int quarterTurns) {
         surface = native;
       }
     }
-    info.texture = SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC,
-                                     surface->w, surface->h);
-    if (info.texture &&
-        SDL_UpdateTexture(info.texture, nullptr, surface->pixels, surface->pitch) != 0) {
-      SDL_DestroyTexture(info.texture);
-      info.texture = nullptr;
+    // On the software renderer a texture is made readable (streaming, where locking hands out
+    // the renderer's own pixels), so scaled copies can be drawn from it by our own blitter.
+    if (readable_) info.texture = readableTexture(renderer_, surface);
+    if (!info.texture) {
+      info.texture = SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC,
+                                       surface->w, surface->h);
+      if (info.texture &&
+          SDL_UpdateTexture(info.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(info.texture);
+        info.texture = nullptr;
+      }
     }
     if (!info.texture) info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (info.texture) {
@@ -327,15 +362,21 @@ const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, 
 }
 
 void TextureCache::frameDrawn() {
-  if (++frame_ % 60 == 0) releaseIdle();
+  ++frame_;
+  if (screenChanged_) {
+    screenChanged_ = false;
+    releaseUnused(frame_ - 1);  // the frame just drawn, the new screen's first
+  } else if (frame_ % 60 == 0) {
+    releaseIdle();
+  }
 }
 
-void TextureCache::releaseIdle() {
+void TextureCache::releaseUnused(int64_t since) {
   bool released = false;
   for (auto it = loaded_.begin(); it != loaded_.end();) {
     const TextureInfo& info = it->second;
     size_t bytes = static_cast<size_t>(info.width) * static_cast<size_t>(info.height) * 4;
-    if (frame_ - info.lastUsed >= kIdleFrames && bytes >= kReleaseBytes) {
+    if (info.lastUsed < since && bytes >= kReleaseBytes) {
       if (info.texture) SDL_DestroyTexture(info.texture);
       it = loaded_.erase(it);
       released = true;

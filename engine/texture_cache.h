@@ -77,6 +77,10 @@ class TextureCache {
   void frameDrawn();
   static constexpr int64_t kIdleFrames = 180;
   static constexpr size_t kReleaseBytes = 64 * 1024;
+  // Another screen is up: once it has drawn its first frame, the images of kReleaseBytes and
+  // more that this frame did not draw (the last screen's) go at once rather than after
+  // kIdleFrames, so the pictures of two screens are not held side by side for seconds.
+  void screenChanged() { screenChanged_ = true; }
   // Images held now, and their pixels in bytes.
   size_t heldCount() const { return loaded_.size(); }
   size_t heldBytes() const;
@@ -99,7 +103,9 @@ class TextureCache {
   TextureInfo* load(const std::string& file, int quarterTurns = 0);
   // The file's pixels, or nullptr with the reason kept in problems_.
   SDL_Surface* decode(const std::string& file);
-  void releaseIdle();
+  // Lets go of the images of kReleaseBytes and more not drawn since frame `since`.
+  void releaseUnused(int64_t since);
+  void releaseIdle() { releaseUnused(frame_ - kIdleFrames + 1); }
   bool pending(const std::string& file) const { return late_ && late_->pending(file); }
   std::string assetsDir_;
   std::string appName_;
@@ -107,9 +113,11 @@ class TextureCache {
   bool lateWanted_ = false;
   int64_t frame_ = 0;
   bool holdLarge_ = false;
+  bool screenChanged_ = false;
   SDL_Renderer* renderer_ = nullptr;
   uint32_t nativeFormat_ = 0;
   bool smooth_ = true;
+  bool readable_ = false;  // textures are made streaming, to be read by our own blitter
   std::shared_ptr<bool> rendererAlive_ = std::make_shared<bool>(false);
   std::map<std::string, TextureInfo> loaded_;
   std::map<std::pair<int, int>, SDL_Texture*> targets_;

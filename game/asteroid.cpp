@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/physics_world.h"
 #include "game/game.h"
+#include "game/hit_effects.h"
 #include "game/object_kind.h"
 #include "game/scene.h"
 #include "game/score.h"
@@ -81,15 +82,18 @@ void bulletHit(GameScene& scene, const std::shared_ptr<Asteroid>& rock,
 
   setScore(g, getScores(g).first + cls.points);
   playCue(g, cls.explosion);
+  engine::DisplayWeak effect = showRockHit(scene, px, py, rock->size, cls.points);
 
   if (cls.splits) {
     RockSize fragment = cls.fragment;
     double speed = vectorLength(vx, vy);
     // A scene that ends before the split (the ship's last life was lost in the same step)
     // takes the split with it: its fragments would stay on the screens that follow.
-    scene.later(kSplitDelayMs, [&scene, fragment, px, py, speed] {
+    scene.later(kSplitDelayMs, [&scene, fragment, px, py, speed, effect] {
       makeFragment(scene, fragment, px, py, speed);
       makeFragment(scene, fragment, px, py, speed);
+      // The burst shows over the fragments it leaves.
+      if (auto e = effect.lock(); e && e->alive()) e->toFront();
     });
   }
 }

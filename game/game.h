@@ -33,7 +33,8 @@ struct GameSettings {
   std::string adServer;                      // house-advert server "host:port" or ""
   std::string dataDir;                       // folder of the saved record ("" = no saving)
   // The calm version of the game's own effects, where the player has not chosen (the platform
-  // may ask for it): no shake, no blinking of the ship, slower blinks elsewhere.
+  // may ask for it): no shake, no blinking of the ship, slower blinks elsewhere, a dim and slow
+  // flash on a rock hit.
   bool reduceMotion = false;
   static GameSettings fromBuild();  // the values supplied with the build
 };

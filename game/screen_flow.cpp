@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/texture_cache.h"
 #include "game/advert_break.h"
 #include "game/game.h"
 #include "game/promotion.h"
@@ -65,6 +66,7 @@ void ScreenFlow::open(Screen screen) {
   // and its work stops first.
   open_.reset();
   current_ = screen;
+  g_.eng().textures().screenChanged();
   g_.eng().statsSection(screenName(screen));
   takeUpBestOnDisk(g_);
   if (auto make = kOpeners[static_cast<size_t>(screen)].open) {

@@ -47,7 +47,7 @@ void loseLife(GameScene& scene, const std::shared_ptr<Ship>& ship, int lives, do
   scene.livesCounter->set(lives - 1);
   ship->image->isVisible = false;
   if (ship->firing) stopFiring(scene, engine::TouchEvent{});
-  if (!reduceMotionOn(g)) g.shake.shakeScreen(stageX, stageY);
+  g.shake.shakeScreen(stageX, stageY, reduceMotionOn(g));
   stopThrust(scene, engine::TouchEvent{});
   buzzForHit(g);
 
@@ -72,7 +72,7 @@ void loseLastLife(GameScene& scene, const std::shared_ptr<Ship>& ship, double st
   Game& g = scene.game;
   scene.livesCounter->set(0);
   ship->image->isVisible = false;
-  if (!reduceMotionOn(g)) g.shake.shakeScreen(stageX, stageY);
+  g.shake.shakeScreen(stageX, stageY, reduceMotionOn(g));
   buzzForHit(g);
 
   // The scene ends once: two rocks that reach the ship in the same step both find the last

@@ -13,8 +13,10 @@ class StageShake {
  public:
   StageShake(engine::Engine& eng, Random& rng) : eng_(eng), rng_(rng) {}
   // Shakes and ends at (stageX, stageY), or where the stage rested before the shake that
-  // this one interrupts.
-  void shakeScreen(double stageX, double stageY);
+  // this one interrupts. With `still` (reduced motion) the stage stays where it is: the same
+  // moves, from the same random numbers at the same moments, are made by a stand-in that is
+  // never drawn, so the game plays out exactly as it would with the shake.
+  void shakeScreen(double stageX, double stageY, bool still = false);
 
   // The current move, and where the stage rests when the shake ends.
   engine::ScopedTransition shakeMove;
@@ -23,8 +25,12 @@ class StageShake {
  private:
   void secondMove();
   void backHome();
+  // What the moves move: the stage, or the stand-in.
+  engine::DisplayPtr moved();
   engine::Engine& eng_;
   Random& rng_;
+  bool still_ = false;
+  std::shared_ptr<engine::Group> standIn_;
 };
 
 }  // namespace game

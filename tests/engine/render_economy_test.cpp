@@ -1,12 +1,13 @@
 // The software renderer's shortcuts draw the same picture as the long way round: a stretched
 // picture cut to the screen, a quarter turn from a copy turned once, an image let go while
-// unused and read again.
+// unused and read again, scaled sprites blended by our own blitter.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/display_types.h"
 #include "engine/engine.h"
@@ -123,6 +124,154 @@ TEST_F(RenderEconomy, AnImageUnusedForAWhileIsLetGoAndComesBack) {
   EXPECT_EQ(at(80, 100), kRed);
   EXPECT_EQ(at(120, 100), kBlue);
   EXPECT_EQ(eng->textures().heldCount(), 2u);
+}
+
+// When another screen comes up, the large images its first frame does not draw go with that
+// frame; what it draws stays, and so do small images.
+TEST_F(RenderEconomy, AtAScreenChangeTheLastScreensLargeImagesGoWithTheNewOnesFirstFrame) {
+  writeBands(dir / "images/old.png", 256, 256, {kRed});
+  writeBands(dir / "images/shared.png", 256, 256, {kGreen});
+  writeBands(dir / "images/small.png", 16, 16, {kBlue});
+  auto old = eng->addImage(eng->stage(), "images/old.png", 50, 50);
+  auto shared = eng->addImage(eng->stage(), "images/shared.png", 50, 50);
+  auto small = eng->addImage(eng->stage(), "images/small.png", 16, 16);
+  eng->render();
+  EXPECT_EQ(eng->textures().heldCount(), 3u);
+
+  old->removeSelf();
+  small->removeSelf();
+  eng->textures().screenChanged();
+  eng->render();
+  EXPECT_EQ(eng->textures().heldCount(), 2u) << "the old screen's large image went at once";
+  for (int i = 0; i < 3; ++i) eng->render();
+  EXPECT_EQ(eng->textures().heldCount(), 2u) << "what the new screen draws stays";
+}
+
+// A picture whose every pixel differs: colour from its place, alpha climbing along each row
+// from fully clear to fully solid, so every kind of pixel a sprite has is among them.
+void writeRamp(const fs::path& path, int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Uint32 a = x == 0 ? 0 : x == w - 1 ? 255 : static_cast<Uint32>(x * 255 / (w - 1));
+      Uint32 r = static_cast<Uint32>(40 + 7 * x) & 255, g = static_cast<Uint32>(200 - 5 * y) & 255;
+      Uint32 b = static_cast<Uint32>(x * y) & 255;
+      static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = a << 24 | r << 16 | g << 8 | b;
+    }
+  IMG_SavePNG(s, path.string().c_str());
+  SDL_FreeSurface(s);
+}
+
+// The window's own set-up (its pixel layout, nearest sampling): sprites and images scaled onto
+// the output, translucent, tinted, added, cut by the screen's edge and over a backdrop, come out
+// pixel for pixel as SDL's software renderer draws them from the same textures.
+TEST(ScaledSprites, OurBlitterDrawsWhatSdlDraws) {
+  test_support::TempFolder folder{"quarrox_scaled_sprites"};
+  const fs::path& dir = folder.path();
+  fs::create_directories(dir / "images");
+  writeRamp(dir / "images/ramp.png", 40, 24);
+  writeBands(dir / "images/back.png", 48, 32, {kRed, kGreen, kBlue, 0x808080});
+  engine::EngineOptions o = test_support::contentOptions(dir.string());
+  o.surfaceFormat = SDL_PIXELFORMAT_XRGB8888;
+  engine::Engine eng(o);
+  eng.textures().setSmoothScaling(false);
+  const int outW = 720, outH = 480;  // 1.5 device pixels per unit
+  eng.setOutputSize(outW, outH);
+
+  struct Draw {
+    const char* file;
+    double x, y, w, h;  // centre and size in content units
+    double alpha;
+    engine::Color tint;
+    engine::BlendMode blend;
+    int frame;  // 0: the whole picture; else a 20 x 12 frame of it
+  };
+  const engine::Color white{255, 255, 255, 255};
+  const std::vector<Draw> draws = {
+      {"images/back.png", 240, 160, 480, 320, 1, white, engine::BlendMode::Normal, 0},
+      {"images/ramp.png", 100, 100, 40, 24, 1, white, engine::BlendMode::Normal, 0},
+      {"images/ramp.png", 200, 100, 60, 30, 0.6, white, engine::BlendMode::Normal, 0},
+      {"images/ramp.png", 300, 100, 40, 24, 1, {200, 100, 50, 255}, engine::BlendMode::Normal, 0},
+      {"images/ramp.png", 400, 100, 40, 24, 0.8, white, engine::BlendMode::Add, 0},
+      {"images/ramp.png", 6, 4, 40, 24, 1, white, engine::BlendMode::Normal, 0},
+      {"images/ramp.png", 470, 316, 44, 26, 1, white, engine::BlendMode::Normal, 0},
+      {"images/ramp.png", 100, 250, 20, 12, 1, white, engine::BlendMode::Normal, 4},
+      {"images/ramp.png", 200, 250, 20, 12, 0.5, white, engine::BlendMode::Normal, 2},
+  };
+  auto sheet =
+      std::make_shared<engine::ImageSheet>(engine::ImageSheet{"images/ramp.png", 20, 12, 4});
+  for (const Draw& d : draws) {
+    std::shared_ptr<engine::DisplayObject> obj;
+    if (d.frame) {
+      auto sprite = eng.addSprite(eng.stage(), sheet,
+                                  engine::SpriteSequence{"still", d.frame, 1, 1000, 0, "forward"});
+      obj = sprite;
+    } else {
+      obj = eng.addImage(eng.stage(), d.file, d.w, d.h);
+    }
+    obj->x = d.x;
+    obj->y = d.y;
+    obj->alpha = d.alpha;
+    obj->tint = d.tint;
+    obj->blendMode = d.blend;
+  }
+  fs::path shot = dir / "shot.png";
+  ASSERT_TRUE(eng.saveScreenshot(shot.string()));
+
+  // The same draws, in plain SDL calls on a surface of the window's layout, with a margin all
+  // round, so SDL cuts none of them (it cuts through a picture of its own, blended otherwise).
+  const int m = 64;
+  SDL_Surface* out =
+      SDL_CreateRGBSurfaceWithFormat(0, outW + 2 * m, outH + 2 * m, 32, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+  ASSERT_NE(r, nullptr);
+  auto texture = [&](const char* file) {
+    SDL_Surface* img = IMG_Load((dir / file).string().c_str());
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, argb);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(img);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+  };
+  SDL_Texture* back = texture("images/back.png");
+  SDL_Texture* ramp = texture("images/ramp.png");
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  for (const Draw& d : draws) {
+    SDL_Texture* t = std::string(d.file) == "images/back.png" ? back : ramp;
+    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(d.alpha * 255));
+    SDL_SetTextureColorMod(t, d.tint.r, d.tint.g, d.tint.b);
+    SDL_SetTextureBlendMode(
+        t, d.blend == engine::BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_Rect src{((d.frame - 1) % 2) * 20, ((d.frame - 1) / 2) * 12, 20, 12};
+    SDL_FRect dst{static_cast<float>(m + (d.x - d.w / 2) * 1.5),
+                  static_cast<float>(m + (d.y - d.h / 2) * 1.5), static_cast<float>(d.w * 1.5),
+                  static_cast<float>(d.h * 1.5)};
+    SDL_RenderCopyF(r, t, d.frame ? &src : nullptr, &dst);
+  }
+  SDL_RenderFlush(r);
+
+  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+  SDL_Surface* ours = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XRGB8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_EQ(ours->w, outW);
+  int differing = 0;
+  std::string first;
+  for (int y = 0; y < outH; ++y)
+    for (int x = 0; x < outW; ++x) {
+      Uint32 a = static_cast<Uint32*>(ours->pixels)[y * (ours->pitch / 4) + x] & 0xFFFFFF;
+      Uint32 b = static_cast<Uint32*>(out->pixels)[(y + m) * (out->pitch / 4) + x + m] & 0xFFFFFF;
+      if (a != b && differing++ == 0)
+        first = "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a) +
+                " against " + std::to_string(b);
+    }
+  EXPECT_EQ(differing, 0) << "first " << first;
+  SDL_FreeSurface(ours);
+  SDL_DestroyTexture(back);
+  SDL_DestroyTexture(ramp);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "tools/assetgen/bonus_art.h"
 #include "tools/assetgen/button_art.h"
 #include "tools/assetgen/explosion_art.h"
+#include "tools/assetgen/hit_art.h"
 #include "tools/assetgen/house_art.h"
 #include "tools/assetgen/icon_art.h"
 #include "tools/assetgen/pause_art.h"
@@ -27,6 +28,7 @@ void addAllArt(JobList& jobs, const Fonts& fonts) {
   addButtonArt(jobs);
   addSliderArt(jobs);
   addPauseArt(jobs);
+  addHitArt(jobs);
   addSettingsArt(jobs);
   addEffectTextures(jobs);
   addInstructionArt(jobs, fonts);
