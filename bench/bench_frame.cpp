@@ -21,6 +21,7 @@
 #include "fx/particle_layer.h"
 #include "game/asteroid.h"
 #include "game/game.h"
+#include "game/hit_effects.h"
 #include "game/scene.h"
 #include "game/score.h"
 #include "game/targets.h"
@@ -83,6 +84,17 @@ void BM_EngineGameFrame(benchmark::State& state) {
 // time per frame in play is made of.
 void BM_EngineGameFrameAsInPlay(benchmark::State& state) {
   auto g = busyScene(argsOf(state), true);
+  for (auto _ : state) g->eng().render();
+}
+
+// The same with three rocks just shot (one of each size): their debris, flashes and points at
+// their first frame, the flashes at their brightest.
+void BM_EngineGameFrameWithHits(benchmark::State& state) {
+  auto g = busyScene(argsOf(state), true);
+  auto& scene = *g->scene();
+  game::showRockHit(scene, 120, 100, game::RockSize::Large, 20);
+  game::showRockHit(scene, 300, 200, game::RockSize::Medium, 50);
+  game::showRockHit(scene, 400, 80, game::RockSize::Small, 100);
   for (auto _ : state) g->eng().render();
 }
 
@@ -300,6 +312,10 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_EngineGameFrame)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareGameFrame)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineGameFrameAsInPlay)
+    ->Args({640, 480, 0})
+    ->Args({960, 640, 0})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineGameFrameWithHits)
     ->Args({640, 480, 0})
     ->Args({960, 640, 0})
     ->Unit(benchmark::kMicrosecond);

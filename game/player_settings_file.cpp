@@ -7,7 +7,9 @@
 #include "engine/call_log.h"
 #include "engine/native_services.h"
 #include "game/channel_plan.h"
+#include "game/control_placement.h"
 #include "game/game.h"
+#include "game/scene.h"
 
 namespace game {
 
@@ -40,6 +42,7 @@ void applyPlayerSettings(Game& g) {
     const bool isMusic = ch == channel::kMenuMusic || ch == channel::kGameMusic;
     audio.setLevel(isMusic ? music : effects, ch);
   }
+  if (auto* scene = g.scene()) placeControls(*scene);
 }
 
 nlohmann::json settingsInForce(const Game& g) {

@@ -12,6 +12,7 @@
 #include "game/asteroid.h"
 #include "game/channel_plan.h"
 #include "game/content_frame.h"
+#include "game/control_placement.h"
 #include "game/device_controls.h"
 #include "game/firing.h"
 #include "game/game.h"
@@ -142,6 +143,7 @@ void GameScene::createInterface() {
   if (eng.native().orientation() == "landscapeRight") starBackdrop->rotation = 90;
 
   createControls(*this);
+  placeControls(*this);
 
   sceneBackdrop = eng.addImage(*background, "images/interface/background1.png", 570, 380);
   sceneBackdrop->setTag("myName", "sceneBackdrop");
@@ -232,6 +234,8 @@ GameScene::GameScene(Game& g) : game(g) {
 
   enterFrameListener =
       eng.runtime().addEnterFrame([this](const engine::FrameEvent& e) { onEnterFrame(*this, e); });
+  placementListener =
+      eng.runtime().addEnterFrame([this](const engine::FrameEvent&) { placeControls(*this); });
 }
 
 void GameScene::shown() {
@@ -249,6 +253,7 @@ GameScene::~GameScene() {
   leavePause(game);
   horizSnapListener.reset();
   enterFrameListener.reset();
+  placementListener.reset();
   eng.audio().stop(channel::kEnergyBall);
   eng.audio().stop(channel::kMeteor);
   sceneGroup->removeSelf();

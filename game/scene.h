@@ -50,6 +50,8 @@ class GameScene : public ShownScreen {
   std::vector<std::shared_ptr<Asteroid>> asteroidSet;  // in the order the rocks joined
   std::shared_ptr<engine::Text> scoreLabel, highScoreLabel;
   engine::ScopedListener horizSnapListener, enterFrameListener;
+  // Every frame, the controls follow the screen's shape (edge controls use its bands).
+  engine::ScopedListener placementListener;
   // The controls and backdrops of the scene's interface (they go with `sceneGroup`).
   std::shared_ptr<kit::SlideControl> slider;
   std::shared_ptr<kit::PushButton> thrustButton, fireButton;
