@@ -48,7 +48,7 @@ void applyPad(engine::DeviceInput& pad, const ScriptInput& in) {
     case ScriptInput::PadAction::Disconnect:
       return pad.padConnected(false);
     case ScriptInput::PadAction::Axis:
-      return pad.padAxis(in.value);
+      return in.vertical ? pad.padAxisY(in.value) : pad.padAxis(in.value);
     case ScriptInput::PadAction::Button:
       return pad.padButton(in.button, in.down);
   }

@@ -102,8 +102,12 @@ std::optional<ScriptInput::PadAction> padActionByName(const std::string& name) {
 void readKey(const json& e, const std::string& path, ScriptInput& in) {
   rejectUnknown(e, path, {"t", "key", "down"});
   in.kind = ScriptInput::Kind::Key;
-  in.key = named(e["key"], path + ".key", &engine::keyByName,
-                 "left, right, up, a, d, w, space, p, escape, m, return, f11");
+  const json& key = e["key"];
+  std::optional<engine::Key> found;
+  if (key.is_string()) found = engine::keyByName(key.get<std::string>());
+  if (!found)
+    fail(path + ".key", "must name a key, as left, up, space, return, escape, f, z or left shift");
+  in.key = *found;
   in.down = boolean(required(e, "down", path + ".down"), path + ".down");
 }
 
@@ -116,14 +120,16 @@ void readPad(const json& e, const std::string& path, ScriptInput& in) {
   } else if (in.pad == A::Axis) {
     rejectUnknown(e, path, {"t", "pad", "axis", "value"});
     const json& axis = required(e, "axis", path + ".axis");
-    if (axis != "leftx") fail(path + ".axis", "must be leftx");
+    if (axis != "leftx" && axis != "lefty") fail(path + ".axis", "must be leftx or lefty");
+    in.vertical = axis == "lefty";
     in.value = number(required(e, "value", path + ".value"), path + ".value");
     if (in.value < -1 || in.value > 1) fail(path + ".value", "must be from -1 to 1");
   } else {
     rejectUnknown(e, path, {"t", "pad", "button", "down"});
     in.button =
         named(required(e, "button", path + ".button"), path + ".button", &engine::padButtonByName,
-              "a, b, start, dpleft, dpright, dpup, dpdown, righttrigger");
+              "a, b, x, y, start, back, dpleft, dpright, dpup, dpdown, leftshoulder, "
+              "rightshoulder, lefttrigger, righttrigger, leftstick, rightstick");
     in.down = boolean(required(e, "down", path + ".down"), path + ".down");
   }
 }

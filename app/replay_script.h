@@ -26,7 +26,8 @@ struct ScriptInput {
   bool down = false;
   PadAction pad = PadAction::Connect;
   engine::PadButton button = engine::PadButton::A;
-  double value = 0;  // the left stick's x, -1..1
+  double value = 0;       // the left stick's x (or y), -1..1
+  bool vertical = false;  // the stick's y ("lefty") rather than its x
   engine::AppEvent app = engine::AppEvent::FocusLost;
   std::string text;  // typed on the keyboard
 };

@@ -7,20 +7,119 @@
 namespace engine {
 namespace {
 
-constexpr std::pair<Key, const char*> kKeys[] = {
-    {Key::Left, "left"},
-    {Key::Right, "right"},
-    {Key::Up, "up"},
-    {Key::A, "a"},
-    {Key::D, "d"},
-    {Key::W, "w"},
-    {Key::Space, "space"},
-    {Key::P, "p"},
-    {Key::Escape, "escape"},
-    {Key::M, "m"},
-    {Key::Return, "return"},
-    {Key::F11, "f11"},
-    {Key::MouseRight, "mouseright"},
+// Every key that has a name, by scancode. Letters and digits are named after the key that
+// sits there on a US keyboard.
+struct KeyName {
+  int code;
+  const char* name;
+};
+constexpr KeyName kKeys[] = {
+    {4, "a"},
+    {5, "b"},
+    {6, "c"},
+    {7, "d"},
+    {8, "e"},
+    {9, "f"},
+    {10, "g"},
+    {11, "h"},
+    {12, "i"},
+    {13, "j"},
+    {14, "k"},
+    {15, "l"},
+    {16, "m"},
+    {17, "n"},
+    {18, "o"},
+    {19, "p"},
+    {20, "q"},
+    {21, "r"},
+    {22, "s"},
+    {23, "t"},
+    {24, "u"},
+    {25, "v"},
+    {26, "w"},
+    {27, "x"},
+    {28, "y"},
+    {29, "z"},
+    {30, "1"},
+    {31, "2"},
+    {32, "3"},
+    {33, "4"},
+    {34, "5"},
+    {35, "6"},
+    {36, "7"},
+    {37, "8"},
+    {38, "9"},
+    {39, "0"},
+    {40, "return"},
+    {41, "escape"},
+    {42, "backspace"},
+    {43, "tab"},
+    {44, "space"},
+    {45, "-"},
+    {46, "="},
+    {47, "["},
+    {48, "]"},
+    {49, "\\"},
+    {51, ";"},
+    {52, "'"},
+    {53, "`"},
+    {54, ","},
+    {55, "."},
+    {56, "/"},
+    {57, "caps lock"},
+    {58, "f1"},
+    {59, "f2"},
+    {60, "f3"},
+    {61, "f4"},
+    {62, "f5"},
+    {63, "f6"},
+    {64, "f7"},
+    {65, "f8"},
+    {66, "f9"},
+    {67, "f10"},
+    {68, "f11"},
+    {69, "f12"},
+    {70, "print screen"},
+    {71, "scroll lock"},
+    {72, "pause"},
+    {73, "insert"},
+    {74, "home"},
+    {75, "page up"},
+    {76, "delete"},
+    {77, "end"},
+    {78, "page down"},
+    {79, "right"},
+    {80, "left"},
+    {81, "down"},
+    {82, "up"},
+    {83, "num lock"},
+    {84, "keypad /"},
+    {85, "keypad *"},
+    {86, "keypad -"},
+    {87, "keypad +"},
+    {88, "keypad enter"},
+    {89, "keypad 1"},
+    {90, "keypad 2"},
+    {91, "keypad 3"},
+    {92, "keypad 4"},
+    {93, "keypad 5"},
+    {94, "keypad 6"},
+    {95, "keypad 7"},
+    {96, "keypad 8"},
+    {97, "keypad 9"},
+    {98, "keypad 0"},
+    {99, "keypad ."},
+    {100, "<"},
+    {101, "menu"},
+    {224, "left ctrl"},
+    {225, "left shift"},
+    {226, "left alt"},
+    {227, "left meta"},
+    {228, "right ctrl"},
+    {229, "right shift"},
+    {230, "right alt"},
+    {231, "right meta"},
+    {static_cast<int>(Key::MouseRight), "mouseright"},
 };
 constexpr std::pair<PadButton, const char*> kButtons[] = {
     {PadButton::A, "a"},
@@ -29,8 +128,16 @@ constexpr std::pair<PadButton, const char*> kButtons[] = {
     {PadButton::DpLeft, "dpleft"},
     {PadButton::DpRight, "dpright"},
     {PadButton::RightTrigger, "righttrigger"},
+    {PadButton::X, "x"},
+    {PadButton::Y, "y"},
+    {PadButton::Back, "back"},
     {PadButton::DpUp, "dpup"},
     {PadButton::DpDown, "dpdown"},
+    {PadButton::LeftShoulder, "leftshoulder"},
+    {PadButton::RightShoulder, "rightshoulder"},
+    {PadButton::LeftTrigger, "lefttrigger"},
+    {PadButton::LeftStick, "leftstick"},
+    {PadButton::RightStick, "rightstick"},
 };
 
 template <class T, size_t N>
@@ -49,8 +156,18 @@ std::optional<T> valueIn(const std::pair<T, const char*> (&table)[N], const std:
 
 }  // namespace
 
-const char* keyName(Key key) { return nameIn(kKeys, key); }
-std::optional<Key> keyByName(const std::string& name) { return valueIn(kKeys, name); }
+const char* keyName(Key key) {
+  for (const auto& k : kKeys)
+    if (k.code == static_cast<int>(key)) return k.name;
+  return "";
+}
+
+std::optional<Key> keyByName(const std::string& name) {
+  if (name == "enter") return Key::Return;
+  for (const auto& k : kKeys)
+    if (name == k.name) return static_cast<Key>(k.code);
+  return std::nullopt;
+}
 const char* padButtonName(PadButton button) { return nameIn(kButtons, button); }
 std::optional<PadButton> padButtonByName(const std::string& name) {
   return valueIn(kButtons, name);
@@ -107,6 +224,7 @@ void DeviceInput::padConnected(bool connected) {
     auto held = buttons_;
     for (PadButton b : held) padButton(b, false);
     padAxis(0);
+    padAxisY(0);
   }
   padConnected_ = connected;
   DeviceEvent e;
@@ -114,14 +232,18 @@ void DeviceInput::padConnected(bool connected) {
   dispatch(e);
 }
 
-void DeviceInput::padAxis(double leftX) {
-  if (!padConnected_ || std::isnan(leftX)) return;
-  leftX = std::clamp(leftX, -1.0, 1.0);
-  if (leftX == axis_) return;
-  axis_ = leftX;
+void DeviceInput::padAxis(double leftX) { stickMoved(axis_, leftX, false); }
+void DeviceInput::padAxisY(double leftY) { stickMoved(axisY_, leftY, true); }
+
+void DeviceInput::stickMoved(double& axis, double value, bool vertical) {
+  if (!padConnected_ || std::isnan(value)) return;
+  value = std::clamp(value, -1.0, 1.0);
+  if (value == axis) return;
+  axis = value;
   DeviceEvent e;
   e.kind = DeviceEvent::Kind::PadAxis;
-  e.value = leftX;
+  e.value = value;
+  e.vertical = vertical;
   dispatch(e);
 }
 

@@ -8,13 +8,56 @@
 
 namespace engine {
 
-// The keys the game knows; anything else never reaches it.
-// MouseRight is the pointer's second button, held and let go like a key.
-enum class Key { Left, Right, Up, A, D, W, Space, P, Escape, M, Return, F11, MouseRight };
-// The gamepad's controls, by their place on a common controller. The right trigger counts as
-// a button: pulled past half way is down.
-enum class PadButton { A, B, Start, DpLeft, DpRight, RightTrigger, DpUp, DpDown };
+// A key by its place on the keyboard (its scancode, the USB usage number of the key), so a
+// key sits under the same finger on every layout. Only the keys the game names have an
+// enumerator; every other key of the keyboard is a Key too (its scancode, cast), with a name
+// from keyName. MouseRight is the pointer's second button, held and let go like a key.
+enum class Key : int {
+  A = 4,
+  D = 7,
+  M = 16,
+  P = 19,
+  S = 22,
+  W = 26,
+  Return = 40,
+  Escape = 41,
+  Backspace = 42,
+  Tab = 43,
+  Space = 44,
+  F11 = 68,
+  Right = 79,
+  Left = 80,
+  Down = 81,
+  Up = 82,
+  KeypadEnter = 88,
+  LeftShift = 225,
+  MouseRight = 0x1000,
+};
+// The gamepad's controls, by their place on a common controller (A the lower face button, B
+// the right one, X the left, Y the upper). The right and left triggers count as buttons:
+// pulled past half way is down.
+enum class PadButton {
+  A,
+  B,
+  Start,
+  DpLeft,
+  DpRight,
+  RightTrigger,
+  X,
+  Y,
+  Back,
+  DpUp,
+  DpDown,
+  LeftShoulder,
+  RightShoulder,
+  LeftTrigger,
+  LeftStick,
+  RightStick,
+};
 
+// Names for scripts and the player's bindings ("f", "z", "left shift", "return", "dpup"):
+// lower case, one per key; "" (and nullopt back) for what has none. `keyByName` also takes
+// "enter" for "return". Every key that has a name comes back from keyByName as itself.
 const char* keyName(Key key);
 std::optional<Key> keyByName(const std::string& name);
 const char* padButtonName(PadButton button);
@@ -26,8 +69,9 @@ struct DeviceEvent {
   Key key = Key::Left;
   PadButton button = PadButton::A;
   bool down = false;
-  double value = 0;  // the left stick's x, -1 (left) to 1 (right)
-  char typed = 0;    // a character typed, as the keyboard's layout gives it (printable ASCII)
+  double value = 0;       // the left stick's x (or y), -1 (left, up) to 1 (right, down)
+  bool vertical = false;  // a PadAxis event of the stick's y
+  char typed = 0;         // a character typed, as the keyboard's layout gives it (printable ASCII)
 };
 
 // Keys and one gamepad, in our own terms: backends and replay scripts report what happens,
@@ -49,12 +93,14 @@ class DeviceInput {
   // Without a pad connected, its buttons and stick report nothing.
   void padConnected(bool connected);
   void padAxis(double leftX);
+  void padAxisY(double leftY);
   void padButton(PadButton button, bool down);
 
   bool keyDown(Key key) const { return keys_.count(key) != 0; }
   bool padConnected() const { return padConnected_; }
   bool padButtonDown(PadButton b) const { return buttons_.count(b) != 0; }
   double padAxisValue() const { return axis_; }
+  double padAxisYValue() const { return axisY_; }
 
   // Whether the device has a keyboard (the instructions then name the keys).
   bool keyboard = true;
@@ -65,6 +111,7 @@ class DeviceInput {
 
  private:
   void dispatch(const DeviceEvent& event);
+  void stickMoved(double& axis, double value, bool vertical);
   struct Entry {
     ListenerId id;
     Listener fn;
@@ -74,7 +121,7 @@ class DeviceInput {
   std::set<Key> keys_;
   std::set<PadButton> buttons_;
   bool padConnected_ = false;
-  double axis_ = 0;
+  double axis_ = 0, axisY_ = 0;
 };
 
 }  // namespace engine

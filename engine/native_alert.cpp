@@ -16,6 +16,7 @@ void NativeAlert::openNext() {
   current_ = std::move(queue_.front());
   queue_.pop_front();
   clearPress();
+  focus_ = 0;
   layout_ = layoutAlert(
       current_->content,
       [this](const std::string& s, bool bold, double size, double wrap) {
@@ -36,6 +37,7 @@ bool NativeAlert::answer(int index) {
   Pending done = std::move(*current_);
   current_.reset();
   clearPress();
+  focus_ = 0;
   view_.clear();
   if (done.listener)
     done.listener(index > 0 ? AlertEvent{"clicked", index} : AlertEvent{"cancelled", 0});
@@ -78,8 +80,13 @@ bool NativeAlert::touch(const TouchEvent& e) {
   return true;
 }
 
+void NativeAlert::setFocus(int index) {
+  if (!current_ || index < 0 || index > static_cast<int>(current_->content.buttons.size())) return;
+  focus_ = index;
+}
+
 void NativeAlert::draw(RenderContext& ctx) {
-  if (current_) view_.draw(ctx, current_->content, layout_, pressed());
+  if (current_) view_.draw(ctx, current_->content, layout_, pressed(), focus_);
 }
 
 }  // namespace engine

@@ -44,6 +44,10 @@ class NativeAlert {
   std::optional<Vec2> buttonCentre(int index) const;
   // The button drawn held down now (0: none).
   int pressed() const { return pressInside_ ? pressIndex_ : 0; }
+  // The button keys and pads would answer, drawn with a ring (0: none, no ring). Each alert
+  // opens without one; an index that names no button of the open alert is ignored.
+  int focus() const { return focus_; }
+  void setFocus(int index);
 
   bool touch(const TouchEvent& event);
   bool back() { return answer(0); }
@@ -66,6 +70,7 @@ class NativeAlert {
   int pressIndex_ = 0;
   int64_t pressTouch_ = 0;
   bool pressInside_ = false;
+  int focus_ = 0;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ constexpr Color kHighlight{226, 228, 236, 255};
 constexpr Color kTitle{22, 22, 28, 255};
 constexpr Color kMessage{82, 84, 96, 255};
 constexpr Color kAccent{0, 110, 230, 255};
+constexpr Color kFocusRing{0, 110, 230, 255};  // the accent, as a frame
 constexpr double kDim = 0.5;
 
 // A rounded rectangle as one convex fan around its centre: the triangles share their
@@ -123,7 +124,7 @@ void AlertView::drawText(RenderContext& ctx, const std::string& s, bool bold, do
 }
 
 void AlertView::draw(RenderContext& ctx, const AlertContent& content, const AlertLayout& layout,
-                     int pressed) {
+                     int pressed, int focused) {
   using M = AlertMetrics;
   const Letterbox& lb = ctx.letterbox();
   const double hair = 1.0 / lb.scale;  // one device pixel
@@ -152,6 +153,17 @@ void AlertView::draw(RenderContext& ctx, const AlertContent& content, const Aler
     fillRounded(
         ctx, {cell.left + inset, cell.top + inset, cell.width - 2 * inset, cell.height - 2 * inset},
         M::kRadius - inset, kHighlight);
+  }
+  if (focused >= 1 && focused <= static_cast<int>(layout.buttons.size())) {
+    // The keys' and pads' choice: a ring two content units wide just inside the cell.
+    const AlertBox& cell = layout.buttons[static_cast<size_t>(focused) - 1];
+    const double in = 4, w = 2;
+    const double l = cell.left + in, t = cell.top + in;
+    const double cw = cell.width - 2 * in, ch = cell.height - 2 * in;
+    ctx.fillRect(l, t, cw, w, id, kFocusRing, 1, BlendMode::Normal);
+    ctx.fillRect(l, t + ch - w, cw, w, id, kFocusRing, 1, BlendMode::Normal);
+    ctx.fillRect(l, t, w, ch, id, kFocusRing, 1, BlendMode::Normal);
+    ctx.fillRect(l + cw - w, t, w, ch, id, kFocusRing, 1, BlendMode::Normal);
   }
   ctx.fillRect(row.left, row.top, row.width, hair, id, kHairline, 1, BlendMode::Normal);
   for (size_t i = 1; i < layout.buttons.size(); ++i)

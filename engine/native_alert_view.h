@@ -24,9 +24,9 @@ class AlertView {
 
   // Content height of a text at one device pixel per content unit.
   double measureHeight(const std::string& text, bool bold, double size, double wrapWidth);
-  // pressed: 1-based button shown held down, or 0.
-  void draw(RenderContext& ctx, const AlertContent& content, const AlertLayout& layout,
-            int pressed);
+  // pressed: 1-based button shown held down, or 0; focused: the one ringed, or 0.
+  void draw(RenderContext& ctx, const AlertContent& content, const AlertLayout& layout, int pressed,
+            int focused = 0);
   void clear();
 
  private:

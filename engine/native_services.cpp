@@ -47,6 +47,8 @@ std::optional<Vec2> NativeServices::alertButtonCentre(int index) const {
   return impl_->alert.buttonCentre(index);
 }
 int NativeServices::alertPressedButton() const { return impl_->alert.pressed(); }
+int NativeServices::alertFocus() const { return impl_->alert.focus(); }
+void NativeServices::setAlertFocus(int index) { impl_->alert.setFocus(index); }
 
 bool NativeServices::launch(const std::string& url) {
   std::optional<std::string> safe = safeHttpsUrl(url);

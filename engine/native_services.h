@@ -35,6 +35,9 @@ class NativeServices : public Overlay {
   // Where a button of the open alert is, in content units (for tapping it).
   std::optional<Vec2> alertButtonCentre(int index) const;
   int alertPressedButton() const;
+  // The button of the open alert ringed for keys and pads (0: none); see NativeAlert.
+  int alertFocus() const;
+  void setAlertFocus(int index);
 
   // Opens the store page of an Android package; false when the identifier is malformed,
   // no listed store can be served, or the page could not be opened.

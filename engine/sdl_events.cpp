@@ -12,42 +12,12 @@ namespace engine {
 
 namespace {
 
-// Letters that are places on the keyboard (turn and thrust) go by scancode, so they sit under
-// the same fingers on every layout; the rest go by what the key says.
+// Keys go by their place on the keyboard (the scancode), so every binding sits under the same
+// finger on every layout; a key without a name never reaches the game.
 std::optional<Key> keyOf(const SDL_Keysym& k) {
-  switch (k.scancode) {
-    case SDL_SCANCODE_A:
-      return Key::A;
-    case SDL_SCANCODE_D:
-      return Key::D;
-    case SDL_SCANCODE_W:
-      return Key::W;
-    default:
-      break;
-  }
-  switch (k.sym) {
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_p:
-      return Key::P;
-    case SDLK_ESCAPE:
-      return Key::Escape;
-    case SDLK_m:
-      return Key::M;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Key::Return;
-    case SDLK_F11:
-      return Key::F11;
-    default:
-      return std::nullopt;
-  }
+  const auto key = static_cast<Key>(k.scancode);
+  if (*keyName(key) == '\0') return std::nullopt;
+  return key;
 }
 
 std::optional<PadButton> buttonOf(Uint8 b) {
@@ -66,6 +36,20 @@ std::optional<PadButton> buttonOf(Uint8 b) {
       return PadButton::DpUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
       return PadButton::DpDown;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return PadButton::RightStick;
     default:
       return std::nullopt;
   }
@@ -166,8 +150,12 @@ bool SdlEvents::device(const SDL_Event& e) {
       if (e.caxis.which != padId_) return true;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
         devices.padAxis(e.caxis.value / 32767.0);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        devices.padAxisY(e.caxis.value / 32767.0);
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
         devices.padButton(PadButton::RightTrigger, e.caxis.value > 16384);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        devices.padButton(PadButton::LeftTrigger, e.caxis.value > 16384);
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:

@@ -43,6 +43,7 @@ void TouchRouter::inject(TouchPhase phase, int64_t id, double x, double y) {
   if (phase == TouchPhase::Began) {
     if (!multitouch && !starts_.empty() && !starts_.count(id)) return;
     starts_[id] = {x, y};
+    if (onTouchBegan) onTouchBegan();
   } else if (!starts_.count(id)) {
     return;  // a touch we never saw begin
   }

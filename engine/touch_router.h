@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/display_object.h"
@@ -26,6 +27,9 @@ class TouchRouter {
   DisplayObject* focus(int64_t id) const;
   size_t activeTouches() const { return starts_.size(); }
   bool multitouch = true;
+  // Told of every finger (or mouse) touch that begins, before it is routed: the game follows
+  // which kind of input the player used last. Presses sent by keys and pads are not told.
+  std::function<void()> onTouchBegan;
 
  private:
   bool deliver(DisplayObject& node, const Transform& parentWorld, TouchEvent& event);

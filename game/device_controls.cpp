@@ -30,9 +30,7 @@ enum Source : int64_t {
   kPadThrust = -4,
   kKeyFire = -5,
   kPadFire = -6,
-  kKeyMainButton = -7,
-  kKeyMusic = -8,
-  kPadMainButton = -9,
+  kKeyMusic = -8,  // -7 and -9 are the focus ring's presses
   kMouseFire = -10,
 };
 
@@ -41,8 +39,7 @@ constexpr double kStickRest = 0.15;
 // A held steering key's turn grows every frame until it is full.
 constexpr double kRampStepMs = 1000.0 / 60;
 
-// The screens' main buttons (play, play again) and the menu's music toggle.
-constexpr const char* kMainButtons[] = {"button_1", "button_3", "button_5"};
+// The menu's music toggle, which M works on the menu.
 constexpr const char* kMusicToggle = "PlayAudio";
 
 // The open scene's controls; none while another screen is up.
@@ -98,9 +95,12 @@ void steer(Game& g, int64_t source, std::optional<double> deflection) {
 
 // Which way the held steering keys turn: the latest one wins.
 std::optional<double> keyboardSteer(Game& g) {
-  if (g.devices.steerKeys.empty()) return std::nullopt;
-  Key k = g.devices.steerKeys.back();
-  return k == Key::Left || k == Key::A ? -1.0 : 1.0;
+  for (auto it = g.devices.steerKeys.rbegin(); it != g.devices.steerKeys.rend(); ++it) {
+    auto action = g.bindings.actionOfKey(*it);
+    if (action == Action::Left) return -1.0;
+    if (action == Action::Right) return 1.0;
+  }
+  return std::nullopt;
 }
 
 // The stick, proportional; nullopt at rest.
@@ -145,9 +145,10 @@ void steerByKeys(Game& g) { rampSteer(g, kKeySteer, g.devices.keyRamp, keyboardS
 
 // The pad's buttons ramp like keys; without them the stick steers as it stands.
 void steerByPad(Game& g) {
-  if (!g.devices.steerPad.empty()) {
-    double sign = g.devices.steerPad.back() == PadButton::DpLeft ? -1 : 1;
-    rampSteer(g, kPadSteer, g.devices.padRamp, sign);
+  for (auto it = g.devices.steerPad.rbegin(); it != g.devices.steerPad.rend(); ++it) {
+    auto action = g.bindings.actionOfPad(*it);
+    if (action != Action::Left && action != Action::Right) continue;
+    rampSteer(g, kPadSteer, g.devices.padRamp, action == Action::Left ? -1 : 1);
     return;
   }
   g.devices.padRamp = {};
@@ -184,86 +185,76 @@ void pressScreenButton(Game& g, int64_t source, bool down, std::initializer_list
     }
 }
 
-void pressMainButton(Game& g, int64_t source, bool down) {
-  pressScreenButton(g, source, down, {kMainButtons[0], kMainButtons[1], kMainButtons[2]});
-}
-
-bool onKey(Game& g, Key key, bool down) {
+bool onKey(Game& g, const DeviceEvent& e) {
+  const Key key = e.key;
+  const bool down = e.down;
   auto& d = g.devices;
-  switch (key) {
-    case Key::Left:
-    case Key::A:
-    case Key::Right:
-    case Key::D:
-      track(d.steerKeys, key, down);
-      steerByKeys(g);
-      return true;
-    case Key::Up:
-    case Key::W: {
-      auto& keys = g.eng().devices();
-      holdButton(g, kKeyThrust, thrustButton(g), keys.keyDown(Key::Up) || keys.keyDown(Key::W));
-      return true;
+  const auto action = g.bindings.actionOfKey(key);
+  // Steering keys are followed on every screen, so one held into the scene or through the
+  // pause takes hold of the slider when it can.
+  if (action == Action::Left || action == Action::Right) {
+    track(d.steerKeys, key, down);
+    steerByKeys(g);
+  }
+  if (g.focus.handle(e)) return true;
+  if (action) {
+    switch (*action) {
+      case Action::Left:
+      case Action::Right:
+        break;
+      case Action::Thrust:
+        holdButton(g, kKeyThrust, thrustButton(g),
+                   g.bindings.keyHeld(Action::Thrust, g.eng().devices()));
+        break;
+      case Action::Fire:
+        holdButton(g, key == Key::MouseRight ? kMouseFire : kKeyFire, fireButton(g), down);
+        break;
+      case Action::Pause:
+        if (down) togglePause(g);
+        break;
     }
-    case Key::Space:
-      holdButton(g, kKeyFire, fireButton(g), down);
-      return true;
-    case Key::MouseRight:
-      holdButton(g, kMouseFire, fireButton(g), down);
-      return true;
-    case Key::P:
-    case Key::Escape:
-      if (down) togglePause(g);
-      return true;
+    return true;
+  }
+  switch (key) {
     case Key::M:
       pressScreenButton(g, kKeyMusic, down, {kMusicToggle});
       return true;
     case Key::Return:
-      // In the scene it goes on from the pause; elsewhere it presses the main button.
-      if (!down)
-        release(g, kKeyMainButton);
-      else if (sceneControlsUp(g))
-        resumeGame(g);
-      else
-        pressMainButton(g, kKeyMainButton, true);
+    case Key::KeypadEnter:
+      // In the scene it goes on from the pause (the screens' buttons are the focus's).
+      if (down && sceneControlsUp(g)) resumeGame(g);
       return true;
-    case Key::F11:
+    default:
       return false;
   }
-  return false;
 }
 
-bool onPadButton(Game& g, PadButton button, bool down) {
+bool onPadButton(Game& g, const DeviceEvent& e) {
+  const PadButton button = e.button;
+  const bool down = e.down;
   auto& pad = g.eng().devices();
-  switch (button) {
-    case PadButton::DpLeft:
-    case PadButton::DpRight:
-      track(g.devices.steerPad, button, down);
-      steerByPad(g);
-      return true;
-    case PadButton::B:
-    case PadButton::RightTrigger:
-      holdButton(g, kPadThrust, thrustButton(g),
-                 pad.padButtonDown(PadButton::B) || pad.padButtonDown(PadButton::RightTrigger));
-      return true;
-    case PadButton::A:
-      // Fire in the scene; on the other screens the main button.
-      if (!down) {
-        release(g, kPadFire);
-        release(g, kPadMainButton);
-      } else if (sceneControlsUp(g)) {
-        holdButton(g, kPadFire, fireButton(g), true);
-      } else {
-        pressMainButton(g, kPadMainButton, true);
-      }
-      return true;
-    case PadButton::Start:
-      if (down) togglePause(g);
-      return true;
-    case PadButton::DpUp:
-    case PadButton::DpDown:
-      return false;
+  const auto action = g.bindings.actionOfPad(button);
+  if (action == Action::Left || action == Action::Right) {
+    track(g.devices.steerPad, button, down);
+    steerByPad(g);
   }
-  return false;
+  if (g.focus.handle(e)) return true;
+  if (!action) return false;
+  switch (*action) {
+    case Action::Left:
+    case Action::Right:
+      break;
+    case Action::Thrust:
+      holdButton(g, kPadThrust, thrustButton(g), g.bindings.padHeld(Action::Thrust, pad));
+      break;
+    case Action::Fire:
+      holdButton(g, kPadFire, fireButton(g), down);
+      break;
+    case Action::Pause:
+      if (down) togglePause(g);
+      break;
+  }
+  return true;
 }
 
 bool onDevice(Game& g, const DeviceEvent& e) {
@@ -274,12 +265,14 @@ bool onDevice(Game& g, const DeviceEvent& e) {
   if (g.settingsPanel && g.settingsPanel->onDevice(e)) return true;
   switch (e.kind) {
     case DeviceEvent::Kind::Key:
-      return onKey(g, e.key, e.down);
+      return onKey(g, e);
     case DeviceEvent::Kind::PadButton:
-      return onPadButton(g, e.button, e.down);
-    case DeviceEvent::Kind::PadAxis:
-      steerByPad(g);
-      return true;
+      return onPadButton(g, e);
+    case DeviceEvent::Kind::PadAxis: {
+      const bool taken = g.focus.handle(e);
+      if (!e.vertical) steerByPad(g);
+      return taken || !e.vertical;
+    }
     case DeviceEvent::Kind::PadConnected:
     case DeviceEvent::Kind::PadDisconnected:
     case DeviceEvent::Kind::Typed:
@@ -308,12 +301,16 @@ void takeUpHeldControls(Game& g) {
   g.devices.padRamp = {};
   steerByKeys(g);
   steerByPad(g);
-  holdButton(g, kKeyThrust, thrustButton(g), in.keyDown(Key::Up) || in.keyDown(Key::W));
-  holdButton(g, kPadThrust, thrustButton(g),
-             in.padButtonDown(PadButton::B) || in.padButtonDown(PadButton::RightTrigger));
-  holdButton(g, kKeyFire, fireButton(g), in.keyDown(Key::Space));
-  holdButton(g, kMouseFire, fireButton(g), in.keyDown(Key::MouseRight));
-  holdButton(g, kPadFire, fireButton(g), in.padButtonDown(PadButton::A));
+  const auto& b = g.bindings;
+  holdButton(g, kKeyThrust, thrustButton(g), b.keyHeld(Action::Thrust, in));
+  holdButton(g, kPadThrust, thrustButton(g), b.padHeld(Action::Thrust, in));
+  const Key fireKey = b.key(Action::Fire);
+  holdButton(g, fireKey == Key::MouseRight ? kMouseFire : kKeyFire, fireButton(g),
+             in.keyDown(fireKey));
+  if (fireKey != Key::MouseRight)
+    holdButton(g, kMouseFire, fireButton(g),
+               in.keyDown(Key::MouseRight) && b.actionOfKey(Key::MouseRight) == Action::Fire);
+  holdButton(g, kPadFire, fireButton(g), in.padButtonDown(b.pad(Action::Fire)));
 }
 
 void disconnectDeviceControls(Game& g) {

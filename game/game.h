@@ -5,6 +5,8 @@
 
 #include "ads/ads_client.h"
 #include "engine/engine.h"
+#include "game/action_bindings.h"
+#include "game/focus_ring.h"
 #include "game/play_input_state.h"
 #include "game/player_settings.h"
 #include "game/random.h"
@@ -83,6 +85,11 @@ class Game {
   SpawnState spawn;
   // The advertising client, made at the first advert break and kept for the whole run.
   std::unique_ptr<ads::AdsClient> adsClient;
+  // The keys and pad buttons of the play controls (the player's own, once settings are read).
+  ActionBindings bindings;
+  // Keys and the pad on the screens' buttons, and the kind of input used last. Before the
+  // pause and the flow, whose scopes close into it when they go.
+  FocusRing focus{*this};
   DeviceControlState devices;
   PauseState pause;
   // The screen that is up. Declared after what it uses, so the open screen ends before it.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/focus_ring.h"
 #include "engine/image_button.h"
 
 namespace game {
@@ -32,6 +33,9 @@ struct PauseState {
   engine::ScopedListener appListener;  // game-wide: watches for interruptions
   std::shared_ptr<engine::Group> overlay;
   std::shared_ptr<engine::Text> title, hint;
+  // The overlay's buttons for keys and the pad: "PAUSED" goes on (more may join it).
+  std::unique_ptr<FocusScope> focus;
+  uint64_t hintWatch = 0;
   std::shared_ptr<engine::ImageButton> settingsButton;  // opens the settings over the pause
   engine::TimerHandle countdown;
   int countLeft = 0;

@@ -42,6 +42,12 @@ void applyPlayerSettings(Game& g) {
     const bool isMusic = ch == channel::kMenuMusic || ch == channel::kGameMusic;
     audio.setLevel(isMusic ? music : effects, ch);
   }
+  // The play controls: the default keys and buttons, with the player's own on top.
+  g.bindings = {};
+  for (Action a : kActions) {
+    if (auto key = g.playerSettings.keyFor(actionName(a))) g.bindings.bindKeyByName(a, *key);
+    if (auto button = g.playerSettings.padFor(actionName(a))) g.bindings.bindPadByName(a, *button);
+  }
   if (auto* scene = g.scene()) placeControls(*scene);
 }
 

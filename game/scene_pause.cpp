@@ -5,6 +5,7 @@
 #include "game/content_frame.h"
 #include "game/device_controls.h"
 #include "game/game.h"
+#include "game/input_hints.h"
 #include "game/scene.h"
 #include "game/settings_panel.h"
 
@@ -22,13 +23,30 @@ constexpr double kGearSize = 32, kGearY = kCentreY + 75;
 
 bool sceneUp(Game& g) { return g.scene() != nullptr; }
 
+// Names the keys after a key, the pad's button after the pad, only the tap after a touch.
+// Before any of them, what the device has.
 std::string hintText(Game& g) {
   auto& devices = g.eng().devices();
+  const auto& b = g.bindings;
   std::string how = "TAP";
-  if (devices.keyboard)
-    how += devices.padConnected() ? ", PRESS P OR ESC, OR START" : " OR PRESS P";
-  else if (devices.padConnected())
-    how += " OR PRESS START";
+  switch (g.focus.lastDevice()) {
+    case InputDevice::None:
+      if (devices.keyboard)
+        how += devices.padConnected() ? ", PRESS " + keyLabel(b.key(Action::Pause)) +
+                                            " OR ESC, OR " + padLabel(b.pad(Action::Pause))
+                                      : " OR PRESS " + keyLabel(b.key(Action::Pause));
+      else if (devices.padConnected())
+        how += " OR PRESS " + padLabel(b.pad(Action::Pause));
+      break;
+    case InputDevice::Keys:
+      how += " OR PRESS " + keyLabel(b.key(Action::Pause));
+      break;
+    case InputDevice::Pad:
+      how += " OR PRESS " + padLabel(b.pad(Action::Pause));
+      break;
+    case InputDevice::Touch:
+      break;
+  }
   return how + " TO GO ON";
 }
 
@@ -75,6 +93,16 @@ void showPaused(Game& g) {
   p.title->setText("PAUSED");
   p.hint->setText(hintText(g));
   p.hint->isVisible = true;
+  if (!p.focus) {
+    p.focus = std::make_unique<FocusScope>(g, [&g] { togglePause(g); });
+    p.focus->add(p.title, [&g](bool down) {
+      if (down) resumeGame(g);
+    });
+    p.focus->add(p.settingsButton);
+    p.hintWatch = g.focus.watch([&g] {
+      if (g.pause.hint && g.pause.countLeft == 0) g.pause.hint->setText(hintText(g));
+    });
+  }
 }
 
 // No overlay, no countdown, no hold on the clock.
@@ -82,6 +110,9 @@ void endPause(Game& g) {
   auto& p = g.pause;
   stopCountdown(g);
   closeSettings(g);
+  p.focus.reset();
+  g.focus.unwatch(p.hintWatch);
+  p.hintWatch = 0;
   if (p.overlay) p.overlay->removeSelf();
   p.overlay = nullptr;
   p.title = p.hint = nullptr;
@@ -93,6 +124,7 @@ void countdownStep(Game& g) {
   auto& p = g.pause;
   if (--p.countLeft > 0) {
     p.title->setText(std::to_string(p.countLeft));
+    g.focus.refresh();
     return;
   }
   p.countdown = {};
@@ -116,6 +148,7 @@ void resumeGame(Game& g) {
   p.title->setText(std::to_string(kCountFrom));
   p.hint->isVisible = false;
   p.settingsButton->isVisible = false;
+  g.focus.refresh();
   p.countdown = g.eng().appTimer().every(
       kCountStepMs, [&g] { countdownStep(g); }, kCountFrom);
 }

@@ -28,7 +28,8 @@ constexpr const char* kNumberFont = "space age";
 constexpr double kInitialsY = 297;
 }  // namespace
 
-GameOverScreen::GameOverScreen(Game& g) : g_(g) {
+GameOverScreen::GameOverScreen(Game& g)
+    : focus(g, [this] { homeButtonEvent1({.phase = engine::ButtonPhase::Ended}); }), g_(g) {
   auto& eng = g.eng();
   auto& stage = eng.stage();
 
@@ -55,6 +56,9 @@ GameOverScreen::GameOverScreen(Game& g) : g_(g) {
                                [this](const engine::ButtonEvent& e) { homeButtonEvent1(e); });
   myButton7 = makeScreenButton(eng, *buttonGroup, kExitButton,
                                [this](const engine::ButtonEvent& e) { exitButtonEvent(g_, e); });
+  focus.add(myButton5);
+  focus.add(myButton6);
+  focus.add(myButton7);
   addScorePanel();
 }
 

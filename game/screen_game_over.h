@@ -4,6 +4,7 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/image_button.h"
+#include "game/focus_ring.h"
 #include "game/initials_entry.h"
 #include "game/screen_backdrop.h"
 #include "game/screen_flow.h"
@@ -38,6 +39,8 @@ class GameOverScreen : public ShownScreen {
   std::unique_ptr<InitialsEntry> initials;
   Shown<engine::Group> buttonGroup;
   Shown<engine::ImageButton> myButton7, myButton6, myButton5;
+  // Play again first, then home and exit; Escape and B go home.
+  FocusScope focus;
 
  private:
   void addScorePanel();

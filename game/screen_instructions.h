@@ -4,6 +4,7 @@
 
 #include "engine/display_types.h"
 #include "engine/image_button.h"
+#include "game/focus_ring.h"
 #include "game/screen_flow.h"
 #include "game/shown.h"
 
@@ -21,13 +22,19 @@ class InstructionsScreen : public ShownScreen {
 
   // Declared in the reverse of the order they go.
   Shown<engine::Image> background;
-  std::vector<Shown<engine::Text>> keyHints;  // where there is a keyboard
+  // The controls of the keys or the pad, whichever was used last (none after a touch).
+  std::vector<Shown<engine::Text>> keyHints;
   Shown<engine::Group> buttonGroup;
   Shown<engine::ImageButton> myButton4, myButton3;
   Shown<engine::Sprite> energyBall, large, meteor;
+  // Play first, then home; Escape and B go home.
+  FocusScope focus;
+  ~InstructionsScreen() override;
 
  private:
+  uint64_t hintWatch = 0;
   void addKeyHints();
+  void goHome();
   Game& g_;
 };
 

@@ -23,7 +23,7 @@ constexpr ScreenButton kSettingsButton{
     320, 272, 32, 32, "images/gear-up.png", "images/gear-down.png", "settings"};
 }  // namespace
 
-MenuScreen::MenuScreen(Game& g) : g_(g) {
+MenuScreen::MenuScreen(Game& g) : focus(g), g_(g) {
   auto& eng = g.eng();
   auto& stage = eng.stage();
 
@@ -45,6 +45,10 @@ MenuScreen::MenuScreen(Game& g) : g_(g) {
                                   [this](const engine::ButtonEvent& e) { scoresButtonEvent(e); });
   settingsButton = makeScreenButton(eng, *buttonGroup, kSettingsButton,
                                     [this](const engine::ButtonEvent& e) { openSettingsEvent(e); });
+  focus.add(myButton);
+  focus.add(playButton);
+  focus.add(settingsButton);
+  focus.add(scoresButton);
 }
 
 void MenuScreen::openSettingsEvent(const engine::ButtonEvent& event) {

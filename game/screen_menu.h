@@ -4,6 +4,7 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/image_button.h"
+#include "game/focus_ring.h"
 #include "game/screen_backdrop.h"
 #include "game/screen_flow.h"
 #include "game/shown.h"
@@ -31,6 +32,8 @@ class MenuScreen : public ShownScreen {
   Shown<engine::ImageButton> settingsButton, scoresButton, playButton, myButton;
   ScreenBackdrop effect;
   Shown<engine::Image> badge, title, background;
+  // Play first, then the music toggle (and whatever else the menu offers).
+  FocusScope focus;
 
  private:
   Game& g_;

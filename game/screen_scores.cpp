@@ -43,7 +43,14 @@ std::shared_ptr<engine::Text> textEndingAt(engine::Engine& eng, engine::Group& p
 }
 }  // namespace
 
-ScoresScreen::ScoresScreen(Game& g) : table(loadScoreTable(g)), g_(g) {
+ScoresScreen::ScoresScreen(Game& g)
+    : table(loadScoreTable(g)),
+      focus(g,
+            [this] {
+              playCue(g_, Cue::ButtonClick);
+              g_.flow.moveOn(Screen::Scores, Cause::Home);
+            }),
+      g_(g) {
   auto& eng = g.eng();
   auto& stage = eng.stage();
   background = eng.addNaturalImage(stage, "images/background-free.png", kCentreX, kCentreY);
@@ -75,6 +82,9 @@ ScoresScreen::ScoresScreen(Game& g) : table(loadScoreTable(g)), g_(g) {
   }
   homeButton = makeScreenButton(eng, *buttonGroup, kHomeButton,
                                 [this](const engine::ButtonEvent& e) { homeButtonEvent(e); });
+  focus.add(homeButton);
+  for (const auto& watch : watchButtons)
+    if (watch) focus.add(watch);
 }
 
 void ScoresScreen::addRows() {

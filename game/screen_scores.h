@@ -6,6 +6,7 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/image_button.h"
+#include "game/focus_ring.h"
 #include "game/score_table.h"
 #include "game/screen_flow.h"
 #include "game/shown.h"
@@ -38,6 +39,8 @@ class ScoresScreen : public ShownScreen {
   Shown<engine::Group> rows;
   Shown<engine::Text> title;
   Shown<engine::Image> background;
+  // Home first, then each watch button; Escape and B go home.
+  FocusScope focus;
 
  private:
   void addRows();

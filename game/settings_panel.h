@@ -7,6 +7,7 @@
 #include "engine/device_input.h"
 #include "engine/display_types.h"
 #include "engine/image_button.h"
+#include "game/focus_ring.h"
 #include "game/shown.h"
 
 namespace game {
@@ -49,6 +50,8 @@ class SettingsPanel {
   void back(const std::string& id);
 
   Game& g_;
+  // Over the screen below: no ring stays on that screen's buttons while the panel is up.
+  FocusScope focus_{g_};
   Shown<engine::Group> group_;
   std::map<std::string, std::shared_ptr<engine::ImageButton>> buttons_;
   std::shared_ptr<engine::Text> musicValue_, effectsValue_, prompt_;

@@ -30,6 +30,7 @@ void Game::start() {
   sounds.load(eng.audio());
 
   startSpawnTimers(*this);
+  focus.connect();
   connectDeviceControls(*this);
   watchInterruptions(*this);
 }

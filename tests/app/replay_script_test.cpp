@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
             "s.json: input[1].t: earlier than input[0]"},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 11, \"alert\": 0}]}",
                   "s.json: input[0].t: after until"},
-        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"key\": \"q\", \"down\": true}]}",
-                  "s.json: input[0].key: must be one of left, right, up, a, d, w, space, p, "
-                  "escape, m, return, f11"},
+        BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"key\": \"qq\", \"down\": true}]}",
+                  "s.json: input[0].key: must name a key, as left, up, space, return, escape, f, "
+                  "z or left shift"},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"key\": \"up\"}]}",
                   "s.json: input[0].down: missing"},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"key\": \"up\", \"down\": 1}]}",
@@ -88,15 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "true}]}",
                   "s.json: input[0].down: unknown field"},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"pad\": \"axis\", \"axis\": "
-                  "\"lefty\", \"value\": 0}]}",
-                  "s.json: input[0].axis: must be leftx"},
+                  "\"leftz\", \"value\": 0}]}",
+                  "s.json: input[0].axis: must be leftx or lefty"},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"pad\": \"axis\", \"axis\": "
                   "\"leftx\", \"value\": 1.5}]}",
                   "s.json: input[0].value: must be from -1 to 1"},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"pad\": \"button\", \"button\": "
-                  "\"x\", \"down\": true}]}",
-                  "s.json: input[0].button: must be one of a, b, start, dpleft, dpright, "
-                  "dpup, dpdown, righttrigger"},
+                  "\"z\", \"down\": true}]}",
+                  "s.json: input[0].button: must be one of a, b, x, y, start, back, dpleft, "
+                  "dpright, dpup, dpdown, leftshoulder, rightshoulder, lefttrigger, righttrigger, "
+                  "leftstick, rightstick"},
         BadScript{"{\"until\": 10, \"input\": [{\"t\": 1, \"app\": \"minimised\"}]}",
                   "s.json: input[0].app: must be one of focusLost, focusGained, hidden, shown, "
                   "background, foreground, clockGap"},
@@ -224,3 +225,24 @@ TEST(HeadlessCommandLine, BadOptionsGiveStatusTwo) {
 }
 
 }  // namespace
+
+TEST(ReplayScript, TakesKeysByTheirScancodeNamesAndTheStickUpAndDown) {
+  auto r = parseScriptText(R"({"until": 10, "input": [
+        {"t": 1, "key": "f", "down": true},
+        {"t": 1, "key": "z", "down": true},
+        {"t": 1, "key": "left shift", "down": true},
+        {"t": 1, "key": "enter", "down": true},
+        {"t": 1, "key": "keypad enter", "down": true},
+        {"t": 2, "pad": "axis", "axis": "lefty", "value": 1},
+        {"t": 3, "pad": "button", "button": "dpup", "down": true}]})",
+                           "s.json");
+  ASSERT_TRUE(r.script) << r.error;
+  const auto& in = r.script->input;
+  EXPECT_EQ(static_cast<int>(in[0].key), 9);   // F's place on a US keyboard
+  EXPECT_EQ(static_cast<int>(in[1].key), 29);  // Z's, which is W on a German one
+  EXPECT_EQ(in[2].key, engine::Key::LeftShift);
+  EXPECT_EQ(in[3].key, engine::Key::Return);
+  EXPECT_EQ(in[4].key, engine::Key::KeypadEnter);
+  EXPECT_TRUE(in[5].vertical);
+  EXPECT_EQ(in[6].button, engine::PadButton::DpUp);
+}

@@ -211,3 +211,23 @@ TEST(DeviceInput, F11TogglesFullscreenAndEscapeGoesToAnOpenAlertFirst) {
   eng.devices().key(engine::Key::Escape, true);
   EXPECT_EQ(escapes, 1);
 }
+
+TEST(DeviceInput, EveryNamedKeyAndPadButtonComesBackFromItsName) {
+  int named = 0;
+  for (int code = 0; code <= static_cast<int>(engine::Key::MouseRight); ++code) {
+    const auto key = static_cast<engine::Key>(code);
+    const std::string name = engine::keyName(key);
+    if (name.empty()) {
+      continue;
+    }
+    ++named;
+    EXPECT_EQ(engine::keyByName(name), key) << name;
+  }
+  EXPECT_GT(named, 100);  // letters, digits, the function keys, the keypad, the modifiers
+  EXPECT_EQ(engine::keyByName("enter"), engine::Key::Return);
+  EXPECT_EQ(engine::keyByName("Left Shift"), std::nullopt);  // names are lower case
+  for (int b = 0; b <= static_cast<int>(engine::PadButton::RightStick); ++b) {
+    const auto button = static_cast<engine::PadButton>(b);
+    EXPECT_EQ(engine::padButtonByName(engine::padButtonName(button)), button);
+  }
+}

@@ -24,9 +24,9 @@ TEST_F(InstructionsTest, BuildsItsObjectsInOrder) {
   EXPECT_EQ(stageTop(),
             (std::vector<std::string>{"image:images/instruction-3d-dimmed2.png",
                                       "sprite:images/energyball.png", "sprite:images/meteor.png",
-                                      "sprite:images/asteroidgrey.png", "text:ARROWS  OR  A / D",
-                                      "text:UP  OR  W", "text:SPACE", "text:ENTER  PLAY",
-                                      "text:P  OR  ESC  PAUSE", "text:RIGHT  CLICK", "group"}));
+                                      "sprite:images/asteroidgrey.png",
+                                      // a touch came last: no hints of keys or buttons
+                                      "group"}));
   EXPECT_FALSE(s.background->fixedSize());
   EXPECT_EQ(s.background->x, 240);
   EXPECT_EQ(s.background->y, 160);

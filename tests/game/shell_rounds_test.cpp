@@ -12,9 +12,8 @@ const std::vector<std::string> kMenu{"image:images/background-free.png",
 const std::vector<std::string> kInstructions{
     "image:images/instruction-3d-dimmed2.png", "sprite:images/energyball.png",
     "sprite:images/meteor.png", "sprite:images/asteroidgrey.png",
-    // the key hints: a desktop game has a keyboard
-    "text:ARROWS  OR  A / D", "text:UP  OR  W", "text:SPACE", "text:ENTER  PLAY",
-    "text:P  OR  ESC  PAUSE", "text:RIGHT  CLICK", "group"};
+    // no key hints: these rounds are played by touch
+    "group"};
 const std::vector<std::string> kCountdown{"image:images/background1.png", "text:3"};
 const std::vector<std::string> kGameOver{"image:images/gameoverback.png",
                                          "image:images/namebrighter.png",
