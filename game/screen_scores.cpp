@@ -55,6 +55,7 @@ ScoresScreen::ScoresScreen(Game& g)
   auto& stage = eng.stage();
   background = eng.addNaturalImage(stage, "images/background-free.png", kCentreX, kCentreY);
   title = textAt(eng, stage, kScoresTitle, kCentreX, 22, kFont, 18, kGold);
+  title->setTag("myName", "scoresTitle");
   rows = eng.addGroup(stage);
   // A dark pane under the rows keeps them readable over the picture.
   auto pane = eng.addRect(*rows, kCentreX, 146, 420, 212);

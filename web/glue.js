@@ -4,8 +4,9 @@
 // page's handle on the game (window.quarrox).
 "use strict";
 
-// The saved record lives in IndexedDB, mounted where the game keeps its data. It is loaded
-// before the game starts and written back after every save and whenever the page goes away.
+// The saved record, the table of best games and its recordings live in IndexedDB, mounted where
+// the game keeps its data. They are loaded before the game starts and written back after every
+// save or deletion and whenever the page goes away.
 var quarroxDataDir = "/save";
 var quarroxSync = { running: false, again: false, waiters: [] };
 
@@ -52,6 +53,12 @@ Module["preRun"].push(function () {
       quarroxStartSync();
       quarroxAskToPersist();
     }
+  };
+  // The recording of a game that leaves the table of best games is deleted from storage too.
+  var unlink = FS.unlink;
+  FS.unlink = function (path) {
+    unlink(path);
+    if (String(path).indexOf(quarroxDataDir + "/") === 0) quarroxStartSync();
   };
 });
 

@@ -496,8 +496,12 @@ async def run_checks(page, url, out, report, server):
     await page.tap(CONTENT_W / 2, CONTENT_H / 2)
     await page.wait_for("the game to go on after a tap", resumed)
 
-    # The best score survives a reload.
+    # The best score survives a reload, and so does the table of best games (a table put in
+    # the game's data folder here goes to browser storage with the record).
     best = (await page.snapshot())["game"]["highScore"]
+    table_file = json.dumps({"scores": [{"initials": "WEB", "score": 4321, "date": "2026-12-26",
+                                         "recording": ""}]})
+    await page.eval(f"FS.writeFile('/save/scores.json', {json.dumps(table_file)}), true")
     if not await page.eval("quarrox.flush()"):
         raise Failure("the saved record could not be written to browser storage")
     await page.call("Page.reload")
@@ -514,6 +518,20 @@ async def run_checks(page, url, out, report, server):
     report["keys"] = {"enterFromMenu": True}
     await page.tap(*find(await page.snapshot(), file="images/home-button.png"))
     await page.wait_for("the menu again", lambda: menu_up(page))
+    # The table of best games by touch: the trophy opens it (its rows come from browser
+    # storage, read again after the reload), home goes back.
+    await asyncio.sleep(0.3)
+    await page.tap(*find(await page.snapshot(), file="images/trophy-button.png"))
+    await page.wait_for("the table of best games", lambda: page_has(page, None, name="scoresTitle"))
+    await asyncio.sleep(0.4)
+    await page.screenshot(os.path.join(out, "table.png"))
+    table = await page.snapshot()
+    rows = [n.get("text") for n, _, _ in nodes(table["stage"]) if n.get("myName") == "initials"]
+    report["table"] = {"initialsAfterReload": rows}
+    if rows[:1] != ["WEB"]:
+        raise Failure(f"the table after the reload shows {rows}, not the saved WEB row")
+    await page.tap(*find(table, file="images/home-button.png"))
+    await page.wait_for("the menu after the table", lambda: menu_up(page))
     snap = await into_game(page, out, shots=False)
     report["record"] = {"bestBeforeReload": best, "bestAfterReload": snap["game"]["highScore"]}
     if snap["game"]["highScore"] != best:
