@@ -171,7 +171,7 @@ class Engine final : private BackendHost {
 
   // Rendering.
   void render() override;
-  bool saveScreenshot(const std::string& pngPath);
+  [[nodiscard]] bool saveScreenshot(const std::string& pngPath);
   void setOutputSize(int w, int h);
 
   void requestExit() override { exitRequested_ = true; }
