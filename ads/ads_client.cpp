@@ -92,9 +92,8 @@ std::shared_ptr<Advert> AdsClient::createFullScreenAdvert() {
   return advert;
 }
 
-const engine::DecodedPng* AdsClient::houseImage(size_t index) {
-  auto found = houseImages_.find(index);
-  if (found != houseImages_.end()) return found->second.get();
+std::unique_ptr<engine::DecodedPng> AdsClient::houseImage(size_t index) {
+  if (brokenHouseImages_.count(index)) return nullptr;
   constexpr std::streamsize kMaxBytes = 16 << 20;
   constexpr std::uint32_t kMaxSide = 2048;
   const std::string& path = options_.houseAdverts[index].imagePath;
@@ -121,7 +120,8 @@ const engine::DecodedPng* AdsClient::houseImage(size_t index) {
       std::fprintf(stderr, "adverts: the house advert %s %s\n", path.c_str(),
                    decoded.error.c_str());
   }
-  return (houseImages_[index] = std::move(image)).get();
+  if (!image) brokenHouseImages_.insert(index);
+  return image;
 }
 
 void AdsClient::serveHouseAdvert(Advert& advert, const std::shared_ptr<Advert>& shared) {
@@ -129,15 +129,15 @@ void AdsClient::serveHouseAdvert(Advert& advert, const std::shared_ptr<Advert>& 
   for (size_t tried = 0; tried < n; ++tried) {
     const size_t index = houseNext_;
     houseNext_ = (houseNext_ + 1) % n;
-    const engine::DecodedPng* image = houseImage(index);
+    std::unique_ptr<engine::DecodedPng> image = houseImage(index);
     if (!image) continue;
     std::weak_ptr<Advert> weak = shared;
-    auto view = std::make_unique<AdvertView>(eng_, image->width, image->height, image->rgba,
-                                             options_.houseAdverts[index].clickUrl, [weak] {
-                                               if (auto a = weak.lock();
-                                                   a && a->state_ == AdvertState::Shown)
-                                                 a->state_ = AdvertState::Closed;
-                                             });
+    auto view = std::make_unique<AdvertView>(
+        eng_, image->width, image->height, std::move(image->rgba),
+        options_.houseAdverts[index].clickUrl, [weak] {
+          if (auto a = weak.lock(); a && a->state_ == AdvertState::Shown)
+            a->state_ = AdvertState::Closed;
+        });
     advert.view_ = view.get();
     views_.push_back({weak, std::move(view)});
     advert.state_ = AdvertState::Loaded;

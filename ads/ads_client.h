@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,10 @@ class AdsClient {
   void purgeClosedViews();
   // Gives the advert the next house advert that can be shown: loaded, at once.
   void serveHouseAdvert(Advert& advert, const std::shared_ptr<Advert>& shared);
-  const engine::DecodedPng* houseImage(size_t index);
+  // The house picture read afresh (a break comes every few minutes; keeping every picture
+  // decoded would hold megabytes for nothing between breaks); nullptr for one that cannot be
+  // read, which is named once and skipped from then on.
+  std::unique_ptr<engine::DecodedPng> houseImage(size_t index);
 
   engine::Engine& eng_;
   AdsClientOptions options_;
@@ -120,8 +124,8 @@ class AdsClient {
   std::map<std::uint64_t, std::weak_ptr<Advert>> waiting_;  // by request id
   std::vector<Slot> views_;
   size_t houseNext_ = 0;
-  // Decoded house pictures by index; nullptr for one that cannot be read.
-  std::map<size_t, std::unique_ptr<engine::DecodedPng>> houseImages_;
+  // House pictures that could not be read, by index.
+  std::set<size_t> brokenHouseImages_;
 };
 
 }  // namespace ads

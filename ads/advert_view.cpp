@@ -107,7 +107,10 @@ bool AdvertView::overlayTouch(const engine::TouchEvent& e) {
         close();
       } else if (p == Pressed::Advert && !clickUrl_.empty() && imageBox().contains(e.x, e.y) &&
                  !closeTouchBox().contains(e.x, e.y)) {
-        eng_.native().openUrl(clickUrl_);
+        if (!eng_.native().openUrl(clickUrl_)) {
+          // No page opened (a page the system refuses has its line from the engine): the
+          // advert stays up until it is closed.
+        }
       }
       break;
     }

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/recording_runner.h"
 #include "app/replay_runner.h"
 #include "app/replay_script.h"
 #include "app/replay_session.h"
@@ -15,6 +16,8 @@
 #include "app/stop_signals.h"
 #include "engine/printable_text.h"
 #include "game/game.h"
+#include "game/recording_file.h"
+#include "game/score.h"
 
 namespace {
 
@@ -22,12 +25,14 @@ const char* kUsage =
     "usage: quarrox --headless --replay SCRIPT.json [--trace OUT.jsonl] [--data-dir DIR]\n"
     "                          [--assets DIR]\n"
     "       quarrox --headless --soak SEED --minutes N [--data-dir DIR] [--assets DIR]\n"
+    "       quarrox --headless --play-recording FILE [--trace OUT.jsonl] [--data-dir DIR]\n"
+    "                          [--assets DIR]\n"
     "exit status: 0 done, 1 a failure or an output that could not be written, 2 unusable\n"
     "options or files, 128+N ended early by signal N (SIGTERM, SIGINT, SIGHUP)\n";
 
 struct HeadlessArgs {
   bool help = false;
-  std::string replay, trace, dataDir, assetsDir, soak, minutes;
+  std::string replay, trace, dataDir, assetsDir, soak, minutes, recording;
 };
 
 // Reads the headless options; "" when they can be used, else the problem in one line.
@@ -39,19 +44,22 @@ std::string parseArgs(int argc, char** argv, HeadlessArgs& a) {
       a.help = true;
       continue;
     }
-    std::string* value = arg == "--replay"     ? &a.replay
-                         : arg == "--trace"    ? &a.trace
-                         : arg == "--data-dir" ? &a.dataDir
-                         : arg == "--assets"   ? &a.assetsDir
-                         : arg == "--soak"     ? &a.soak
-                         : arg == "--minutes"  ? &a.minutes
-                                               : nullptr;
+    std::string* value = arg == "--replay"           ? &a.replay
+                         : arg == "--trace"          ? &a.trace
+                         : arg == "--data-dir"       ? &a.dataDir
+                         : arg == "--assets"         ? &a.assetsDir
+                         : arg == "--soak"           ? &a.soak
+                         : arg == "--minutes"        ? &a.minutes
+                         : arg == "--play-recording" ? &a.recording
+                                                     : nullptr;
     if (!value) return "unknown option " + engine::printableText(arg);
     if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return arg + " needs a value";
     *value = argv[++i];
   }
   if (a.help) return "";
-  if (a.replay.empty() == a.soak.empty()) return "give either --replay SCRIPT.json or --soak SEED";
+  if (!a.replay.empty() + !a.soak.empty() + !a.recording.empty() != 1)
+    return "give one of --replay SCRIPT.json, --soak SEED or --play-recording FILE";
+  if (!a.recording.empty() && !a.minutes.empty()) return "--minutes belongs to --soak";
   if (!a.replay.empty() && !a.minutes.empty()) return "--minutes belongs to --soak";
   if (!a.soak.empty() && !a.trace.empty()) return "--trace belongs to --replay";
   if (!a.soak.empty() && a.minutes.empty()) return "--soak needs --minutes N";
@@ -112,6 +120,46 @@ int replay(const HeadlessArgs& a) {
   return status == app::kStoppedStatus ? app::StopSignals::exitStatus() : status;
 }
 
+int playRecording(const HeadlessArgs& a) {
+  game::LoadedRecording loaded = game::readRecordingFile(a.recording);
+  if (!loaded.recording) {
+    std::fprintf(stderr, "quarrox: %s cannot be played: %s\n",
+                 engine::printableText(a.recording).c_str(), loaded.problem.c_str());
+    return 2;
+  }
+  std::string error;
+  auto session = app::HeadlessSession::create(
+      {.assetsDir = a.assetsDir, .dataDir = a.dataDir, .recordCalls = !a.trace.empty()}, error);
+  if (!session) {
+    std::fprintf(stderr, "quarrox: %s\n", error.c_str());
+    return 2;
+  }
+  std::ofstream trace;
+  if (!a.trace.empty()) {
+    trace.open(a.trace, std::ios::binary | std::ios::trunc);
+    if (!trace) {
+      std::fprintf(stderr, "quarrox: cannot write the trace %s\n",
+                   engine::printableText(a.trace).c_str());
+      return 2;
+    }
+  }
+  double score = 0;
+  int status =
+      app::runRecording(session->game(), *loaded.recording, a.trace.empty() ? nullptr : &trace,
+                        std::cerr, score, app::StopSignals::raised);
+  if (trace.is_open()) {
+    trace.close();
+    if (!trace && status == 0) {
+      std::fprintf(stderr, "quarrox: cannot write the trace %s\n",
+                   engine::printableText(a.trace).c_str());
+      status = 1;
+    }
+  }
+  if (status == app::kStoppedStatus) return app::StopSignals::exitStatus();
+  if (status != 2) std::printf("recording: score %s\n", game::scoreText(score).c_str());
+  return status;
+}
+
 int soak(const HeadlessArgs& a) {
   uint64_t seed = 0;
   double minutes = 0;
@@ -149,5 +197,6 @@ int runHeadless(int argc, char** argv) {
     return 0;
   }
   app::StopSignals::install();
+  if (!a.recording.empty()) return playRecording(a);
   return a.replay.empty() ? soak(a) : replay(a);
 }

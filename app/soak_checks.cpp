@@ -23,8 +23,9 @@ SoakChecks::SoakChecks(game::Game& g, std::string recordPath)
     : g_(g), recordPath_(std::move(recordPath)) {}
 
 std::string SoakChecks::afterFrame() {
-  if (auto* scene = g_.scene();
-      scene && scene->sceneGroup->alive() && lastScene_.lock() != scene->sceneGroup) {
+  // A watched game (from the table, the menu's demo) is not one the soak played.
+  if (auto* scene = g_.scene(); scene && !g_.watching() && scene->sceneGroup->alive() &&
+                                lastScene_.lock() != scene->sceneGroup) {
     lastScene_ = scene->sceneGroup;
     ++games_;
   }
@@ -32,7 +33,9 @@ std::string SoakChecks::afterFrame() {
   std::string problem = checkScreens(g_.eng().stage(), g_.currentScreen());
   if (!problem.empty()) return problem;
 
-  if (const auto& high = g_.record.highScore) {
+  // A watched game shows the best as it stood when that game was played; the game's own
+  // comes back when it ends.
+  if (const auto& high = g_.record.highScore; high && !g_.watching()) {
     if (*high < bestHighScore_)
       return "the high score fell from " + number(bestHighScore_) + " to " + number(*high);
     bestHighScore_ = *high;

@@ -174,8 +174,7 @@ void SoakInput::answerAlert() {
   for (size_t i = 0; i < alert->buttons.size(); ++i)
     if (alert->buttons[i] != "Exit") choices.push_back(static_cast<int>(i) + 1);
   int pick = choices[static_cast<size_t>(between(0, static_cast<int64_t>(choices.size()) - 1))];
-  native.answerAlert(pick);
-  ++alertAnswers_;
+  if (native.answerAlert(pick)) ++alertAnswers_;
 }
 
 void SoakInput::applyDue(engine::Micros t) {

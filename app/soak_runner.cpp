@@ -20,6 +20,7 @@ constexpr const char* kRecordFile = "savedData.txt";
 // Different seeds also see different rock fields: the clock the game reseeds from moves
 // with the seed.
 constexpr uint64_t kClockSpread = 365ull * 24 * 3600;
+constexpr engine::Micros kWatchForUs = 10'000'000;
 
 }  // namespace
 
@@ -50,6 +51,7 @@ SoakReport runSoak(const SoakOptions& options, std::string& error) {
   std::string firstFailedSave;
   double firstFailedSaveAt = 0;
 
+  engine::Micros watchingSince = -1;  // app time a watch began; -1 while none plays
   g.start();
   for (int64_t frame = 1; report.failures == 0; ++frame) {
     engine::Micros frameAt = std::min(frame * engine::Engine::kFrameUs, end);
@@ -80,6 +82,17 @@ SoakReport runSoak(const SoakOptions& options, std::string& error) {
       report.failedSaves = failed;
     }
     if (frameAt >= end) break;
+    // A watched game (a row of the table, the menu's demo) is left after a while, as a player
+    // would, so the soak goes on playing games of its own.
+    if (!g.watching()) {
+      watchingSince = -1;
+    } else if (watchingSince < 0) {
+      watchingSince = frameAt;
+    } else if (frameAt - watchingSince > kWatchForUs) {
+      eng.devices().key(engine::Key::Escape, true);
+      eng.devices().key(engine::Key::Escape, false);
+      watchingSince = -1;
+    }
     input.plan(frameAt);
   }
   if (report.failures == 0 && !report.stopped)

@@ -100,7 +100,7 @@ void BM_SaveThroughWriter(benchmark::State& state) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
   // One save alone, from its call until its flush is done.
   auto one = std::chrono::steady_clock::now();
-  writer.save("savedData.txt", nlohmann::json{{"lastHighScore", 1}});
+  benchmark::DoNotOptimize(writer.save("savedData.txt", nlohmann::json{{"lastHighScore", 1}}));
   writer.flush();
   state.counters["one_durable_ms"] =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - one).count();

@@ -23,7 +23,7 @@ class AudioDevice {
   // own (the sound system's own complaints are kept quiet), when no output can be opened; the
   // mixer then follows the game's clock in silence (SDL's audio subsystem stays up, idle).
   // True when already open.
-  bool open();
+  [[nodiscard]] bool open();
   void close();
   bool isOpen() const { return device_ != 0; }
 

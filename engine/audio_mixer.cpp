@@ -4,9 +4,17 @@
 #include <cmath>
 
 #include "engine/audio.h"
+#include "engine/contract.h"
 
 namespace engine {
+
 namespace {
+
+// The channel numbers are the game's own: one outside 1..16 is a fault in the calling code.
+bool numbered(int channel) {
+  return QUARROX_EXPECT(channel >= 1 && channel <= AudioMixer::kChannels,
+                        "audio channels are numbered 1 to 16");
+}
 
 // The output block never overlaps a clip's samples or a stream's block; saying so lets the
 // compiler run the loads ahead of the stores (this loop is most of the mixer's time).
@@ -39,7 +47,7 @@ double gainAhead(double volume, int64_t played, int64_t fadeFrames, int64_t resu
 }  // namespace
 
 bool AudioMixer::play(const AudioHandle& clip, int channel, int loops, int fadeInMs) {
-  if (!clip || !valid(channel)) return false;
+  if (!numbered(channel) || !clip) return false;  // no clip: its file could not be read
   {
     std::lock_guard lock(mutex_);
     if (channels_[channel - 1].state != ChannelState::Empty) return false;
@@ -158,7 +166,7 @@ void AudioMixer::mixTail(Tail& tail, float* out, int frames) {
 }
 
 void AudioMixer::stop(int channel) {
-  if (!valid(channel)) return;
+  if (!numbered(channel)) return;
   Released released;  // destroyed after the lock below, so the file closes outside it
   std::lock_guard lock(mutex_);
   Channel& ch = channels_[channel - 1];
@@ -168,7 +176,7 @@ void AudioMixer::stop(int channel) {
 }
 
 void AudioMixer::pause(int channel) {
-  if (!valid(channel)) return;
+  if (!numbered(channel)) return;
   std::lock_guard lock(mutex_);
   Channel& ch = channels_[channel - 1];
   if (ch.state != ChannelState::Playing) return;
@@ -178,7 +186,7 @@ void AudioMixer::pause(int channel) {
 }
 
 void AudioMixer::resume(int channel) {
-  if (!valid(channel)) return;
+  if (!numbered(channel)) return;
   std::lock_guard lock(mutex_);
   Channel& ch = channels_[channel - 1];
   if (ch.state != ChannelState::Paused) return;
@@ -187,56 +195,56 @@ void AudioMixer::resume(int channel) {
 }
 
 void AudioMixer::setVolume(double volume, int channel) {
-  if (!valid(channel) || std::isnan(volume)) return;
+  if (!numbered(channel) || !QUARROX_EXPECT(!std::isnan(volume), "a volume is a number")) return;
   std::lock_guard lock(mutex_);
   channels_[channel - 1].volume = std::clamp(volume, 0.0, 1.0);
 }
 
 double AudioMixer::volume(int channel) const {
-  if (!valid(channel)) return 0.0;
+  if (!numbered(channel)) return 0.0;
   std::lock_guard lock(mutex_);
   return channels_[channel - 1].volume;
 }
 
 void AudioMixer::setLevel(double level, int channel) {
-  if (!valid(channel) || std::isnan(level)) return;
+  if (!numbered(channel) || std::isnan(level)) return;  // the level is the listener's setting
   std::lock_guard lock(mutex_);
   channels_[channel - 1].level = std::clamp(level, 0.0, 1.0);
 }
 
 double AudioMixer::level(int channel) const {
-  if (!valid(channel)) return 0.0;
+  if (!numbered(channel)) return 0.0;
   std::lock_guard lock(mutex_);
   return channels_[channel - 1].level;
 }
 
 double AudioMixer::heard(int channel) const {
-  if (!valid(channel)) return 0.0;
+  if (!numbered(channel)) return 0.0;
   std::lock_guard lock(mutex_);
   const Channel& ch = channels_[channel - 1];
   return ch.state == ChannelState::Playing ? ch.gain() : 0.0;
 }
 
 ChannelState AudioMixer::state(int channel) const {
-  if (!valid(channel)) return ChannelState::Empty;
+  if (!numbered(channel)) return ChannelState::Empty;
   std::lock_guard lock(mutex_);
   return channels_[channel - 1].state;
 }
 
 AudioHandle AudioMixer::clip(int channel) const {
-  if (!valid(channel)) return nullptr;
+  if (!numbered(channel)) return nullptr;
   std::lock_guard lock(mutex_);
   return channels_[channel - 1].clip;
 }
 
 int64_t AudioMixer::position(int channel) const {
-  if (!valid(channel)) return 0;
+  if (!numbered(channel)) return 0;
   std::lock_guard lock(mutex_);
   return channels_[channel - 1].position;
 }
 
 size_t AudioMixer::bytesHeld(int channel) const {
-  if (!valid(channel)) return 0;
+  if (!numbered(channel)) return 0;
   std::lock_guard lock(mutex_);
   const Channel& ch = channels_[channel - 1];
   return (ch.clip ? ch.clip->bytesHeld() : 0) + (ch.reader ? ch.reader->bytesHeld() : 0);

@@ -35,13 +35,17 @@ class AudioMixer {
 
   // Starts `clip` on `channel` at the channel's volume. loops: -1 (or any negative) without end,
   // 0 once, n for n passes more. fadeInMs > 0 raises the volume from 0 to the channel's volume
-  // over that time. Refused, changing nothing, when the channel is playing or paused, the
-  // channel is outside 1..16, or the clip is null (or its stream file cannot be opened).
+  // over that time. Refused, changing nothing, when the channel is playing or paused, or the
+  // clip is null (its file could not be read) or its stream file cannot be opened.
+  //
+  // Every call here takes a channel numbered 1..16 (a contract, contract.h): a number outside
+  // that stops a checked build; unchecked, the call does nothing and the queries give 0, Empty
+  // or nullptr.
   bool play(const AudioHandle& clip, int channel, int loops = 0, int fadeInMs = 0);
   // A waiting stream's file has arrived: every channel holding `waiting` takes `clip` in its
   // place and starts it from its beginning, in the state, volume and repeats it was asked for.
   void replaceWaiting(const AudioHandle& waiting, const AudioHandle& clip);
-  // Each does nothing on an empty channel, one already in the state asked, or a bad number.
+  // Each does nothing on an empty channel or one already in the state asked.
   // The state changes at once (a stopped channel is free for the next play), but what is heard
   // does not jump: a sound cut mid-way by stop or pause fades out over kDeclickFrames beside the
   // channel, and a resumed one fades back in over as many frames.
@@ -49,14 +53,15 @@ class AudioMixer {
   void pause(int channel);
   void resume(int channel);
 
-  // Clamped to 0..1; kept until set again; applies at once to what the channel plays.
+  // Clamped to 0..1 (a NaN breaks the contract); kept until set again; applies at once to what
+  // the channel plays.
   void setVolume(double volume, int channel);
-  double volume(int channel) const;  // 0 for a channel outside 1..16
+  double volume(int channel) const;
   // The listener's own level for a channel, 0..1 (1 at first): what the channel plays is heard
   // at its volume times this level. Apart from the volume, so that the game's volumes stay as
-  // the game set them whatever the listener chose.
+  // the game set them whatever the listener chose. A NaN level is ignored.
   void setLevel(double level, int channel);
-  double level(int channel) const;  // 0 for a channel outside 1..16
+  double level(int channel) const;
   // What the listener hears of the channel now: volume times level while it plays, else 0.
   double heard(int channel) const;
   ChannelState state(int channel) const;

@@ -95,7 +95,7 @@ class Backend {
   // Fills the screen, or goes back to a window; nothing where there is no window.
   virtual void setFullscreen(bool) {}
   // Draws the current frame and writes it as PNG; false when it could not.
-  virtual bool saveScreenshot(const std::string& pngPath) = 0;
+  [[nodiscard]] virtual bool saveScreenshot(const std::string& pngPath) = 0;
   // Drives the loop until the app asks to end: 0 then; non-zero when this backend has no
   // loop of its own or could not start one.
   virtual int run() = 0;

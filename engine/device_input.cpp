@@ -186,6 +186,7 @@ void DeviceInput::removeListener(ListenerId id) {
 }
 
 void DeviceInput::dispatch(const DeviceEvent& event) {
+  if (observe) observe(event);
   // A listener may add or remove listeners; one removed meanwhile is not called.
   auto list = listeners_;
   for (auto& entry : list) {
@@ -195,45 +196,121 @@ void DeviceInput::dispatch(const DeviceEvent& event) {
   }
 }
 
+namespace {
+
+DeviceEvent keyEvent(Key k, bool down) {
+  DeviceEvent e;
+  e.kind = DeviceEvent::Kind::Key;
+  e.key = k;
+  e.down = down;
+  return e;
+}
+
+DeviceEvent buttonEvent(PadButton b, bool down) {
+  DeviceEvent e;
+  e.kind = DeviceEvent::Kind::PadButton;
+  e.button = b;
+  e.down = down;
+  return e;
+}
+
+}  // namespace
+
 void DeviceInput::key(Key k, bool down) {
+  ++reports_;
+  DeviceEvent e = keyEvent(k, down);
+  if (!divert || !divert(e)) applyKey(k, down);
+}
+
+void DeviceInput::padConnected(bool connected) {
+  ++reports_;
+  DeviceEvent e;
+  e.kind = connected ? DeviceEvent::Kind::PadConnected : DeviceEvent::Kind::PadDisconnected;
+  if (!divert || !divert(e)) applyPadConnected(connected);
+}
+
+void DeviceInput::padAxis(double leftX) {
+  ++reports_;
+  DeviceEvent e;
+  e.kind = DeviceEvent::Kind::PadAxis;
+  e.value = leftX;
+  if (!divert || !divert(e)) stickMoved(axis_, leftX, false);
+}
+
+void DeviceInput::padAxisY(double leftY) {
+  ++reports_;
+  DeviceEvent e;
+  e.kind = DeviceEvent::Kind::PadAxis;
+  e.value = leftY;
+  e.vertical = true;
+  if (!divert || !divert(e)) stickMoved(axisY_, leftY, true);
+}
+
+void DeviceInput::padButton(PadButton b, bool down) {
+  ++reports_;
+  DeviceEvent e = buttonEvent(b, down);
+  if (!divert || !divert(e)) applyPadButton(b, down);
+}
+
+void DeviceInput::apply(const DeviceEvent& r) {
+  switch (r.kind) {
+    case DeviceEvent::Kind::Key:
+      return applyKey(r.key, r.down);
+    case DeviceEvent::Kind::PadConnected:
+      return applyPadConnected(true);
+    case DeviceEvent::Kind::PadDisconnected:
+      return applyPadConnected(false);
+    case DeviceEvent::Kind::PadAxis:
+      return r.vertical ? stickMoved(axisY_, r.value, true) : stickMoved(axis_, r.value, false);
+    case DeviceEvent::Kind::PadButton:
+      return applyPadButton(r.button, r.down);
+    case DeviceEvent::Kind::Typed:
+      if (r.typed >= 0x20 && r.typed <= 0x7e) dispatch(r);
+      return;
+  }
+}
+
+void DeviceInput::setHeld(const Held& h) {
+  keys_ = h.keys;
+  buttons_ = h.buttons;
+  padConnected_ = h.padConnected;
+  axis_ = h.axis;
+  axisY_ = h.axisY;
+}
+
+void DeviceInput::applyKey(Key k, bool down) {
   if (down == keyDown(k)) return;
   if (down)
     keys_.insert(k);
   else
     keys_.erase(k);
-  DeviceEvent e;
-  e.kind = DeviceEvent::Kind::Key;
-  e.key = k;
-  e.down = down;
-  dispatch(e);
+  dispatch(keyEvent(k, down));
 }
 
 void DeviceInput::typed(const std::string& text) {
+  ++reports_;
   for (char c : text) {
     if (c < 0x20 || c > 0x7e) continue;
     DeviceEvent e;
     e.kind = DeviceEvent::Kind::Typed;
     e.typed = c;
-    dispatch(e);
+    if (!divert || !divert(e)) dispatch(e);
   }
 }
 
-void DeviceInput::padConnected(bool connected) {
+void DeviceInput::applyPadConnected(bool connected) {
   if (connected == padConnected_) return;
   if (!connected) {
     auto held = buttons_;
-    for (PadButton b : held) padButton(b, false);
-    padAxis(0);
-    padAxisY(0);
+    for (PadButton b : held) applyPadButton(b, false);
+    stickMoved(axis_, 0, false);
+    stickMoved(axisY_, 0, true);
   }
   padConnected_ = connected;
   DeviceEvent e;
   e.kind = connected ? DeviceEvent::Kind::PadConnected : DeviceEvent::Kind::PadDisconnected;
   dispatch(e);
 }
-
-void DeviceInput::padAxis(double leftX) { stickMoved(axis_, leftX, false); }
-void DeviceInput::padAxisY(double leftY) { stickMoved(axisY_, leftY, true); }
 
 void DeviceInput::stickMoved(double& axis, double value, bool vertical) {
   if (!padConnected_ || std::isnan(value)) return;
@@ -247,17 +324,13 @@ void DeviceInput::stickMoved(double& axis, double value, bool vertical) {
   dispatch(e);
 }
 
-void DeviceInput::padButton(PadButton b, bool down) {
+void DeviceInput::applyPadButton(PadButton b, bool down) {
   if (!padConnected_ || down == padButtonDown(b)) return;
   if (down)
     buttons_.insert(b);
   else
     buttons_.erase(b);
-  DeviceEvent e;
-  e.kind = DeviceEvent::Kind::PadButton;
-  e.button = b;
-  e.down = down;
-  dispatch(e);
+  dispatch(buttonEvent(b, down));
 }
 
 bool DeviceInput::rumble(double strength, int ms) {

@@ -96,6 +96,29 @@ class DeviceInput {
   void padAxisY(double leftY);
   void padButton(PadButton button, bool down);
 
+  // What a backend reports, as one event (a key, a pad's connection, stick or button), past
+  // the diversion: a recorded game's own input goes in this way.
+  void apply(const DeviceEvent& request);
+  // Sees each report from outside first; true takes it away (nothing changes, nobody hears
+  // it). Empty: every report goes through.
+  std::function<bool(const DeviceEvent&)> divert;
+  // Told each event that reaches the listeners, before them (what a game recorder keeps).
+  std::function<void(const DeviceEvent&)> observe;
+  // How many reports have come from outside (diverted or not): a screen waiting for a spell
+  // without input compares two counts.
+  uint64_t reports() const { return reports_; }
+
+  // What is held: the keys down, the pad's connection, buttons and stick.
+  struct Held {
+    std::set<Key> keys;
+    std::set<PadButton> buttons;
+    bool padConnected = false;
+    double axis = 0, axisY = 0;
+  };
+  Held held() const { return {keys_, buttons_, padConnected_, axis_, axisY_}; }
+  // Takes over what is held without telling anyone (a watched game hands the keys back).
+  void setHeld(const Held& h);
+
   bool keyDown(Key key) const { return keys_.count(key) != 0; }
   bool padConnected() const { return padConnected_; }
   bool padButtonDown(PadButton b) const { return buttons_.count(b) != 0; }
@@ -111,6 +134,9 @@ class DeviceInput {
 
  private:
   void dispatch(const DeviceEvent& event);
+  void applyKey(Key key, bool down);
+  void applyPadConnected(bool connected);
+  void applyPadButton(PadButton button, bool down);
   void stickMoved(double& axis, double value, bool vertical);
   struct Entry {
     ListenerId id;
@@ -118,6 +144,7 @@ class DeviceInput {
   };
   std::vector<Entry> listeners_;
   ListenerId nextId_ = 1;
+  uint64_t reports_ = 0;
   std::set<Key> keys_;
   std::set<PadButton> buttons_;
   bool padConnected_ = false;

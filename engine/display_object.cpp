@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/contract.h"
 #include "engine/engine.h"
 #include "engine/physics_world.h"
 
@@ -134,7 +135,9 @@ bool DisplayObject::hitTest(double lx, double ly) const {
 }
 
 void Group::insert(const DisplayPtr& child) {
-  if (!child || !alive() || !child->alive() || child.get() == this) return;
+  if (!QUARROX_EXPECT(child != nullptr && child.get() != this, "a group takes another object"))
+    return;
+  if (!alive() || !child->alive()) return;  // a removed object does nothing
   auto keep = child;
   if (child->parent_) child->parent_->detach(child.get());
   children_.push_back(child);
@@ -142,7 +145,9 @@ void Group::insert(const DisplayPtr& child) {
 }
 
 void Group::insertAt(size_t index, const DisplayPtr& child) {
-  if (!child || !alive() || !child->alive() || child.get() == this) return;
+  if (!QUARROX_EXPECT(child != nullptr && child.get() != this, "a group takes another object"))
+    return;
+  if (!alive() || !child->alive()) return;  // a removed object does nothing
   auto keep = child;
   if (child->parent_) child->parent_->detach(child.get());
   index = std::min(index, children_.size());

@@ -141,7 +141,8 @@ class Group : public DisplayObject {
  public:
   explicit Group(Engine& engine) : DisplayObject(engine) {}
   const char* typeName() const override { return "group"; }
-  // Appends on top; takes the child from its old parent.
+  // Appends on top; takes the child from its old parent. Contract: the child is another object
+  // (not null, not the group itself); a removed group or child does nothing.
   void insert(const DisplayPtr& child);
   void insertAt(size_t index, const DisplayPtr& child);
   size_t numChildren() const { return children_.size(); }

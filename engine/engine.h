@@ -155,10 +155,17 @@ class Engine final : private BackendHost {
     return obj;
   }
 
-  // Touch input in content coordinates (tests, replays; the window loop uses it too).
+  // Touch input in content coordinates (tests, replays; the window loop uses it too). The tap
+  // sees each first; when it gives true the touch is taken away from the display tree. Input
+  // that must pass the tap goes to input().inject.
   void touch(TouchPhase phase, int64_t id, double x, double y) override {
+    ++touchReports_;
+    if (touchTap && touchTap(phase, id, x, y)) return;
     input_.inject(phase, id, x, y);
   }
+  std::function<bool(TouchPhase phase, int64_t id, double x, double y)> touchTap;
+  // Touches, keys and pad reports from outside so far.
+  uint64_t inputReports() const { return touchReports_ + devices_.reports(); }
   // Services drawn above the tree and offered touches first.
   void addOverlay(Overlay* overlay);
   void removeOverlay(Overlay* overlay);
@@ -171,7 +178,7 @@ class Engine final : private BackendHost {
 
   // Rendering.
   void render() override;
-  bool saveScreenshot(const std::string& pngPath);
+  [[nodiscard]] bool saveScreenshot(const std::string& pngPath);
   void setOutputSize(int w, int h);
 
   void requestExit() override { exitRequested_ = true; }
@@ -224,6 +231,7 @@ class Engine final : private BackendHost {
   std::vector<Hook> frameHooks_;
   ListenerId nextListenerId_ = 1;
   int64_t frames_ = 0;
+  uint64_t touchReports_ = 0;
   bool exitRequested_ = false;
   std::unique_ptr<Backend> backend_;
 };

@@ -31,7 +31,7 @@ class NativeServices : public Overlay {
   const AlertContent* currentAlert() const;
   size_t alertsWaiting() const;
   // Answers the open alert: 1-based button index, or 0 to dismiss it. False when none is open.
-  bool answerAlert(int index);
+  [[nodiscard]] bool answerAlert(int index);
   // Where a button of the open alert is, in content units (for tapping it).
   std::optional<Vec2> alertButtonCentre(int index) const;
   int alertPressedButton() const;
@@ -41,7 +41,8 @@ class NativeServices : public Overlay {
 
   // Opens the store page of an Android package; false when the identifier is malformed,
   // no listed store can be served, or the page could not be opened.
-  bool showStorePage(const std::string& androidPackage, const std::vector<std::string>& stores);
+  [[nodiscard]] bool showStorePage(const std::string& androidPackage,
+                                   const std::vector<std::string>& stores);
   // Ends the main loop after the current callback.
   void requestExit();
   void vibrate();
@@ -52,7 +53,7 @@ class NativeServices : public Overlay {
   std::string orientation() const;  // "landscapeRight" on desktop
   // Opens an https address with the system's URL opener, in the form safeHttpsUrl gives;
   // anything that breaks its rule is refused.
-  bool openUrl(const std::string& url);
+  [[nodiscard]] bool openUrl(const std::string& url);
 
   bool overlayActive() const override;
   void drawOverlay(RenderContext& ctx) override;

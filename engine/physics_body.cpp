@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/contract.h"
 #include "engine/physics_core.h"
 #include "engine/physics_world.h"
 
@@ -12,7 +13,8 @@ BodyRecord::BodyRecord(PhysicsCore& core, b2Body* body,
     : core(&core), body(body), object(object.get()), owner(object), sensor_(sensor), type_(type) {}
 
 void BodyRecord::setLinearVelocity(double vx, double vy) {
-  if (!body || !std::isfinite(vx) || !std::isfinite(vy)) return;
+  if (!body) return;  // removed: nothing to do
+  if (!QUARROX_EXPECT(std::isfinite(vx) && std::isfinite(vy), "a velocity is finite")) return;
   body->SetLinearVelocity(
       b2Vec2(static_cast<float>(vx / kPhysicsScale), static_cast<float>(vy / kPhysicsScale)));
 }
@@ -24,8 +26,10 @@ Vec2 BodyRecord::velocity() const {
 }
 
 void BodyRecord::applyForce(double fx, double fy, double px, double py) {
-  if (!body || !std::isfinite(fx) || !std::isfinite(fy) || !std::isfinite(px) ||
-      !std::isfinite(py)) {
+  if (!body) return;  // removed: nothing to do
+  if (!QUARROX_EXPECT(
+          std::isfinite(fx) && std::isfinite(fy) && std::isfinite(px) && std::isfinite(py),
+          "a force and its point are finite")) {
     return;
   }
   // The point is where the game sees things now, so bring the body there first: a body

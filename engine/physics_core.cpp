@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/contract.h"
 #include "engine/display_object.h"
 #include "engine/geometry.h"
 #include "engine/physics_shape.h"
@@ -74,7 +75,7 @@ PhysicsCore::~PhysicsCore() {
 }
 
 void PhysicsCore::setGravity(double gx, double gy) {
-  if (!std::isfinite(gx) || !std::isfinite(gy)) return;
+  if (!QUARROX_EXPECT(std::isfinite(gx) && std::isfinite(gy), "gravity is finite")) return;
   world_->SetGravity(b2Vec2(static_cast<float>(gx), static_cast<float>(gy)));
 }
 
@@ -85,16 +86,26 @@ Vec2 PhysicsCore::gravity() const {
 
 bool PhysicsCore::addBody(const std::shared_ptr<DisplayObject>& object,
                           const BodyOptions& options) {
-  if (!object || !object->alive() || object->body() || world_->IsLocked()) return false;
-  if (!finite(*object)) return false;
-  if (!std::isfinite(options.density) || options.density < 0 || !std::isfinite(options.friction) ||
-      options.friction < 0 || !std::isfinite(options.bounce) || options.bounce < 0 ||
-      !std::isfinite(options.linearDamping) || options.linearDamping < 0) {
+  if (!QUARROX_EXPECT(object != nullptr, "a body is added to an object")) return false;
+  if (!QUARROX_EXPECT(object->alive(), "a removed object takes no body")) return false;
+  if (!QUARROX_EXPECT(object->body() == nullptr, "an object has one body at most")) return false;
+  if (!QUARROX_EXPECT(!world_->IsLocked(), "bodies are not added while the world steps")) {
+    return false;
+  }
+  if (!QUARROX_EXPECT(finite(*object), "a body's object has a finite place and rotation")) {
+    return false;
+  }
+  auto usable = [](double v) { return std::isfinite(v) && v >= 0; };
+  if (!QUARROX_EXPECT(usable(options.density) && usable(options.friction) &&
+                          usable(options.bounce) && usable(options.linearDamping),
+                      "density, friction, bounce and damping are finite and not negative")) {
     return false;
   }
   FixtureShape shape;
-  if (!makeFixtureShape(options, object->width() * object->xScale,
-                        object->height() * object->yScale, shape)) {
+  if (!QUARROX_EXPECT(makeFixtureShape(options, object->width() * object->xScale,
+                                       object->height() * object->yScale, shape),
+                      "a body's shape is a circle, a convex polygon of 3 to 8 points or a box, "
+                      "each of a usable size")) {
     return false;
   }
 
@@ -185,11 +196,18 @@ void PhysicsCore::removeJoint(JointRecord& joint) {
 std::shared_ptr<Joint> PhysicsCore::newWeldJoint(const std::shared_ptr<DisplayObject>& a,
                                                  const std::shared_ptr<DisplayObject>& b,
                                                  double anchorX, double anchorY) {
-  if (!a || !b || a == b || world_->IsLocked()) return nullptr;
-  if (!std::isfinite(anchorX) || !std::isfinite(anchorY)) return nullptr;
+  if (!QUARROX_EXPECT(a && b && a != b, "a weld joins two objects")) return nullptr;
+  if (!QUARROX_EXPECT(!world_->IsLocked(), "joints are not made while the world steps")) {
+    return nullptr;
+  }
+  if (!QUARROX_EXPECT(std::isfinite(anchorX) && std::isfinite(anchorY),
+                      "a weld's anchor is finite")) {
+    return nullptr;
+  }
   auto ra = std::dynamic_pointer_cast<BodyRecord>(a->bodyPtr());
   auto rb = std::dynamic_pointer_cast<BodyRecord>(b->bodyPtr());
-  if (!ra || !rb || !ra->body || !rb->body || ra->core != this || rb->core != this) {
+  if (!QUARROX_EXPECT(ra && rb && ra->body && rb->body && ra->core == this && rb->core == this,
+                      "both welded objects have bodies of this world")) {
     return nullptr;
   }
   // The joint holds the two bodies as the game sees them now.

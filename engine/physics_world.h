@@ -45,7 +45,8 @@ class Body {
   virtual ~Body() = default;
   virtual void setLinearVelocity(double vx, double vy) = 0;  // content units per second
   virtual Vec2 velocity() const = 0;  // content units per second; (0, 0) once removed
-  // Force in Newtons at a point in content coordinates; it wakes the body.
+  // Force in Newtons at a point in content coordinates; it wakes the body. Velocities, forces
+  // and points are finite (a contract, contract.h).
   virtual void applyForce(double fx, double fy, double px, double py) = 0;
   // An inactive body takes part in nothing: no motion, no contacts; its contacts end.
   virtual void setActive(bool active) = 0;
@@ -79,15 +80,20 @@ class PhysicsWorld {
   // Bodies may be added before; steps run only once the world is started.
   void start();
   bool started() const;
-  void setGravity(double gx, double gy);  // m/s^2, y down; (0, 9.8) at first
+  // The contracts below (contract.h) stop a checked build when broken; unchecked, the call does
+  // nothing and gives false or nullptr.
+  void setGravity(double gx, double gy);  // m/s^2, y down; (0, 9.8) at first; finite
   Vec2 gravity() const;
-  // Adds a body to the object (which must be alive and have none yet), placed at its
-  // position and rotation. Returns false if it cannot (bad shape, dead object, ...).
+  // Adds a body to the object, placed at its position and rotation. Contract: the object is
+  // alive, has no body yet and stands at a finite place; the world is not stepping; density,
+  // friction, bounce and damping are finite and not negative; the shape is usable (a circle of
+  // positive radius, a convex polygon of 3 to 8 points with an area, or a box, given or the
+  // object's own size, over 0.15 units each way). True once it is added.
   bool addBody(const std::shared_ptr<DisplayObject>& object, const BodyOptions& options);
   // Destroys the object's body and its joints; delivers "ended" for its contacts.
   void removeBody(DisplayObject& object);
-  // Welds b to a at an anchor in content coordinates, as both stand now. Returns nullptr
-  // when either object has no body or both are the same.
+  // Welds b to a at an anchor in content coordinates, as both stand now. Contract: two
+  // different objects with bodies of this world, a finite anchor, the world not stepping.
   std::shared_ptr<Joint> newWeldJoint(const std::shared_ptr<DisplayObject>& a,
                                       const std::shared_ptr<DisplayObject>& b, double anchorX,
                                       double anchorY);

@@ -8,6 +8,7 @@ namespace detail {
 struct TimerState {
   Timers* owner = nullptr;  // cleared when the timers are gone
   Micros delayUs = 0;
+  Micros dueUs = 0;   // when it fires next
   int remaining = 1;  // <= 0: without end
   int count = 0;
   bool cancelled = false;
@@ -18,6 +19,11 @@ struct TimerState {
 }  // namespace detail
 
 bool TimerHandle::pending() const { return state_ && !state_->cancelled && !state_->finished; }
+
+std::optional<Micros> TimerHandle::dueUs() const {
+  if (!pending()) return std::nullopt;
+  return state_->dueUs;
+}
 
 bool TimerHandle::cancel() const {
   if (!state_ || !state_->owner) return false;
@@ -42,6 +48,7 @@ TimerHandle Timers::every(double delayMs, std::function<void(const TimerEvent&)>
 
 void Timers::arm(const std::shared_ptr<detail::TimerState>& s) {
   // The queued task keeps the timer alive until it fires or is cancelled.
+  s->dueUs = scheduler_.now() + s->delayUs;
   s->task = scheduler_.after(s->delayUs, [this, st = s] {
     if (st->cancelled) return;
     st->count++;

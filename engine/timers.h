@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/scheduler.h"
@@ -23,6 +24,8 @@ class TimerHandle {
   TimerHandle() = default;
   explicit TimerHandle(std::shared_ptr<detail::TimerState> s) : state_(std::move(s)) {}
   bool pending() const;
+  // The time on its clock it fires next; nothing when it is not pending.
+  std::optional<Micros> dueUs() const;
   // Safe on an empty handle, on a timer that already fired or was cancelled, and after the
   // timers are gone; returns whether it was pending.
   bool cancel() const;

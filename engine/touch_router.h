@@ -26,6 +26,19 @@ class TouchRouter {
   void setFocus(DisplayObject* object, int64_t id);
   DisplayObject* focus(int64_t id) const;
   size_t activeTouches() const { return starts_.size(); }
+  // The touches that began and have not ended, by id with where each began: fingers and the
+  // mouse, and those sent to objects.
+  struct Down {
+    std::map<int64_t, std::pair<double, double>> touches, sent;
+  };
+  Down down() const { return {starts_, sentStarts_}; }
+  // Takes over touches in progress, none of them bound to an object (a watched game starts
+  // with the ones its player held; the player's own are dropped when it ends).
+  void setDown(const Down& d) {
+    starts_ = d.touches;
+    sentStarts_ = d.sent;
+    focus_.clear();
+  }
   bool multitouch = true;
   // Told of every finger (or mouse) touch that begins, before it is routed: the game follows
   // which kind of input the player used last. Presses sent by keys and pads are not told.

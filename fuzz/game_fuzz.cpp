@@ -53,7 +53,8 @@ void apply(engine::Engine& eng, const uint8_t* e) {
     case 3:
       return eng.reportApp(static_cast<engine::AppEvent>(a % kAppEvents));
     default:
-      if (eng.native().alertOpen()) eng.native().answerAlert(a % 4);
+      // A button the alert does not have leaves it open, as in a replay.
+      if (eng.native().alertOpen()) (void)eng.native().answerAlert(a % 4);
       return;
   }
 }

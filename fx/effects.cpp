@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/contract.h"
 #include "engine/engine.h"
 
 namespace fx {
@@ -38,20 +39,26 @@ Emitter* EffectGroup::emitter(const std::string& title) {
 
 bool EffectGroup::start(const std::string& title) {
   Emitter* e = emitter(title);
-  if (e) e->start();
-  return e != nullptr;
+  if (!QUARROX_EXPECT(e != nullptr, "an effect is addressed by the title of one of its emitters"))
+    return false;
+  e->start();
+  return true;
 }
 
 bool EffectGroup::stop(const std::string& title) {
   Emitter* e = emitter(title);
-  if (e) e->stop();
-  return e != nullptr;
+  if (!QUARROX_EXPECT(e != nullptr, "an effect is addressed by the title of one of its emitters"))
+    return false;
+  e->stop();
+  return true;
 }
 
 bool EffectGroup::destroy(const std::string& title) {
   Emitter* e = emitter(title);
-  if (e) e->destroy();
-  return e != nullptr;
+  if (!QUARROX_EXPECT(e != nullptr, "an effect is addressed by the title of one of its emitters"))
+    return false;
+  e->destroy();
+  return true;
 }
 
 std::unique_ptr<EffectGroup> makeEffect(engine::Engine& engine,

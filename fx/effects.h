@@ -20,7 +20,8 @@ class EffectGroup {
   // emitters' random numbers (each emitter gets its own stream from it).
   EffectGroup(engine::Engine& engine, const std::vector<std::string>& presets, uint64_t seed);
 
-  // False when no emitter has that title.
+  // Contract (engine/contract.h): an emitter has that title. Unchecked, a title none has does
+  // nothing and gives false.
   bool start(const std::string& title);
   bool stop(const std::string& title);
   bool destroy(const std::string& title);

@@ -1,6 +1,7 @@
 #include "game/channel_plan.h"
 
 #include "game/game.h"
+#include "game/recording_player.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ static_assert(planIsInCueOrder(), "one entry per cue, in the order of the cues")
 const CuePlan& cuePlan(Cue cue) { return kPlan[static_cast<size_t>(cue)].plan; }
 
 void playCue(Game& g, Cue cue) {
-  if (!g.settings.soundEnabled) return;
+  if (!g.settings.soundEnabled || (g.player && g.player->silent())) return;
   const CuePlan& p = cuePlan(cue);
   g.eng().audio().play(g.sounds.*p.sound, p.channel, p.loops, p.fadeInMs);
 }

@@ -115,7 +115,7 @@ std::optional<double> stickSteer(Game& g) {
 double rampDeflection(Game& g, const DeviceControlState::SteerRamp& ramp) {
   const auto& o = slider(g)->options();
   const double deadShare = o.width > 0 ? o.deadZoneWidth / o.width : 0;
-  const double turn = keyTurnShare(g.eng().now() - ramp.since);
+  const double turn = keyTurnShare(g.gameClockMs() - ramp.since);
   return ramp.sign * (deadShare + (1 - deadShare) * turn);
 }
 
@@ -130,12 +130,12 @@ void rampSteer(Game& g, int64_t source, DeviceControlState::SteerRamp& ramp,
   }
   if (ramp.sign != *sign) {
     ramp.sign = *sign;
-    ramp.since = g.eng().now();
+    ramp.since = g.gameClockMs();
     ramp.timer = g.eng().timer().every(kRampStepMs, [&g, source, &ramp] {
       if (!slider(g)) return;
       steer(g, source, rampDeflection(g, ramp));
       // At the full turn the slider stays where it is; nothing more to move.
-      if (keyTurnShare(g.eng().now() - ramp.since) >= 1) ramp.timer.release().cancel();
+      if (keyTurnShare(g.gameClockMs() - ramp.since) >= 1) ramp.timer.release().cancel();
     });
   }
   steer(g, source, rampDeflection(g, ramp));

@@ -374,7 +374,8 @@ bool FocusRing::handleKey(const DeviceEvent& e) {
       return true;
     }
     if (isPressKey(e.key)) {
-      if (e.down) native.answerAlert(std::max(native.alertFocus(), 1));
+      // The alert is open and the focus is one of its buttons: the answer is always taken.
+      if (e.down) (void)native.answerAlert(std::max(native.alertFocus(), 1));
       return true;
     }
     return false;
@@ -420,11 +421,12 @@ bool FocusRing::handlePad(const DeviceEvent& e) {
       return true;
     }
     if (e.button == PadButton::A) {
-      if (e.down) native.answerAlert(std::max(native.alertFocus(), 1));
+      // The alert is open and the focus is one of its buttons: the answer is always taken.
+      if (e.down) (void)native.answerAlert(std::max(native.alertFocus(), 1));
       return true;
     }
     if (e.button == PadButton::B) {
-      if (e.down) native.answerAlert(0);
+      if (e.down) (void)native.answerAlert(0);  // dismissing an open alert always works
       return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "game/build_settings.h"
 #include "game/game_look.h"
+#include "game/recording_player.h"
 #include "game/scene.h"
 #include "game/settings_panel.h"
 
@@ -23,6 +24,12 @@ Game::Game(GameSettings s, engine::EngineOptions engineOptions)
   // whichever thread meets it. With no data folder nothing is saved.
   records_ = std::make_unique<kit::RecordWriter>(recordStore);
 }
+
+int64_t Game::wallClockSeconds() const {
+  return player ? player->wallClockSeconds() : engine_->wallClockSeconds();
+}
+
+double Game::gameClockMs() const { return player ? player->gameClockMs() : engine_->now(); }
 
 GameScene* Game::scene() const { return flow.shown<GameScene>(); }
 

@@ -9,6 +9,8 @@
 #include "engine/engine.h"
 #include "game/action_bindings.h"
 #include "game/focus_ring.h"
+#include "game/game_recorder.h"
+#include "game/game_recording.h"
 #include "game/play_input_state.h"
 #include "game/player_settings.h"
 #include "game/random.h"
@@ -24,6 +26,7 @@
 
 namespace game {
 class GameScene;
+class RecordingPlayer;
 class SettingsPanel;
 
 // Settings fixed when the game starts.
@@ -69,6 +72,12 @@ class Game {
   GameScene* scene() const;
   // Saves the record (in its file at once; flushed to disk on its own thread).
   kit::RecordWriter& records() { return *records_; }
+  // A recorded game is playing (or about to): nothing is saved or recorded meanwhile.
+  bool watching() const { return player != nullptr; }
+  // The wall clock in whole seconds, and the game clock in ms, as the game in play sees them
+  // (a recorded one its own).
+  int64_t wallClockSeconds() const;
+  double gameClockMs() const;
 
  private:
   std::unique_ptr<engine::Engine> engine_;
@@ -97,6 +106,14 @@ class Game {
   FocusRing focus{*this};
   DeviceControlState devices;
   PauseState pause;
+  // Records each game as it is played; the last one finished is kept for the game-over
+  // screen to save with its score (saveFinishedRecording).
+  GameRecorder recorder;
+  std::shared_ptr<const GameRecording> finishedRecording;
+  // The recorded game playing in the scene, if any, and the score the last one ended with
+  // (nothing when it was left early).
+  std::unique_ptr<RecordingPlayer> player;
+  std::optional<double> playbackScore;
   // The screen that is up. Declared after what it uses, so the open screen ends before it.
   ScreenFlow flow{*this};
   // The settings panel while it is open over the screen (or the pause); it ends first.

@@ -104,7 +104,7 @@ engine::DisplayWeak showRockHit(GameScene& scene, double x, double y, RockSize s
   // generator: the game plays out the same with or without them.
   const auto seed = static_cast<uint64_t>(std::llround(x * 1000)) * 0x100000001B3ull ^
                     static_cast<uint64_t>(std::llround(y * 1000)) * 0x9E3779B1ull ^
-                    static_cast<uint64_t>(std::llround(eng.now()));
+                    static_cast<uint64_t>(std::llround(g.gameClockMs()));
   eng.create<fx::DebrisBurst>(*group, debris, seed);
   addFlash(g, *group, look);
   addPoints(g, *group, points);

@@ -27,6 +27,8 @@ void loadPlayerSettings(Game& g) {
 }
 
 void savePlayerSettings(Game& g) {
+  // A watched game's own settings are in force while it plays, never saved as the player's.
+  if (g.watching()) return applyPlayerSettings(g);
   nlohmann::json table = g.playerSettings.toJson();
   auto& eng = g.eng();
   eng.calls().record(eng.now(), "save", {{"file", kSettingsFile}, {"record", table}});

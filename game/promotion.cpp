@@ -15,8 +15,11 @@ PromotionScreen::PromotionScreen(Game& g) : g_(g) {
   // Every touch-down asks for the full edition's store page again; the splash stays. The
   // listener goes with the splash.
   promoSplash->addTouchListener([this](engine::TouchEvent& e) {
-    if (e.phase == engine::TouchPhase::Began)
-      g_.eng().native().showStorePage(g_.settings.fullStoreId, {"google"});
+    if (e.phase != engine::TouchPhase::Began) return true;
+    if (!g_.eng().native().showStorePage(g_.settings.fullStoreId, {"google"})) {
+      // No page opened (a page the system refuses has its line from the engine): the promotion
+      // stays and ends on its timer, and the next touch asks again.
+    }
     return true;
   });
   promoTimer = eng.timer().after(10000, [this] { destroyAd(); });

@@ -19,7 +19,10 @@ void onComplete1(Game& g, const engine::AlertEvent& event) {
   if (event.action != "clicked") return;
   switch (event.index) {
     case 1:  // "OK": rate this free edition on its own store page
-      g.eng().native().showStorePage(g.settings.freeStoreId, {"google"});
+      if (!g.eng().native().showStorePage(g.settings.freeStoreId, {"google"})) {
+        // No page opened (a page the system refuses has its line from the engine): the player
+        // stays where the prompt was and can ask again from the same button.
+      }
       break;
     case 3:  // "Exit"
       g.eng().native().requestExit();

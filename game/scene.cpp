@@ -17,6 +17,7 @@
 #include "game/firing.h"
 #include "game/game.h"
 #include "game/object_kind.h"
+#include "game/recording_player.h"
 #include "game/scene_controls.h"
 #include "game/scene_pause.h"
 #include "game/score.h"
@@ -206,6 +207,7 @@ engine::TimerHandle GameScene::later(double ms, std::function<void()> fn) {
 }
 
 GameScene::GameScene(Game& g) : game(g) {
+  g.recorder.begin(g);
   auto& eng = g.eng();
 
   createLayers(eng.stage());
@@ -242,13 +244,16 @@ void GameScene::shown() {
   takeUpHeldControls(game);  // a key held through the countdown counts from now
   // Opened while the app is interrupted (the countdown ran on meanwhile): nobody is playing, so
   // it waits for the player as an interruption during play makes it.
-  if (game.eng().interrupted()) pauseGame(game);
+  const bool interrupted =
+      game.player ? game.player->interruptedAtStart() : game.eng().interrupted();
+  if (interrupted) pauseGame(game);
 }
 
 // The scene's end, in the order the game has always ended it: the pause, the scene's
 // listeners, the crossing sounds, the layers with everything in them, the wrap field, the
 // ship and its tick, then the rocks on the stage. Work still due ends with `work_`.
 GameScene::~GameScene() {
+  game.recorder.end(game);
   auto& eng = game.eng();
   leavePause(game);
   horizSnapListener.reset();
@@ -272,10 +277,13 @@ std::unique_ptr<ShownScreen> displayGroup(Game& g) { return std::make_unique<Gam
 
 void destroyScene(Game& g) {
   if (!g.scene()) return;
+  if (g.watching()) return endPlayback(g, false);
   g.flow.moveOn(Screen::Scene, Cause::LastLife);
   // The scene has ended, so the game and its score are final: it enters the table now, before
-  // the game-over screen.
-  enterFinishedGame(g);
+  // the game-over screen, with its recording beside it (kept only when it entered).
+  std::string recording = keepFinishedRecording(g);
+  enterFinishedGame(g, recording);
+  if (!recording.empty() && !g.scoreTable.lastEntry) dropKeptRecording(g, recording);
 }
 
 }  // namespace game

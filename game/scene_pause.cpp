@@ -6,6 +6,7 @@
 #include "game/device_controls.h"
 #include "game/game.h"
 #include "game/input_hints.h"
+#include "game/recording_player.h"
 #include "game/scene.h"
 #include "game/settings_panel.h"
 
@@ -185,7 +186,12 @@ void watchInterruptions(Game& g) {
   if (g.pause.appListener) return;
   g.pause.appListener =
       g.eng().runtime().addEventListener("appState", [&g](const engine::RuntimeEvent& e) {
-        if (e.number("interrupted") != 0) pauseGame(g);
+        if (e.number("interrupted") == 0) return;
+        // While a recorded game plays, the app's own interruptions are the watch's.
+        if (g.player)
+          g.player->liveInterruption();
+        else
+          pauseGame(g);
       });
 }
 

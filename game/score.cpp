@@ -102,6 +102,7 @@ void recordScore(Game& g, double score) {
 }
 
 void saveRecord(Game& g) {
+  if (g.watching()) return;  // a recorded game's score is never the player's record
   auto& record = g.record;
   if (!record.savedData.is_object()) record.savedData = nlohmann::json::object();
   // Whole scores are stored as integers so the record reads naturally.
@@ -125,7 +126,7 @@ void saveRecord(Game& g) {
 
 void takeUpBestOnDisk(Game& g) {
   auto& record = g.record;
-  if (!record.bestOnDisk) return;
+  if (!record.bestOnDisk || g.watching()) return;
   if (!record.highScore || *record.highScore < *record.bestOnDisk) {
     record.highScore = *record.bestOnDisk;
     if (record.savedData.is_object()) record.savedData[kHighScoreKey] = *record.bestOnDisk;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "game/game.h"
+#include "game/recording_player.h"
 
 namespace game {
 
@@ -136,7 +137,7 @@ bool recordingWatchable(Game& g, const ScoreEntry& entry) {
 
 std::string watchEntry(Game& g, const ScoreEntry& entry) {
   if (!recordingWatchable(g, entry)) return "this game cannot be watched";
-  return "this build cannot play recordings";
+  return startPlaybackFile(g, pathInFolder(g, entry.recording), PlayMode::Watch, entry.initials);
 }
 
 }  // namespace game

@@ -36,6 +36,9 @@ enum class Cause {
   BreakToMenu,    // the advert break ends after the home button
   BreakToGame,    // the advert break ends after play again
   Scores,         // the menu's trophy button: the table of best games
+  Replay,         // a recorded game starts playing (the menu's demo, a row of the table)
+  DemoOver,       // the menu's demo has ended or was left
+  WatchOver,      // a game watched from the table has ended or was left
 };
 
 // One step of the flow: on `cause`, screen `from` (already ended) leads to `to`.
@@ -52,6 +55,9 @@ struct FlowStep {
 //              │                                   └── break to game ──┐           ▼
 //              └──────────── break to menu ──── advert break ◀── play again / home ── game over
 //   menu ─trophy─▶ table of best games ─home─▶ menu
+//
+// A recorded game plays in the scene from the screen that asked for it (the menu's demo, a
+// row of the table) and ends back there.
 inline constexpr FlowStep kScreenFlow[] = {
     {Screen::Splash, Cause::SplashOver, Screen::Menu},
     {Screen::Menu, Cause::Play, Screen::Instructions},
@@ -66,6 +72,10 @@ inline constexpr FlowStep kScreenFlow[] = {
     {Screen::AdBreak, Cause::BreakToGame, Screen::Countdown},
     {Screen::Menu, Cause::Scores, Screen::Scores},
     {Screen::Scores, Cause::Home, Screen::Menu},
+    {Screen::Menu, Cause::Replay, Screen::Scene},
+    {Screen::Scene, Cause::DemoOver, Screen::Menu},
+    {Screen::Scores, Cause::Replay, Screen::Scene},
+    {Screen::Scene, Cause::WatchOver, Screen::Scores},
 };
 
 // The screen that `from` leads to on `cause`; Screen::None when the flow has no such step.

@@ -50,6 +50,7 @@ MenuScreen::MenuScreen(Game& g) : focus(g), g_(g) {
                                   [this](const engine::ButtonEvent& e) { scoresButtonEvent(e); });
   settingsButton = makeScreenButton(eng, *buttonGroup, kSettingsButton,
                                     [this](const engine::ButtonEvent& e) { openSettingsEvent(e); });
+  demo = std::make_unique<MenuDemo>(g);
   focus.add(myButton);
   focus.add(playButton);
   focus.add(settingsButton);

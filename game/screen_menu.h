@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/image_button.h"
 #include "game/focus_ring.h"
+#include "game/menu_demo.h"
 #include "game/screen_backdrop.h"
 #include "game/screen_flow.h"
 #include "game/shown.h"
@@ -32,6 +33,8 @@ class MenuScreen : public ShownScreen {
   Shown<engine::ImageButton> settingsButton, scoresButton, playButton, myButton;
   ScreenBackdrop effect;
   Shown<engine::Image> badge, title, background;
+  // Plays the demo after a spell without input.
+  std::unique_ptr<MenuDemo> demo;
   // Play first, then the music toggle (and whatever else the menu offers).
   FocusScope focus;
 

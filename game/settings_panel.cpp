@@ -164,7 +164,9 @@ void SettingsPanel::addButton(const std::string& id, const char* label, const ch
     if (e.phase == engine::ButtonPhase::Ended) (this->*onRelease)(id);
     return true;
   };
-  buttons_[id] = g_.eng().addImageButton(*group_, std::move(o));
+  auto button = g_.eng().addImageButton(*group_, std::move(o));
+  focus_.add(button);
+  buttons_[id] = std::move(button);
 }
 
 void SettingsPanel::addLabel(const std::string& text, double x, double y, double size, bool left) {
@@ -288,7 +290,11 @@ bool SettingsPanel::onDevice(const engine::DeviceEvent& e) {
       return true;
     }
     back("back");
+    return true;
   }
+  // Everything else moves and presses the ring over the panel's own buttons; what the ring
+  // does not take stops here too, so nothing underneath moves.
+  g_.focus.handle(e);
   return true;
 }
 

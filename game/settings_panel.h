@@ -26,7 +26,8 @@ class SettingsPanel {
   SettingsPanel& operator=(const SettingsPanel&) = delete;
 
   // Keys and pad input while the panel is up: the awaited new key or button of a row, else
-  // Escape or the pad's B go back. The panel takes every event, so nothing underneath moves.
+  // Escape or the pad's B go back, else the focus ring moves over the panel's buttons and
+  // presses them. The panel takes every event, so nothing underneath moves.
   bool onDevice(const engine::DeviceEvent& e);
 
   std::shared_ptr<engine::ImageButton> button(const std::string& id) const;
@@ -50,7 +51,8 @@ class SettingsPanel {
   void back(const std::string& id);
 
   Game& g_;
-  // Over the screen below: no ring stays on that screen's buttons while the panel is up.
+  // Over the screen below: the ring goes round the panel's buttons (volumes first), never the
+  // buttons of the screen underneath.
   FocusScope focus_{g_};
   Shown<engine::Group> group_;
   std::map<std::string, std::shared_ptr<engine::ImageButton>> buttons_;

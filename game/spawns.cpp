@@ -55,6 +55,22 @@ void startSpawnTimers(Game& g) {
       1000, [&g] { asteroidSpawnerTick(g); }, 0);
 }
 
+void restartSpawnTimers(Game& g, double firstMs) {
+  auto& timers = g.eng().timer();
+  // Each timetable fires first after firstMs, then every second from there, in the same
+  // order as at start-up.
+  auto start = [&g, &timers, firstMs](engine::ScopedTimer& slot, void (*tickOf)(Game&)) {
+    slot = timers.after(firstMs, [&g, &slot, tickOf] {
+      slot = g.eng().timer().every(
+          1000, [&g, tickOf] { tickOf(g); }, 0);
+      tickOf(g);
+    });
+  };
+  start(g.spawn.meteorTimer, &spawnMeteors);
+  start(g.spawn.energyBallTimer, &spawnEnergyBalls);
+  start(g.spawn.asteroidTimer, &asteroidSpawnerTick);
+}
+
 void resetAsteroidSpawner(Game& g) { g.spawn.asteroidTicks = 0; }
 
 void onEnterFrame(GameScene& scene, const engine::FrameEvent&) {

@@ -96,7 +96,7 @@ void onTargetCollision(Game& g, const std::shared_ptr<TargetHandler>& h,
 std::shared_ptr<engine::Sprite> makeTarget(Game& g, const TargetKind& kind,
                                            const engine::BodyOptions& body) {
   auto& eng = g.eng();
-  g.rng.seed(eng.wallClockSeconds());
+  g.rng.seed(g.wallClockSeconds());
   auto sprite = g.gameSprites.make(eng, eng.stage(), kind.spriteKey);
   if (!sprite) return nullptr;
   sprite->play();

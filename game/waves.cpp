@@ -30,7 +30,7 @@ constexpr WaveRock kWaveRocks[] = {
 };
 
 void spawnWave(Game& g, int rocks) {
-  g.rng.seed(g.eng().wallClockSeconds());
+  g.rng.seed(g.wallClockSeconds());
   int leftX = g.rng.range(-100, 150);
   int rightX = g.rng.range(520, 570);
   // A wave due between the last life and the next scene would leave its rocks drifting far

@@ -47,8 +47,9 @@ class RecordWriter {
   // Puts the table in its file under the name before it returns (see TableStore::replace for
   // the merge) and gives the table as saved; nothing when the save failed or the store has no
   // folder.
-  std::optional<nlohmann::json> save(const std::string& fileName, nlohmann::json table,
-                                     const TableStore::Merge& merge = {});
+  [[nodiscard]] std::optional<nlohmann::json> save(const std::string& fileName,
+                                                   nlohmann::json table,
+                                                   const TableStore::Merge& merge = {});
   // Returns once every save made so far has been flushed to disk (or its flush has failed).
   void flush();
 

@@ -85,20 +85,21 @@ class TableStore {
   // plain file name, or anything fails; the old record is then kept whole. The first failure
   // after a working save (or since the store was made) says why in one line on standard error;
   // the failures after it are quiet until a save works again.
-  bool save(const std::string& fileName, const nlohmann::json& table);
+  [[nodiscard]] bool save(const std::string& fileName, const nlohmann::json& table);
 
   // The same on the calling thread up to the rename, without the flush to disk: the record is
   // in place when it returns (nothing when the save failed; the old record is kept). With a
   // merge, `table` is first changed by it and ends up holding what was saved.
-  std::optional<UnflushedRecord> replace(const std::string& fileName, nlohmann::json& table,
-                                         const Merge& merge = {});
+  [[nodiscard]] std::optional<UnflushedRecord> replace(const std::string& fileName,
+                                                       nlohmann::json& table,
+                                                       const Merge& merge = {});
   // Flushes a replaced record and its folder to disk. A record that a later save has already
   // replaced needs no flush of its own (that save's flush covers the folder). False, said once
   // like a failed save, when the flush fails.
-  bool makeDurable(UnflushedRecord record);
+  [[nodiscard]] bool makeDurable(UnflushedRecord record);
 
   // The table saved under the name; nothing when there is no such file or it is damaged.
-  std::optional<nlohmann::json> load(const std::string& fileName);
+  [[nodiscard]] std::optional<nlohmann::json> load(const std::string& fileName);
 
   // Moves a file whose table the caller cannot use aside, as load() does with one it cannot
   // read, saying why in one line ("<name> <reason>; kept it as ...").

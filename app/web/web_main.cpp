@@ -218,6 +218,14 @@ int main() {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   game::GameSettings settings = game::GameSettings::fromBuild();
   settings.dataDir = kDataDir;
+  // A browser asked for less motion starts the game calm; the player's own choice, once made
+  // in the settings, holds over it.
+  settings.reduceMotion =
+      EM_ASM_INT({
+        return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches
+                   ? 1
+                   : 0;
+      }) != 0;
   engine::EngineOptions options;
   options.headless = false;
   options.assetsDir = kAssetsDir;

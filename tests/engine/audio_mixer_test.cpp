@@ -9,6 +9,7 @@
 
 #include "engine/audio.h"
 #include "tests/engine/audio_test_files.h"
+#include "tests/support/contract_death.h"
 
 namespace engine {
 namespace {
@@ -60,9 +61,6 @@ TEST_F(AudioMixerTest, StartsEmptyAtFullVolume) {
     EXPECT_EQ(mixer.volume(ch), 1.0);
     EXPECT_EQ(mixer.clip(ch), nullptr);
   }
-  EXPECT_EQ(mixer.state(0), ChannelState::Empty);
-  EXPECT_EQ(mixer.state(17), ChannelState::Empty);
-  EXPECT_EQ(mixer.volume(17), 0.0);
 }
 
 // A busy channel keeps its sound, place and state when another play is asked for.
@@ -89,9 +87,26 @@ TEST_F(AudioMixerTest, PlayOnBusyChannelIsRefusedAndChangesNothing) {
   }
 }
 
-TEST_F(AudioMixerTest, PlayWithBadChannelOrNoClipIsRefused) {
+// The channel numbers are the game's own: one outside 1..16 is a fault in the calling code.
+TEST_F(AudioMixerTest, AChannelOutside1To16BreaksTheContract) {
   const AudioHandle sound = constant(100, 0.5f);
-  for (int ch : {0, -1, 17, 1000}) EXPECT_FALSE(mixer.play(sound, ch)) << ch;
+  for (int ch : {0, -1, 17, 1000}) {
+    SCOPED_TRACE(ch);
+    EXPECT_CONTRACT_BROKEN(mixer.play(sound, ch));
+    EXPECT_CONTRACT_BROKEN(mixer.stop(ch));
+    EXPECT_CONTRACT_BROKEN(mixer.pause(ch));
+    EXPECT_CONTRACT_BROKEN(mixer.resume(ch));
+    EXPECT_CONTRACT_BROKEN(mixer.setVolume(0.5, ch));
+    EXPECT_CONTRACT_BROKEN((void)mixer.state(ch));
+    EXPECT_CONTRACT_BROKEN((void)mixer.volume(ch));
+  }
+  for (int ch = 1; ch <= AudioMixer::kChannels; ++ch)
+    EXPECT_EQ(mixer.state(ch), ChannelState::Empty);
+}
+
+// A clip that could not be read (a missing or broken file) is the one refusal besides a busy
+// channel: the game plays on without that sound.
+TEST_F(AudioMixerTest, PlayWithNoClipIsRefused) {
   EXPECT_FALSE(mixer.play(nullptr, 4));
   ::testing::internal::CaptureStderr();
   const AudioHandle missing = mixer.loadSound(files.path("sound/button.mp3"));
@@ -107,11 +122,6 @@ TEST_F(AudioMixerTest, StopPauseResumeDoNothingWhenThereIsNothingToDo) {
   mixer.resume(2);
   mixer.stop(2);
   EXPECT_EQ(mixer.state(2), ChannelState::Empty);
-  for (int ch : {0, 17}) {
-    mixer.pause(ch);
-    mixer.resume(ch);
-    mixer.stop(ch);
-  }
 
   const AudioHandle sound = ramp(5000);
   ASSERT_TRUE(mixer.play(sound, 2));
@@ -306,7 +316,7 @@ TEST_F(AudioMixerTest, VolumeIsPerChannelClampedAndKept) {
     mixer.setVolume(c.set, 1);
     EXPECT_EQ(mixer.volume(1), c.kept) << c.set;
   }
-  mixer.setVolume(std::nan(""), 1);
+  EXPECT_CONTRACT_BROKEN(mixer.setVolume(std::nan(""), 1));
   EXPECT_EQ(mixer.volume(1), 0.75);
 
   // The volume stays with the channel, not the sound.

@@ -18,7 +18,7 @@ TEST(CallLog, NothingIsKeptUnlessAReaderAskedForIt) {
     eng.audio().setVolume(0.5, 9);
   }
   eng.native().vibrate();
-  eng.native().openUrl("https://example.org/");
+  EXPECT_TRUE(eng.native().openUrl("https://example.org/"));
   EXPECT_EQ(eng.calls().size(), 0u);
   EXPECT_TRUE(eng.calls().take().empty());
 }

@@ -3,6 +3,7 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/texture_cache.h"
+#include "tests/support/contract_death.h"
 
 using engine::Engine;
 
@@ -19,6 +20,17 @@ TEST(DisplayTree, RemovingAGroupKillsItsChildrenAndLaterCallsDoNothing) {
   a->toFront();
   g->insert(eng.addRect(eng.stage(), 0, 0, 1, 1));  // a dead group takes nothing
   EXPECT_EQ(g->numChildren(), 0u);
+}
+
+// Nothing and the group itself are faults of the calling code, not a dead object's quiet no-op.
+TEST(DisplayTree, AGroupTakingNothingOrItselfBreaksTheContract) {
+  Engine eng;
+  auto g = eng.addGroup(eng.stage());
+  EXPECT_CONTRACT_BROKEN(g->insert(nullptr));
+  EXPECT_CONTRACT_BROKEN(g->insert(g));
+  EXPECT_CONTRACT_BROKEN(g->insertAt(0, g));
+  EXPECT_EQ(g->numChildren(), 0u);
+  EXPECT_EQ(eng.stage().numChildren(), 1u);
 }
 
 TEST(DisplayTree, StackingOrder) {

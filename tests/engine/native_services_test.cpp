@@ -102,7 +102,7 @@ TEST_F(NativeServicesTest, EveryRequestIsRecordedInOrderWithItsArguments) {
   EXPECT_TRUE(eng.input().multitouch);
   native.vibrate();
   native.showAlert("t", "m", {"OK"}, nullptr);
-  native.showStorePage("com.example.quarrox", {"google"});
+  EXPECT_TRUE(native.showStorePage("com.example.quarrox", {"google"}));
   EXPECT_FALSE(eng.exitRequested());
   native.requestExit();
   EXPECT_TRUE(eng.exitRequested());

@@ -7,6 +7,7 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "engine/physics_world.h"
+#include "tests/support/contract_death.h"
 
 namespace engine {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(PhysicsMotionTest, RotationTurnsTheBodyClockwise) {
   }
 }
 
-TEST_F(PhysicsMotionTest, PolygonWorksInEitherWindingAndBadShapesAreRefused) {
+TEST_F(PhysicsMotionTest, PolygonWorksInEitherWindingAndABodyAskedForWronglyBreaksTheContract) {
   BodyOptions given, reversed;
   given.shape = {-48.4, 6.8, -48.4, -8.3, -25.1, -1};
   reversed.shape = {-25.1, -1, -48.4, -8.3, -48.4, 6.8};
@@ -172,17 +173,27 @@ TEST_F(PhysicsMotionTest, PolygonWorksInEitherWindingAndBadShapesAreRefused) {
       {"negative radius", negative},
       {"no size", noSize},
   };
+  // A body asked for wrongly is a fault in the calling code: it stops a checked build.
   for (const Bad& c : bad) {
+    SCOPED_TRACE(c.what);
     auto r = engine.addRect(engine.stage(), 0, 0, 0, 0);
-    EXPECT_FALSE(physics().addBody(r, c.options)) << c.what;
-    EXPECT_EQ(r->body(), nullptr) << c.what;
+    EXPECT_CONTRACT_BROKEN((void)physics().addBody(r, c.options));
+    EXPECT_EQ(r->body(), nullptr);
   }
   EXPECT_EQ(physics().bodyCount(), 2u);
 
   auto dead = engine.addRect(engine.stage(), 0, 0, 10, 10);
   dead->removeSelf();
-  EXPECT_FALSE(physics().addBody(dead, circle(5)));
-  EXPECT_FALSE(physics().addBody(a, circle(5))) << "a second body";
+  auto lost = engine.addRect(engine.stage(), NAN, 0, 10, 10);
+  BodyOptions rough = circle(5);
+  rough.friction = -1;
+  auto free = engine.addRect(engine.stage(), 0, 0, 10, 10);
+  EXPECT_CONTRACT_BROKEN((void)physics().addBody(nullptr, circle(5)));
+  EXPECT_CONTRACT_BROKEN((void)physics().addBody(dead, circle(5)));
+  EXPECT_CONTRACT_BROKEN((void)physics().addBody(a, circle(5)));  // a second body
+  EXPECT_CONTRACT_BROKEN((void)physics().addBody(lost, circle(5)));
+  EXPECT_CONTRACT_BROKEN((void)physics().addBody(free, rough));
+  EXPECT_EQ(physics().bodyCount(), 2u);
 }
 
 TEST_F(PhysicsMotionTest, BoxOfTheObjectsSizeWhenNoShapeIsGiven) {
@@ -239,6 +250,21 @@ TEST_F(PhysicsMotionTest, LinearDampingSlowsTheBody) {
   auto [vx, vy] = ship->body()->velocity();
   // Box2D's damping: v *= 1 / (1 + h c) per step.
   EXPECT_NEAR(vx, 100 * std::pow(1 / (1 + 0.5 / 60), 60), 1e-2);
+}
+
+TEST_F(PhysicsMotionTest, NonFiniteMotionBreaksTheContract) {
+  auto rock = make(240, 100, circle(10));
+  rock->body()->setLinearVelocity(30, 0);
+  EXPECT_CONTRACT_BROKEN(rock->body()->setLinearVelocity(NAN, 0));
+  EXPECT_CONTRACT_BROKEN(rock->body()->applyForce(1, INFINITY, 240, 100));
+  EXPECT_CONTRACT_BROKEN(rock->body()->applyForce(1, 0, NAN, 100));
+  EXPECT_CONTRACT_BROKEN(physics().setGravity(0, NAN));
+  EXPECT_EQ(rock->body()->velocity().x, 30);
+  // A removed body takes any call quietly, even one that breaks the contract.
+  auto held = rock->bodyPtr();
+  rock->removeSelf();
+  held->setLinearVelocity(NAN, 0);
+  EXPECT_FALSE(held->valid());
 }
 
 TEST_F(PhysicsMotionTest, GravityPullsDownTheScreen) {
@@ -305,7 +331,7 @@ TEST_F(PhysicsMotionTest, JointRemovedAloneFreesTheFlame) {
   auto flame = make(240, 192, circle(1, true));
   auto joint = physics().newWeldJoint(ship, flame, 240, 192);
   ASSERT_TRUE(joint);
-  EXPECT_FALSE(physics().newWeldJoint(ship, ship, 240, 160));
+  EXPECT_CONTRACT_BROKEN((void)physics().newWeldJoint(ship, ship, 240, 160));
   joint->removeSelf();
   EXPECT_FALSE(joint->valid());
   ship->body()->setLinearVelocity(60, 0);

@@ -6,6 +6,7 @@
 #include "engine/display_types.h"
 #include "engine/engine.h"
 #include "fx/effects.h"
+#include "tests/support/contract_death.h"
 #include "tests/support/engine_options.h"
 
 namespace fx {
@@ -162,7 +163,7 @@ TEST_F(AuroraTest, StopThenDestroyRemovesEverythingAtOnce) {
   frames(10);
   EXPECT_EQ(aurora->state(), EmitterState::Destroyed);
   EXPECT_EQ(aurora->liveParticles(), 0u);
-  EXPECT_FALSE(effect->start("nebula")) << "no emitter of that title";
+  EXPECT_CONTRACT_BROKEN(effect->start("nebula"));  // no emitter of that title
 }
 
 TEST_F(AuroraTest, LayerRemovedWithTheScreenEndsTheEmitterQuietly) {

@@ -51,9 +51,10 @@ TEST_F(PendingWorkTest, EveryScreenAndTheSceneLeaveNothingPendingAfterManyRounds
   startAtMenu([](game::GameSettings& s) { s.showSplash = true; });
   eng().advance(2000);  // the title's fade is over
   const PendingWork atMenu = pending();
-  // The menu keeps only its backdrop effect's frame listener; the three spawn timetables and
-  // the watch for interruptions (one runtime listener) last for the whole life of the game.
-  EXPECT_EQ(atMenu, (PendingWork{.timers = 3, .frameListeners = 1, .runtimeListeners = 1}));
+  // The menu keeps only its backdrop effect's frame listener and its wait for the demo (a
+  // timer); the three spawn timetables and the watch for interruptions (one runtime listener)
+  // last for the whole life of the game.
+  EXPECT_EQ(atMenu, (PendingWork{.timers = 3 + 1, .frameListeners = 1, .runtimeListeners = 1}));
 
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);

@@ -71,7 +71,7 @@ TEST_P(RatePromptChoiceTest, ChoiceActsAndTheScreenStays) {
   // The screen's buttons work as before: the exit button opens another alert, home leaves.
   pressExit();
   EXPECT_TRUE(eng().native().alertOpen());
-  eng().native().answerAlert(2);
+  ASSERT_TRUE(eng().native().answerAlert(2));
   tap(g().flow.shown<game::GameOverScreen>()->myButton6);
   EXPECT_FALSE(gameOverUp());
   EXPECT_TRUE(g().flow.returnToMenu);

@@ -63,16 +63,49 @@ TEST_F(SettingsPanelTest, TheGearOpensThePanelOverTheMenuAndBackLeavesTheMenuAsI
   EXPECT_EQ(onDisk(), json({{"musicVolume", 70}, {"effectsVolume", 100}, {"haptics", false}}));
   EXPECT_DOUBLE_EQ(eng().audio().heard(game::channel::kMenuMusic), 0.7) << "in force at once";
 
-  // A touch on the menu's play button under the panel does nothing, nor does Return.
+  // A touch on the menu's play button under the panel does nothing; Return presses the
+  // panel's own focused button (the first, music down), never the menu's.
   tap(235, 260);
   key(Key::Return);
   EXPECT_EQ(g().currentScreen(), game::Screen::Menu);
+  EXPECT_EQ(g().playerSettings.music(), 60);
 
   press("back");
   EXPECT_FALSE(panel());
   EXPECT_EQ(stageTop().back(), "group") << "the menu's buttons";
   tap(g().flow.shown<game::MenuScreen>()->myButton);
   EXPECT_EQ(g().currentScreen(), game::Screen::Instructions);
+}
+
+// With the pad alone (or keys) the ring goes round the panel's buttons, presses them, and a
+// row pressed so waits for the next button like a tapped one.
+TEST_F(SettingsPanelTest, ThePadAndTheKeysWorkThePanelThroughTheRing) {
+  eng().devices().padConnected(true);
+  openFromMenu();
+  padButton(PadButton::A);
+  EXPECT_EQ(g().playerSettings.music(), 90) << "the first button, music down";
+  EXPECT_EQ(g().focus.focused(), panel()->button("musicDown").get());
+  padButton(PadButton::DpRight);
+  EXPECT_EQ(g().focus.focused(), panel()->button("musicUp").get());
+  padButton(PadButton::A);
+  EXPECT_EQ(g().playerSettings.music(), 100);
+  key(Key::Tab);
+  EXPECT_EQ(g().focus.focused(), panel()->button("effectsDown").get());
+  key(Key::Return);
+  EXPECT_EQ(g().playerSettings.effects(), 90);
+  EXPECT_EQ(g().currentScreen(), game::Screen::Menu) << "nothing underneath moved";
+
+  // To the fire row's pad button by the ring, then the next pad button is its new one.
+  for (int i = 0; i < 40 && g().focus.focused() != panel()->button("pad-fire").get(); ++i)
+    key(Key::Tab);
+  ASSERT_EQ(g().focus.focused(), panel()->button("pad-fire").get());
+  padButton(PadButton::A);
+  EXPECT_EQ(panel()->awaiting(), "pad-fire");
+  padButton(PadButton::B);
+  EXPECT_EQ(label("pad-fire"), "B");
+  EXPECT_TRUE(panel()) << "the new button is taken, it does not go back";
+  padButton(PadButton::B);
+  EXPECT_FALSE(panel());
 }
 
 TEST_F(SettingsPanelTest, ResetToDefaultsDropsEveryChoiceButKeepsUnknownKeys) {

@@ -78,7 +78,7 @@ TEST(RecordWriter, EverySaveIsInItsFileWhenSaveReturnsWhileTheFlushIsHeld) {
   HeldFlushes disk;
   kit::RecordWriter writer(store, kit::RecordWriter::Mode::Background, disk.fn());
   disk.hold();
-  writer.save("savedData.txt", score(10));
+  ASSERT_TRUE(writer.save("savedData.txt", score(10)));
   disk.waitForStarted(1);  // the flush of 10 is under way and held
   for (int n = 20; n <= 50; n += 10) {
     auto saved = writer.save("savedData.txt", score(n));  // would hang here if it waited
@@ -86,7 +86,7 @@ TEST(RecordWriter, EverySaveIsInItsFileWhenSaveReturnsWhileTheFlushIsHeld) {
     EXPECT_EQ(*saved, score(n));
     EXPECT_EQ(folder.read("savedData.txt"), score(n));
   }
-  writer.save("other.txt", score(1));
+  ASSERT_TRUE(writer.save("other.txt", score(1)));
   EXPECT_EQ(folder.read("other.txt"), score(1));
   EXPECT_EQ(writer.flushed(), 0u);
   disk.release();
@@ -104,7 +104,7 @@ TEST(RecordWriter, BothModesKeepEverySaveAndEndWithTheLastOnDisk) {
     {
       kit::RecordWriter writer(folder.path().string(), mode);
       for (int n = 1; n <= 100; ++n) {
-        writer.save("savedData.txt", score(n));
+        ASSERT_TRUE(writer.save("savedData.txt", score(n)));
         ASSERT_EQ(folder.read("savedData.txt"), score(n));
       }
       if (mode == kit::RecordWriter::Mode::Synchronous) {
@@ -153,7 +153,7 @@ TEST(RecordWriter, AFailedWriteIsCountedAndTheWriterGoesOn) {
 
 TEST(RecordWriter, WithoutAFolderNothingIsSaved) {
   kit::RecordWriter writer(std::string{});
-  writer.save("savedData.txt", score(1));
+  EXPECT_FALSE(writer.save("savedData.txt", score(1)));
   writer.flush();
   EXPECT_EQ(writer.written() + writer.failed(), 0u);
 }

@@ -410,7 +410,7 @@ TEST_F(TableStoreTest, KilledSaverLeavesARecordThatParses) {
       for (int i = 1; i <= 1000; ++i) {
         char mark = 's';
         if (::write(saving[1], &mark, 1) != 1) ::_exit(2);  // tells the parent a save begins
-        child.save(kName, record(round * 1000 + i, kPadding));
+        (void)child.save(kName, record(round * 1000 + i, kPadding));  // killed part-way
       }
       ::_exit(0);
     }

@@ -10,10 +10,10 @@ web/serve_site.py serves it (compressed, with cache headers). Checks the downloa
 over the wire before the menu and in all, no file fetched twice), the canvas's pixels (sharp, at
 most two per content unit), audio starts on the first touch, the screen kept awake in a game, a
 hidden page pauses the game and its sound (and a tap goes on), a blurred window pauses it, the
-keys work, the best score survives a reload, the page plays offline from its service worker, the
-portrait hint (the game waits under it), two advert breaks against the house-advert server (its
-advert shows; a broken advert answer leaves the break to run its course), and the closing screen
-after the exit prompt's Exit.
+keys work, the best score survives a reload, a browser asking for reduced motion starts the game
+calm, the page plays offline from its service worker, the portrait hint (the game waits under
+it), two advert breaks against the house-advert server (its advert shows; a broken advert answer
+leaves the break to run its course), and the closing screen after the exit prompt's Exit.
 Writes screenshots and measurements (report.json, times only reported) into OUT-DIR. One line on
 failure, exit status 1. Chromium comes from QUARROX_CHROMIUM or PATH.
 
@@ -665,10 +665,20 @@ async def run_checks(page, url, out, report, server, adverts):
     await page.eval(f"FS.writeFile('/save/scores.json', {json.dumps(table_file)}), true")
     if not await page.eval("quarrox.flush()"):
         raise Failure("the saved record could not be written to browser storage")
+    # Reloaded as a browser that asks for reduced motion: the game starts calm.
+    calm_before = (await page.snapshot())["game"]["settings"]["reduceMotion"]
+    await page.call("Emulation.setEmulatedMedia",
+                    features=[{"name": "prefers-reduced-motion", "value": "reduce"}])
     await page.call("Page.reload")
     await page.wait_for("the game to start after a reload",
                         lambda: page.eval("!!(window.quarrox && quarrox.running())"))
     await page.wait_for("the menu after a reload", lambda: menu_up(page))
+    calm_after = (await page.snapshot())["game"]["settings"]["reduceMotion"]
+    await page.call("Emulation.setEmulatedMedia", features=[])
+    report["reduceMotion"] = {"before": calm_before, "afterTheBrowserAskedForIt": calm_after}
+    if calm_before or not calm_after:
+        raise Failure(f"reduce motion was {calm_before} before the browser asked for it and "
+                      f"{calm_after} after")
     # A key plays as in a window: Enter leaves the menu for the instructions.
     await asyncio.sleep(0.5)
     for kind in ("keyDown", "keyUp"):
