@@ -157,9 +157,12 @@ void FocusRing::used(InputDevice device) {
   last_ = device;
   update();
   auto list = watchers_;  // a watcher may unwatch
-  for (auto& [id, fn] : list)
+  // (No structured binding here: the browser build's compiler cannot capture one in a lambda.)
+  for (auto& watcher : list) {
+    const uint64_t id = watcher.first;
     if (std::any_of(watchers_.begin(), watchers_.end(), [&](auto& w) { return w.first == id; }))
-      fn();
+      watcher.second();
+  }
 }
 
 uint64_t FocusRing::watch(std::function<void()> fn) {
