@@ -15,7 +15,7 @@ SDL_Renderer* SdlVideo::acceleratedOrSoftware(SDL_Window* window) {
   return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-SdlVideo::SdlVideo(BackendHost& host, const std::string& appName, const WindowSpec& spec,
+SdlVideo::SdlVideo(BackendHost& host, const std::string& appName, const WindowRequest& request,
                    MakeRenderer makeRenderer, const char* noRenderer)
     : host_(host) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -24,8 +24,8 @@ SdlVideo::SdlVideo(BackendHost& host, const std::string& appName, const WindowSp
   }
   started_ = true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  window_ =
-      SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, spec.width, spec.height, spec.flags);
+  window_ = SDL_CreateWindow(request.title.c_str(), request.x, request.y, request.width,
+                             request.height, request.flags);
   if (window_) renderer_ = makeRenderer(window_);
   if (!renderer_) {
     std::fprintf(stderr, "%s: cannot %s: %s\n", appName.c_str(), noRenderer, SDL_GetError());

@@ -15,7 +15,7 @@ class BackendHost;
 // line on standard error and no renderer; the backend then has nothing to run.
 class SdlVideo {
  public:
-  struct WindowSpec {
+  struct WindowRequest {
     std::string title;
     int x = 0, y = 0, width = 1, height = 1;
     std::uint32_t flags = 0;  // SDL_WindowFlags
@@ -27,7 +27,7 @@ class SdlVideo {
 
   // appName starts the lines on standard error; noRenderer says what could not be done without a
   // renderer ("open a window").
-  SdlVideo(BackendHost& host, const std::string& appName, const WindowSpec& spec,
+  SdlVideo(BackendHost& host, const std::string& appName, const WindowRequest& request,
            MakeRenderer makeRenderer, const char* noRenderer);
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;

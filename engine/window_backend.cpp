@@ -104,7 +104,7 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
   return r;
 }
 
-SdlVideo::WindowSpec windowSpec(const EngineOptions& options) {
+SdlVideo::WindowRequest windowRequest(const EngineOptions& options) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   return {.title = options.windowTitle,
@@ -120,7 +120,7 @@ SdlVideo::WindowSpec windowSpec(const EngineOptions& options) {
 WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
     : host_(host),
       epochSeconds_(static_cast<int64_t>(std::time(nullptr))),
-      video_(host, options.appName, windowSpec(options), &makeRenderer, "open a window") {
+      video_(host, options.appName, windowRequest(options), &makeRenderer, "open a window") {
   if (!video_.started()) return;
   SDL_Window* window = video_.window();
   if (window && !options.windowIcon.empty()) {
