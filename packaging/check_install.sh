@@ -11,10 +11,12 @@ trap 'rm -rf "$stage"' EXIT
 prefix=/opt/quarrox-check
 DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >/dev/null
 root="$stage$prefix"
-app=games.quarrox.QuarroxLite
+# The component id, and the name the menu entry and the icons have kept from the first packages.
+app=games.quarrox.quarroxlite
+entry=games.quarrox.QuarroxLite
 
 # desktop-file-validate exits 0 on warnings: any output at all fails the check.
-report=$(desktop-file-validate "$root/share/applications/$app.desktop" 2>&1) || true
+report=$(desktop-file-validate "$root/share/applications/$entry.desktop" 2>&1) || true
 if [ -n "$report" ]; then
   echo "$report" >&2
   exit 1
@@ -24,7 +26,7 @@ appstreamcli validate --no-net --strict --override=cid-maybe-not-rdns=pedantic \
   "$root/share/metainfo/$app.metainfo.xml"
 
 for size in 48 64 96 128 256 512; do
-  icon="$root/share/icons/hicolor/${size}x${size}/apps/$app.png"
+  icon="$root/share/icons/hicolor/${size}x${size}/apps/$entry.png"
   if ! file "$icon" | grep -q "PNG image data, $size x $size,"; then
     echo "check_install: $icon is not a $size x $size PNG" >&2
     exit 1
