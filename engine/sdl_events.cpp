@@ -181,6 +181,7 @@ bool SdlEvents::device(const SDL_Event& e) {
 }
 
 void SdlEvents::handle(const SDL_Event& e) {
+  if (e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERMOTION && held_.any()) held_.give(host_);
   if (!device(e)) pointerAndWindow(e);
 }
 
@@ -192,10 +193,12 @@ void SdlEvents::pointerAndWindow(const SDL_Event& e) {
   if (window) SDL_GetWindowSize(window, &winW, &winH);
   const Letterbox& letterbox = host.letterbox();
   auto toContent = [&](double wx, double wy) {
-    // Window points to device pixels, then through the letterbox.
+    // Window points to device pixels, then through the letterbox onto the touch grid, so a
+    // recorded game keeps exactly what the game was given.
     double px = wx * letterbox.outputWidth / std::max(1, winW);
     double py = wy * letterbox.outputHeight / std::max(1, winH);
-    return letterbox.toContent(px, py);
+    Vec2 c = letterbox.toContent(px, py);
+    return Vec2{onTouchGrid(c.x), onTouchGrid(c.y)};
   };
   Vec2 c;
   switch (e.type) {
@@ -222,7 +225,10 @@ void SdlEvents::pointerAndWindow(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
       c = toContent(e.motion.x, e.motion.y);
-      host.touch(TouchPhase::Moved, 0, c.x, c.y);
+      if (holdMoves_)
+        held_.hold(0, c.x, c.y);
+      else
+        host.touch(TouchPhase::Moved, 0, c.x, c.y);
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -238,7 +244,10 @@ void SdlEvents::pointerAndWindow(const SDL_Event& e) {
       TouchPhase p = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                               : TouchPhase::Moved;
-      host.touch(p, id, c.x, c.y);
+      if (p == TouchPhase::Moved && holdMoves_)
+        held_.hold(id, c.x, c.y);
+      else
+        host.touch(p, id, c.x, c.y);
       break;
     }
     default:

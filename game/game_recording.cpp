@@ -1,6 +1,7 @@
 #include "game/game_recording.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -41,19 +42,28 @@ using nlohmann::json;
 
 constexpr char kMagic[] = "QUARROX-GAME 1\n";  // the file's first line
 constexpr size_t kMagicSize = sizeof kMagic - 1;
-// Positions are kept in sixteenths of a content unit when they are exactly that (the window
-// gives them so); any other number is kept whole.
+// Positions are kept in sixteenths of a content unit when they are exactly that (the engine
+// puts every touch from outside on that grid); any other number is kept whole.
 constexpr double kSteps = 16;
+static_assert(kSteps == engine::kTouchSteps, "touches from outside are written in steps");
 constexpr double kMaxSteps = 1ll << 40;
+// A pad stick's position is kept in 32767ths when it is exactly that (the pad reports it so).
+constexpr double kAxisSteps = 32767;
 
 // Bits of an input's first byte: the kind in the lowest two; for touches the phase in the
-// next two and whether the position is kept whole; for devices the event's kind in the next
-// three and whether a key or button went down.
+// next two, whether the position is kept whole, and whether it is the touch of the touch
+// input before (its id left out); for devices the event's kind in the next three, whether a
+// key or button went down (or which stick), and whether a stick's position is in steps. For
+// every kind: whether the time since the input before is the same as that input's (left
+// out). Files written before the last three bits existed never set them.
 constexpr uint8_t kKindMask = 0x03;
 constexpr int kPhaseShift = 2;
 constexpr uint8_t kExactFlag = 0x10;
 constexpr int kDeviceShift = 2;
 constexpr uint8_t kDownFlag = 0x20;
+constexpr uint8_t kSameGapFlag = 0x40;
+constexpr uint8_t kSameTouchFlag = 0x80;
+constexpr uint8_t kAxisStepsFlag = 0x80;
 
 void putVarint(std::string& out, uint64_t v) {
   while (v >= 0x80) {
@@ -200,16 +210,29 @@ RecordingStart startFrom(const json& j) {
   return s;
 }
 
+std::optional<int64_t> inAxisSteps(double v) {
+  if (!(std::fabs(v) <= 1)) return std::nullopt;
+  double s = std::round(v * kAxisSteps);
+  if (s / kAxisSteps != v) return std::nullopt;
+  return static_cast<int64_t>(s);
+}
+
 // The input after the header: [first byte][time since the last input][the rest by kind].
+// A drag reported once a frame costs three or four bytes a move: the first byte, a step in
+// x and one in y (the gap and the touch are those of the move before).
 void packInput(std::string& out, const std::vector<RecordedInput>& input) {
-  int64_t lastAt = 0;
+  int64_t lastAt = 0, lastGap = 0, lastTouch = -1;
   std::map<int64_t, std::pair<int64_t, int64_t>> lastStep;  // by touch id, in steps
   for (const auto& in : input) {
     uint8_t first = static_cast<uint8_t>(in.kind);
     std::string rest;
     if (in.kind == RecordedInput::Kind::Touch) {
       first |= static_cast<uint8_t>(static_cast<int>(in.phase) << kPhaseShift);
-      putVarint(rest, in.id);
+      if (in.id == lastTouch)
+        first |= kSameTouchFlag;
+      else
+        putVarint(rest, static_cast<uint64_t>(in.id));
+      lastTouch = in.id;
       auto sx = inSteps(in.x), sy = inSteps(in.y);
       if (sx && sy) {
         auto& last = lastStep[in.id];
@@ -234,29 +257,45 @@ void packInput(std::string& out, const std::vector<RecordedInput>& input) {
                                                   : static_cast<int>(d.button)));
       } else if (d.kind == engine::DeviceEvent::Kind::PadAxis) {
         if (d.vertical) first |= kDownFlag;  // the stick's y
-        putDouble(rest, d.value);
+        if (auto steps = inAxisSteps(d.value)) {
+          first |= kAxisStepsFlag;
+          putVarint(rest, zigzag(*steps));
+        } else {
+          putDouble(rest, d.value);
+        }
       }
     }
+    int64_t gap = in.atUs - lastAt;
+    if (gap == lastGap) first |= kSameGapFlag;
     out.push_back(static_cast<char>(first));
-    putVarint(out, static_cast<uint64_t>(in.atUs - lastAt));
+    if (gap != lastGap) putVarint(out, static_cast<uint64_t>(gap));
     out += rest;
     lastAt = in.atUs;
+    lastGap = gap;
   }
 }
 
 bool unpackInput(Reader& r, size_t count, std::vector<RecordedInput>& input) {
-  int64_t at = 0;
+  int64_t at = 0, lastGap = 0, lastTouch = -1;
   std::map<int64_t, std::pair<int64_t, int64_t>> lastStep;
   for (size_t i = 0; i < count && r.ok; ++i) {
     RecordedInput in;
     uint8_t first = r.byte();
     uint8_t kind = first & kKindMask;
-    at += static_cast<int64_t>(r.varint());
+    if (!(first & kSameGapFlag)) lastGap = static_cast<int64_t>(r.varint());
+    if (lastGap < 0 || at > INT64_MAX - lastGap) return false;
+    at += lastGap;
     in.atUs = at;
     if (kind == 0) {
       in.kind = RecordedInput::Kind::Touch;
       in.phase = static_cast<engine::TouchPhase>((first >> kPhaseShift) & 0x03);
-      in.id = static_cast<int64_t>(r.varint());
+      if (first & kSameTouchFlag) {
+        if (lastTouch < 0) return false;
+        in.id = lastTouch;
+      } else {
+        in.id = static_cast<int64_t>(r.varint());
+      }
+      lastTouch = in.id;
       if (first & kExactFlag) {
         in.x = r.real();
         in.y = r.real();
@@ -288,14 +327,19 @@ bool unpackInput(Reader& r, size_t count, std::vector<RecordedInput>& input) {
         d.down = (first & kDownFlag) != 0;
       } else if (d.kind == engine::DeviceEvent::Kind::PadAxis) {
         d.vertical = (first & kDownFlag) != 0;
-        d.value = r.real();
+        if (first & kAxisStepsFlag) {
+          int64_t steps = unzigzag(r.varint());
+          if (steps < -kAxisSteps || steps > kAxisSteps) return false;
+          d.value = static_cast<double>(steps) / kAxisSteps;
+        } else {
+          d.value = r.real();
+        }
       }
     } else if (kind == 2) {
       in.kind = RecordedInput::Kind::Interruption;
     } else {
       return false;
     }
-    if (in.atUs < 0) return false;
     input.push_back(in);
   }
   return r.ok;
@@ -341,9 +385,9 @@ std::optional<GameRecording> decodeRecording(const std::string& bytes, std::stri
     error = "the recording's header is damaged";
     return std::nullopt;
   }
-  // Every input takes at least two bytes: a count beyond that is damage, not a reason to
+  // Every input takes at least a byte: a count beyond that is damage, not a reason to
   // reserve memory.
-  if (count > (bytes.size() - lineEnd) / 2) {
+  if (count > bytes.size() - lineEnd - 1) {
     error = "the recording is cut short";
     return std::nullopt;
   }
