@@ -72,6 +72,33 @@ std::optional<AppEvent> windowEventOf(Uint8 e) {
   }
 }
 
+// Whether the event is something the player did (or the app went through) that the game
+// answers: not a move, a typed character, a repeat of a held key or a redraw of the window.
+bool actsOnGame(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_KEYUP:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_QUIT:
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      return true;
+    case SDL_KEYDOWN:
+      return !e.key.repeat;
+    case SDL_WINDOWEVENT:
+      return windowEventOf(e.window.event).has_value();
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 SdlEvents::SdlEvents(BackendHost& host, SDL_Window* window, SDL_Renderer* renderer,
@@ -181,7 +208,9 @@ bool SdlEvents::device(const SDL_Event& e) {
 }
 
 void SdlEvents::handle(const SDL_Event& e) {
-  if (e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERMOTION && held_.any()) held_.give(host_);
+  // Held moves go first for whatever the player does next, so the pointer is where the
+  // player left it when that is handled.
+  if (held_.any() && actsOnGame(e)) held_.give(host_);
   if (!device(e)) pointerAndWindow(e);
 }
 

@@ -215,23 +215,24 @@ bool WindowBackend::runToWall(WallClockPacer& pacer, bool& any) {
   Micros wall = pacer.target(wallNow(), clock.now());
   HeldMoves& held = events_->heldMoves();
   // Everything due by the wall clock, but nothing after the callback that asked to end. Moves
-  // held since the last work are given at the instant of the next (a frame, mostly), before it.
+  // held since the last tick are given at the instant of the next, before anything due then.
   while (!host_.exitRequested()) {
-    auto due = clock.nextDue();
-    if (!due || *due > wall) break;
-    if (held.any()) {
-      clock.moveTo(*due);
-      held.give(host_);
+    const auto frameAt = held.any() ? host_.nextFrameAt() : std::nullopt;
+    if (frameAt && *frameAt <= wall) {
+      if (*frameAt <= clock.now() || !clock.runNext(*frameAt - 1)) {
+        clock.moveTo(*frameAt);
+        held.give(host_);
+      }
       any = true;
       continue;  // the moves may have brought work due sooner, or asked to end
     }
-    clock.runNext(wall);
+    if (!clock.runNext(wall)) break;
     any = true;
   }
   if (host_.exitRequested()) return false;
   clock.runUntil(wall);  // nothing is left due: the clock just moves on to the wall
-  // With the game clock standing no frame comes; the moves are given now.
-  if (held.any() && (clock.frozen() || !clock.nextDue())) {
+  // With the game clock standing no tick comes; the moves are given now.
+  if (held.any() && !host_.nextFrameAt()) {
     held.give(host_);
     any = true;
   }

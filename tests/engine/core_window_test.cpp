@@ -56,9 +56,9 @@ class WindowLoopTest : public ::testing::Test {
   }
 };
 
-// A fast mouse reports many moves between two frames: the game is given the last of them, on
-// the touch grid, at the instant of the work that comes next and before it; a button going up
-// gives the held move first, so the order stays as the player made it.
+// A fast mouse reports many moves between two ticks: the game is given the last of them, on
+// the touch grid, at the instant of the next tick and before it; a button going up gives the
+// held move first, so the order stays as the player made it.
 TEST_F(WindowLoopTest, MovesBetweenFramesAreGivenOnceAtTheNextWork) {
   Engine eng(windowed(1440, 960));  // three device pixels a content unit
   ASSERT_NE(eng.window(), nullptr);
@@ -75,17 +75,20 @@ TEST_F(WindowLoopTest, MovesBetweenFramesAreGivenOnceAtTheNextWork) {
   pushMotion(613, 451);
   pushMotion(631, 454);
   pushMotion(649, 457);  // content (216.33, 152.33)
-  engine::Micros workAt = -1;
-  size_t seenByWork = 0;
-  eng.timer().after(0, [&] {
-    workAt = eng.clock().now();
-    seenByWork = seen.size();
+  engine::Micros tickAt = -1;
+  size_t seenByTick = 0, seenByWork = 0;
+  eng.timer().after(0, [&] { seenByWork = seen.size(); });  // before the tick
+  eng.addFrameHook([&] {
+    if (tickAt >= 0) return;
+    tickAt = eng.clock().now();
+    seenByTick = seen.size();
     pushMotion(661, 466);
     pushMouse(SDL_MOUSEBUTTONUP, 664, 469);
   });
   EXPECT_EQ(eng.runMainLoop(), 0);
-  EXPECT_EQ(seenByWork, 2u);
-  EXPECT_EQ(movedAt, workAt);
+  EXPECT_EQ(seenByWork, 1u) << "other work comes before the tick, without the moves";
+  EXPECT_EQ(seenByTick, 2u);
+  EXPECT_EQ(movedAt, tickAt);
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "began 200.312500,150.312500", "moved 216.312500,152.312500",
                       "moved 220.312500,155.312500", "ended 221.312500,156.312500"}));
