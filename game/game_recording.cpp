@@ -54,8 +54,9 @@ constexpr double kAxisSteps = 32767;
 // next two, whether the position is kept whole, and whether it is the touch of the touch
 // input before (its id left out); for devices the event's kind in the next three, whether a
 // key or button went down (or which stick), and whether a stick's position is in steps. For
-// every kind: whether the time since the input before is the same as that input's (left
-// out). Files written before the last three bits existed never set them.
+// every kind: whether the input comes as long after the last one of its stream (streamOf) as
+// that one came after the one before it (its time left out). Files written before the last
+// three bits existed never set them.
 constexpr uint8_t kKindMask = 0x03;
 constexpr int kPhaseShift = 2;
 constexpr uint8_t kExactFlag = 0x10;
@@ -217,11 +218,37 @@ std::optional<int64_t> inAxisSteps(double v) {
   return static_cast<int64_t>(s);
 }
 
+// Inputs that tend to come at a steady pace, each on its own: a touch (its moves come once a
+// tick), each kind of device event, the interruptions. Keys typed meanwhile do not break the
+// pace of a drag.
+int64_t streamOf(const RecordedInput& in) {
+  switch (in.kind) {
+    case RecordedInput::Kind::Touch:
+      return in.id;
+    case RecordedInput::Kind::Device:
+      return -1 - static_cast<int64_t>(in.device.kind);
+    case RecordedInput::Kind::Interruption:
+      break;
+  }
+  return -100;
+}
+
+// The time and gap of the last input of each stream.
+struct StreamPace {
+  int64_t lastAt = 0, lastGap = 0;
+  int64_t next() const { return lastAt + lastGap; }
+  void saw(int64_t at) {
+    lastGap = at - lastAt;
+    lastAt = at;
+  }
+};
+
 // The input after the header: [first byte][time since the last input][the rest by kind].
-// A drag reported once a frame costs three or four bytes a move: the first byte, a step in
-// x and one in y (the gap and the touch are those of the move before).
+// A drag reported once a tick costs three or four bytes a move: the first byte, a step in
+// x and one in y (the pace and the touch are those of the move before).
 void packInput(std::string& out, const std::vector<RecordedInput>& input) {
-  int64_t lastAt = 0, lastGap = 0, lastTouch = -1;
+  int64_t lastAt = 0, lastTouch = -1;
+  std::map<int64_t, StreamPace> paces;
   std::map<int64_t, std::pair<int64_t, int64_t>> lastStep;  // by touch id, in steps
   for (const auto& in : input) {
     uint8_t first = static_cast<uint8_t>(in.kind);
@@ -265,27 +292,30 @@ void packInput(std::string& out, const std::vector<RecordedInput>& input) {
         }
       }
     }
-    int64_t gap = in.atUs - lastAt;
-    if (gap == lastGap) first |= kSameGapFlag;
+    StreamPace& pace = paces[streamOf(in)];
+    const bool onPace = in.atUs == pace.next();
+    if (onPace) first |= kSameGapFlag;
     out.push_back(static_cast<char>(first));
-    if (gap != lastGap) putVarint(out, static_cast<uint64_t>(gap));
+    if (!onPace) putVarint(out, static_cast<uint64_t>(in.atUs - lastAt));
     out += rest;
+    pace.saw(in.atUs);
     lastAt = in.atUs;
-    lastGap = gap;
   }
 }
 
 bool unpackInput(Reader& r, size_t count, std::vector<RecordedInput>& input) {
-  int64_t at = 0, lastGap = 0, lastTouch = -1;
+  int64_t at = 0, lastTouch = -1;
+  std::map<int64_t, StreamPace> paces;
   std::map<int64_t, std::pair<int64_t, int64_t>> lastStep;
   for (size_t i = 0; i < count && r.ok; ++i) {
     RecordedInput in;
     uint8_t first = r.byte();
     uint8_t kind = first & kKindMask;
-    if (!(first & kSameGapFlag)) lastGap = static_cast<int64_t>(r.varint());
-    if (lastGap < 0 || at > INT64_MAX - lastGap) return false;
-    at += lastGap;
-    in.atUs = at;
+    int64_t gap = 0;
+    if (!(first & kSameGapFlag)) {
+      gap = static_cast<int64_t>(r.varint());
+      if (gap < 0 || at > INT64_MAX - gap) return false;
+    }
     if (kind == 0) {
       in.kind = RecordedInput::Kind::Touch;
       in.phase = static_cast<engine::TouchPhase>((first >> kPhaseShift) & 0x03);
@@ -340,6 +370,17 @@ bool unpackInput(Reader& r, size_t count, std::vector<RecordedInput>& input) {
     } else {
       return false;
     }
+    StreamPace& pace = paces[streamOf(in)];
+    if (first & kSameGapFlag) {
+      // On its stream's pace: never before the input ahead of it.
+      if (pace.lastGap < 0 || pace.lastAt > INT64_MAX - pace.lastGap || pace.next() < at)
+        return false;
+      at = pace.next();
+    } else {
+      at += gap;
+    }
+    in.atUs = at;
+    pace.saw(at);
     input.push_back(in);
   }
   return r.ok;

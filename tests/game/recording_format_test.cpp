@@ -133,6 +133,16 @@ TEST(RecordingFormat, MixedInputInEveryShortFormComesBackExactly) {
       r.input.push_back(device(at, e));
     }
   }
+  // A drag a tick a move with keys typed between its moves, and a second finger joining in.
+  for (int i = 0; i < 300; ++i) {
+    const int64_t tick = at + (i + 1) * 16667;
+    r.input.push_back(touch(tick, TouchPhase::Moved, 0, i / 16.0, 100 - i / 8.0));
+    if (i > 100 && i < 200) r.input.push_back(touch(tick, TouchPhase::Moved, 2, 300, i));
+    DeviceEvent typed;
+    typed.kind = DeviceEvent::Kind::Typed;
+    typed.typed = static_cast<char>('a' + pick(26));
+    if (pick(2)) r.input.push_back(device(tick + 1 + pick(16000), typed));
+  }
   std::string error;
   auto back = decodeRecording(encodeRecording(r), error);
   ASSERT_TRUE(back) << error;
@@ -145,7 +155,9 @@ TEST(RecordingFormat, MixedInputInEveryShortFormComesBackExactly) {
   }
 }
 
-// A minute of a mouse dragging the slider, given once a frame: the file stays well within 20 KB.
+// A minute of a mouse dragging the slider, given once a tick: three bytes a move. With a key
+// held meanwhile, whose repeats type a character 25 times a second between the moves, the
+// minute stays within 20 KB.
 TEST(RecordingFormat, AMinuteOfDragIsSmall) {
   GameRecording r = sample();
   r.input = {touch(0, TouchPhase::Began, 0, 100, 280)};
@@ -154,10 +166,23 @@ TEST(RecordingFormat, AMinuteOfDragIsSmall) {
     x += (frame / 60 % 2 ? -1 : 1) * 2.5625;  // back and forth, 150 units a second
     r.input.push_back(touch(frame * 16667, TouchPhase::Moved, 0, x, 280 + frame % 3 / 16.0));
   }
-  const std::string bytes = encodeRecording(r);
+  std::string bytes = encodeRecording(r);
   const size_t body = bytes.find('\n', bytes.find('\n') + 1) + 1;
   EXPECT_LE(bytes.size() - body, 3u * 3600 + 16) << "bytes of input";
-  EXPECT_LE(bytes.size(), 12000u);
+
+  std::vector<RecordedInput> withKey;
+  DeviceEvent space;
+  space.kind = DeviceEvent::Kind::Typed;
+  space.typed = ' ';
+  int64_t nextRepeat = 700000;
+  for (const auto& in : r.input) {
+    for (; nextRepeat < in.atUs; nextRepeat += 40000 + nextRepeat % 7 * 113)
+      withKey.push_back(device(nextRepeat, space));
+    withKey.push_back(in);
+  }
+  r.input = withKey;
+  bytes = encodeRecording(r);
+  EXPECT_LE(bytes.size(), 20u * 1024) << r.input.size() << " inputs";
 }
 
 TEST(RecordingFormat, DamageIsRefusedNeverReadAsAnotherGame) {
