@@ -7,7 +7,8 @@
 #
 #   bench/window_drag.sh QUARROX [RATE] [GAMES] [SECONDS_PER_GAME] [CORE]
 #
-# SHOT=FILE.png keeps a screenshot of the last moment, KEEP=FOLDER the data folder.
+# SHOT=FILE.png keeps a screenshot of the last moment, KEEP=FOLDER the data folder, KEYS the
+# keys held meanwhile (default "Up space"; "space" alone makes longer games).
 set -euo pipefail
 prog=$(readlink -f "$1")
 rate=${2:-120}
@@ -41,10 +42,11 @@ for _ in $(seq "$games"); do
   key Return; sleep 1        # menu -> instructions (or game over -> break)
   key Return; sleep 1        # instructions -> countdown
   xdotool mousemove --window "$win" 120 560 mousedown 1 2>/dev/null || true
-  xdotool keydown --window "$win" Up keydown --window "$win" space 2>/dev/null || true
+  for k in ${KEYS:-Up space}; do xdotool keydown --window "$win" "$k" 2>/dev/null || true; done
   # shellcheck disable=SC2086
   xdotool ${chain//WIN/$win} 2>/dev/null || true
-  xdotool keyup --window "$win" Up keyup --window "$win" space mouseup 1 2>/dev/null || true
+  for k in ${KEYS:-Up space}; do xdotool keyup --window "$win" "$k" 2>/dev/null || true; done
+  xdotool mouseup 1 2>/dev/null || true
   sleep 12                   # the promotion, then the game-over screen
 done
 [ -n "${SHOT:-}" ] && xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$SHOT" || true
