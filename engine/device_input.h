@@ -31,6 +31,7 @@ enum class Key : int {
   Up = 82,
   KeypadEnter = 88,
   LeftShift = 225,
+  RightShift = 229,
   MouseRight = 0x1000,
 };
 // The gamepad's controls, by their place on a common controller (A the lower face button, B

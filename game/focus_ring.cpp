@@ -385,7 +385,8 @@ bool FocusRing::handleKey(const DeviceEvent& e) {
   }
   if (!scope()) return false;
   if (e.key == Key::Tab) {
-    if (e.down) step(g_.eng().devices().keyDown(Key::LeftShift) ? -1 : 1);
+    const auto& keys = g_.eng().devices();
+    if (e.down) step(keys.keyDown(Key::LeftShift) || keys.keyDown(Key::RightShift) ? -1 : 1);
     return !inPlay;
   }
   if (auto dir = directionOfKey(e.key)) {

@@ -7,6 +7,7 @@
 #include "game/build_settings.h"
 #include "game/game.h"
 #include "game/recording_file.h"
+#include "game/settings_panel.h"
 
 namespace game {
 
@@ -50,6 +51,13 @@ void GameRecorder::begin(Game& g) {
   current_.reset();
   touchIds_.clear();
   if (g.watching()) return;
+  // A settings panel open as the game starts is built afresh, as a watch of this game builds
+  // it: whatever the old one was in the middle of (a finger on one of its buttons, a key being
+  // awaited) is left behind in both, so the game plays the same when it is watched.
+  if (g.settingsPanel) {
+    closeSettings(g);
+    openSettings(g);
+  }
   game_ = &g;
   current_ = std::make_unique<GameRecording>();
   current_->version = build::kVersion;

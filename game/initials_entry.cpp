@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/native_services.h"
+#include "game/content_frame.h"
 #include "game/game.h"
 #include "game/score_table.h"
 
@@ -17,7 +18,9 @@ using engine::Key;
 using engine::PadButton;
 using engine::TouchPhase;
 
-constexpr double kSlotWidth = 26, kSlotHeight = 30, kSlotGap = 5;
+// Each slot takes touches on a thumb-sized square around what it draws, a unit apart from the
+// next one's.
+constexpr double kSlotWidth = 30, kSlotHeight = 30, kSlotStep = kMinHitSize + 1;
 constexpr engine::Color kSlotFill{8, 20, 52, 200};
 constexpr engine::Color kSlotEdge{120, 180, 230, 255};
 constexpr engine::Color kCursorEdge{255, 226, 140, 255};
@@ -36,8 +39,10 @@ InitialsEntry::InitialsEntry(Game& g, engine::Group& parent, double x, double y,
   if (!validInitials(initials_)) initials_ = kDefaultInitials;
   auto& eng = g.eng();
   for (int i = 0; i < 3; ++i) {
-    const double sx = x + (i - 1) * (kSlotWidth + kSlotGap);
+    const double sx = x + (i - 1) * kSlotStep;
     auto box = eng.addRect(parent, sx, y, kSlotWidth, kSlotHeight);
+    const double growX = (kMinHitSize - kSlotWidth) / 2, growY = (kMinHitSize - kSlotHeight) / 2;
+    box->hitMargins = {growX, growY, growX, growY};
     box->fillColor = kSlotFill;
     box->setTag("myName", "initialsSlot");
     box->addTouchListener([this, i](engine::TouchEvent& e) { return onTouch(i, e); });

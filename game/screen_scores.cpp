@@ -1,6 +1,6 @@
 #include "game/screen_scores.h"
 
-#include <cmath>
+#include <utility>
 
 #include "game/channel_plan.h"
 #include "game/game.h"
@@ -15,11 +15,20 @@ constexpr ScreenButton kHomeButton{
     280,           272,           32, 32, "images/home-button.png", "images/home-button-down.png",
     "scores_home", kGrowRightDown};
 
-// Columns: the rank and the score end at their x, the initials and the date are centred.
-constexpr double kRankRight = 74, kInitialsX = 118, kScoreRight = 236, kDateX = 304;
-constexpr double kWatchX = 396;
-constexpr double kHeaderY = 50, kFirstRowY = 68, kRowStep = 19;
-constexpr double kWatchSize = 18;
+// Ten rows in two columns of five (the first five on the left), each row tall enough to be a
+// thumb's target as a whole: a tap anywhere on a watchable row watches it. In a row: the rank,
+// the initials with the date under them, the score (and under it whether the game cannot be
+// watched), and the watch button. Positions are from the column's left edge.
+constexpr size_t kRowsPerColumn = 5;
+constexpr double kColumnLeft[] = {14, 250};
+constexpr double kColumnWidth = 216;
+constexpr double kRankRight = 28, kInitialsX = 70, kScoreRight = 168, kWatchX = 194;
+constexpr double kCannotWatchRight = 212;
+constexpr double kTitleY = 19, kHeaderY = 40, kFirstRowY = 66;
+constexpr double kRowStep = kMinHitSize + 2, kRowHeight = kMinHitSize;
+constexpr double kUpperLine = -6, kLowerLine = 9;
+constexpr double kWatchSize = 24;
+constexpr double kNoticeY = 264;
 constexpr const char* kFont = "space age";
 constexpr const char* kSmallFont = "ui-regular";
 constexpr engine::Color kGold{255, 226, 140, 255};
@@ -42,6 +51,11 @@ std::shared_ptr<engine::Text> textEndingAt(engine::Engine& eng, engine::Group& p
   t->x = x - t->width() / 2;
   return t;
 }
+// Where a row stands: its column's left edge and its middle line.
+std::pair<double, double> rowPlace(size_t row) {
+  const size_t column = row / kRowsPerColumn;
+  return {kColumnLeft[column], kFirstRowY + static_cast<double>(row % kRowsPerColumn) * kRowStep};
+}
 }  // namespace
 
 ScoresScreen::ScoresScreen(Game& g)
@@ -55,32 +69,30 @@ ScoresScreen::ScoresScreen(Game& g)
   auto& eng = g.eng();
   auto& stage = eng.stage();
   background = eng.addNaturalImage(stage, "images/background-free.png", kCentreX, kCentreY);
-  title = textAt(eng, stage, kScoresTitle, kCentreX, 22, kFont, 18, kGold);
+  title = textAt(eng, stage, kScoresTitle, kCentreX, kTitleY, kFont, 18, kGold);
   title->setTag("myName", "scoresTitle");
   rows = eng.addGroup(stage);
-  // A dark pane under the rows keeps them readable over the picture.
-  auto pane = eng.addRect(*rows, kCentreX, 146, 420, 212);
-  pane->fillColor = {4, 10, 30, 170};
-  pane->strokeColor = {90, 140, 200, 200};
-  pane->strokeWidth = 1;
   addRows();
-  notice = textAt(eng, stage, "", kCentreX, 262, kSmallFont, 9, kGold);
+  notice = textAt(eng, stage, "", kCentreX, kNoticeY, kSmallFont, 9, kGold);
 
   buttonGroup = eng.addGroup(stage);
   for (size_t i = 0; i < watchButtons.size(); ++i) {
     if (!recordingWatchable(g, table[i])) continue;
-    const double y = kFirstRowY + static_cast<double>(i) * kRowStep;
-    ScreenButton watch{
-        kWatchX - kWatchSize / 2, y - kWatchSize / 2,       kWatchSize,    kWatchSize,
-        "images/button-up.png",   "images/button-down.png", "scores_watch"};
-    // The whole row is the watch button's to a finger: a small button alone is hard to hit.
-    auto reach = eng.addRect(*buttonGroup, kCentreX, y, 410, kRowStep);
-    reach->hasFill = false;
-    reach->setTag("myName", "watchRow");
-    reach->addTouchListener([this, i](engine::TouchEvent& e) { return onRowTouch(i, e); });
+    const auto [left, y] = rowPlace(i);
+    // The button is drawn at the row's right end; it takes the touches of its whole row.
+    const double half = kWatchSize / 2, reach = (kRowHeight - kWatchSize) / 2;
+    ScreenButton watch{left + kWatchX - half,
+                       y - half,
+                       kWatchSize,
+                       kWatchSize,
+                       "images/button-up.png",
+                       "images/button-down.png",
+                       "scores_watch",
+                       {kWatchX - half, reach, kColumnWidth - kWatchX - half, reach}};
+    const size_t row = i;
     watchButtons[i] =
         makeScreenButton(eng, *buttonGroup, watch,
-                         [this, i](const engine::ButtonEvent& e) { watchButtonEvent(i, e); });
+                         [this, row](const engine::ButtonEvent& e) { watchButtonEvent(row, e); });
   }
   homeButton = makeScreenButton(eng, *buttonGroup, kHomeButton,
                                 [this](const engine::ButtonEvent& e) { homeButtonEvent(e); });
@@ -94,28 +106,50 @@ void ScoresScreen::addRows() {
   auto& group = *rows;
   watchButtons.assign(table.size(), nullptr);
   if (table.empty()) {
+    auto pane = eng.addRect(group, kCentreX, 140, 420, 200);
+    pane->fillColor = {4, 10, 30, 170};
+    pane->strokeColor = {90, 140, 200, 200};
+    pane->strokeWidth = 1;
     textAt(eng, group, "NO GAMES YET", kCentreX, 130, kFont, 14, kPale);
     textAt(eng, group, "a game that scores takes its place here", kCentreX, 156, kSmallFont, 11,
            kDim);
     return;
   }
-  textEndingAt(eng, group, "RANK", kRankRight, kHeaderY, kSmallFont, 9, kDim);
-  textAt(eng, group, "NAME", kInitialsX, kHeaderY, kSmallFont, 9, kDim);
-  textEndingAt(eng, group, "SCORE", kScoreRight, kHeaderY, kSmallFont, 9, kDim);
-  textAt(eng, group, "DATE", kDateX, kHeaderY, kSmallFont, 9, kDim);
-  textAt(eng, group, "WATCH", kWatchX, kHeaderY, kSmallFont, 9, kDim);
+  const size_t columns = (table.size() + kRowsPerColumn - 1) / kRowsPerColumn;
+  for (size_t c = 0; c < columns; ++c) {
+    const double left = kColumnLeft[c];
+    // A dark pane under each column keeps its rows readable over the picture.
+    const double top = kHeaderY - 9, bottom = kFirstRowY + 4 * kRowStep + kRowHeight / 2 + 3;
+    auto pane = eng.addRect(group, left + kColumnWidth / 2, (top + bottom) / 2, kColumnWidth + 8,
+                            bottom - top);
+    pane->fillColor = {4, 10, 30, 170};
+    pane->strokeColor = {90, 140, 200, 200};
+    pane->strokeWidth = 1;
+    textEndingAt(eng, group, "RANK", left + kRankRight, kHeaderY, kSmallFont, 8, kDim);
+    textAt(eng, group, "NAME", left + kInitialsX, kHeaderY, kSmallFont, 8, kDim);
+    textEndingAt(eng, group, "SCORE", left + kScoreRight, kHeaderY, kSmallFont, 8, kDim);
+    textAt(eng, group, "WATCH", left + kWatchX, kHeaderY, kSmallFont, 8, kDim);
+  }
   for (size_t i = 0; i < table.size(); ++i) {
     const auto& e = table[i];
-    const double y = kFirstRowY + static_cast<double>(i) * kRowStep;
+    const auto [left, y] = rowPlace(i);
     const engine::Color colour = i == 0 ? kGold : kPale;
-    textEndingAt(eng, group, std::to_string(i + 1), kRankRight, y, kFont, 11, colour)
+    // Each row stands on a faint plate of its own, the size of the area it takes touches on.
+    auto plate = eng.addRect(group, left + kColumnWidth / 2, y, kColumnWidth, kRowHeight);
+    plate->fillColor = {40, 80, 140, 60};
+    plate->setTag("myName", "row");
+    textEndingAt(eng, group, std::to_string(i + 1), left + kRankRight, y, kFont, 14, colour)
         ->setTag("myName", "rank");
-    textAt(eng, group, e.initials, kInitialsX, y, kFont, 11, colour)->setTag("myName", "initials");
-    textEndingAt(eng, group, scoreText(e.score), kScoreRight, y, kFont, 11, colour)
+    textAt(eng, group, e.initials, left + kInitialsX, y + kUpperLine, kFont, 12, colour)
+        ->setTag("myName", "initials");
+    textAt(eng, group, e.date, left + kInitialsX, y + kLowerLine, kSmallFont, 8, colour)
+        ->setTag("myName", "date");
+    textEndingAt(eng, group, scoreText(e.score), left + kScoreRight, y + kUpperLine, kFont, 12,
+                 colour)
         ->setTag("myName", "score");
-    textAt(eng, group, e.date, kDateX, y, kSmallFont, 9, colour)->setTag("myName", "date");
     if (!recordingWatchable(g_, e))
-      textAt(eng, group, kCannotWatch, kWatchX, y, kSmallFont, 7, kDim)
+      textEndingAt(eng, group, kCannotWatch, left + kCannotWatchRight, y + kLowerLine, kSmallFont,
+                   7, kDim)
           ->setTag("myName", "cannotWatch");
   }
 }
@@ -124,23 +158,6 @@ void ScoresScreen::homeButtonEvent(const engine::ButtonEvent& event) {
   if (event.phase != engine::ButtonPhase::Ended) return;
   playCue(g_, Cue::ButtonClick);
   g_.flow.moveOn(Screen::Scores, Cause::Home);
-}
-
-bool ScoresScreen::onRowTouch(size_t row, engine::TouchEvent& e) {
-  auto& router = g_.eng().input();
-  if (e.phase == engine::TouchPhase::Began) {
-    router.setFocus(e.target, e.id);
-    return true;
-  }
-  if (e.phase == engine::TouchPhase::Moved) return true;
-  router.setFocus(nullptr, e.id);
-  // A touch that ends on its row, not one that slid away to another (the rows stand unmoved
-  // and unturned on the stage).
-  const auto* t = e.target;
-  if (e.phase == engine::TouchPhase::Ended && t && std::fabs(e.x - t->x) <= t->width() / 2 &&
-      std::fabs(e.y - t->y) <= t->height() / 2)
-    watchRow(row);
-  return true;
 }
 
 void ScoresScreen::watchButtonEvent(size_t row, const engine::ButtonEvent& event) {

@@ -16,7 +16,8 @@ class Game;
 
 // The table of the ten best games, from the menu's trophy button: a row for each game with its
 // rank, initials, score and date, and a watch button when its recording can be played (else
-// the row says it cannot be watched). The home button goes back to the menu.
+// the row says it cannot be watched); the watch button takes the touches of its whole row.
+// The home button goes back to the menu.
 class ScoresScreen : public ShownScreen {
  public:
   explicit ScoresScreen(Game& g);
@@ -44,7 +45,6 @@ class ScoresScreen : public ShownScreen {
 
  private:
   void addRows();
-  bool onRowTouch(size_t row, engine::TouchEvent& event);
   Game& g_;
 };
 

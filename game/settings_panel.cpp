@@ -16,14 +16,16 @@ constexpr const char* kLong = "images/interface/setting-long.png";
 constexpr const char* kWide = "images/interface/setting-wide.png";
 constexpr const char* kSquare = "images/interface/setting-square.png";
 
-// The left column: the sound and the switches, one row each.
+// The left column: the sound and the switches, one row each. Rows stand far enough apart for
+// each cell to take touches on a thumb-sized area of its own (kMinHitSize tall, with a unit to
+// spare between neighbours), so the six rows fill the height down to the bottom buttons.
 constexpr double kLeftLabelX = 16, kMinusX = 150, kValueX = 192, kPlusX = 234, kSwitchX = 192;
-constexpr double kFirstRowY = 62, kRowStep = 32;
+constexpr double kFirstRowY = 54, kRowStep = kMinHitSize + 1;
 constexpr double kLabelSize = 12;
-// The right column: an action a row, its key and its pad button.
-constexpr double kActionLabelX = 254, kKeyX = 366, kPadX = 440;
-constexpr double kCellW = 64, kCellH = 26, kLongW = 170, kActionLabelSize = 11;
-constexpr double kPromptY = 250, kBottomY = 292;
+// The right column: an action a row, its key and its pad button; the headers above the rows.
+constexpr double kActionLabelX = 254, kKeyX = 366, kPadX = 440, kHeaderY = 31;
+constexpr double kCellW = 64, kCellH = 30, kLongW = 170, kActionLabelSize = 11;
+constexpr double kTitleY = 18, kBottomY = 300;
 
 struct ActionRow {
   const char* action;
@@ -106,7 +108,7 @@ void SettingsPanel::build() {
     return true;
   });
 
-  addLabel("SETTINGS", kCentreX, 22, 20, false);
+  title_ = addLabel("SETTINGS", kCentreX, kTitleY, 20, false);
 
   double y = kFirstRowY;
   for (const char* which : {"music", "effects"}) {
@@ -125,8 +127,8 @@ void SettingsPanel::build() {
     y += kRowStep;
   }
 
-  addLabel("KEY", kKeyX, kFirstRowY - 22, 11, false);
-  addLabel("PAD", kPadX, kFirstRowY - 22, 11, false);
+  addLabel("KEY", kKeyX, kHeaderY, 11, false);
+  addLabel("PAD", kPadX, kHeaderY, 11, false);
   y = kFirstRowY;
   for (const auto& row : kActionRows) {
     addLabel(row.label, kActionLabelX, y, kActionLabelSize, true);
@@ -137,7 +139,8 @@ void SettingsPanel::build() {
     y += kRowStep;
   }
 
-  prompt_ = eng.addText(*group_, "", kCentreX, kPromptY, "ui-regular", 14);
+  // The row waiting for its key or pad button says so where the title stands.
+  prompt_ = eng.addText(*group_, "", kCentreX, kTitleY, "ui-regular", 14);
   addButton("reset", "RESET TO DEFAULTS", kLong, kLongW, kCellH, kCentreX - 95, kBottomY, 12,
             &SettingsPanel::reset);
   addButton("back", "BACK", kLong, kLongW, kCellH, kCentreX + 95, kBottomY, 12,
@@ -157,6 +160,10 @@ void SettingsPanel::addButton(const std::string& id, const char* label, const ch
   o.height = h;
   o.upImage = image;
   o.downImage = down;
+  // A cell drawn smaller than a thumb takes touches on kMinHitSize around its middle.
+  const double growX = std::max(0.0, (kMinHitSize - w) / 2);
+  const double growY = std::max(0.0, (kMinHitSize - h) / 2);
+  o.hitMargins = {growX, growY, growX, growY};
   o.id = id;
   o.label = *label ? label : " ";  // a label to rewrite later
   o.labelSize = labelSize;
@@ -169,9 +176,11 @@ void SettingsPanel::addButton(const std::string& id, const char* label, const ch
   buttons_[id] = std::move(button);
 }
 
-void SettingsPanel::addLabel(const std::string& text, double x, double y, double size, bool left) {
+std::shared_ptr<engine::Text> SettingsPanel::addLabel(const std::string& text, double x, double y,
+                                                      double size, bool left) {
   auto t = g_.eng().addText(*group_, text, x, y, left ? "ui-regular" : "space age", size);
   if (left) t->anchorX = 0;
+  return t;
 }
 
 std::shared_ptr<engine::ImageButton> SettingsPanel::button(const std::string& id) const {
@@ -194,6 +203,7 @@ void SettingsPanel::refresh() {
     if (awaiting_ == padId) prompt = std::string("PRESS THE NEW PAD BUTTON FOR ") + row.label;
   }
   prompt_->setText(prompt);
+  title_->isVisible = prompt.empty();
 }
 
 void SettingsPanel::changed() {

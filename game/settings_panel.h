@@ -39,7 +39,8 @@ class SettingsPanel {
   void addButton(const std::string& id, const char* label, const char* image, double w, double h,
                  double x, double y, double labelSize,
                  void (SettingsPanel::*onRelease)(const std::string& id));
-  void addLabel(const std::string& text, double x, double y, double size, bool left);
+  std::shared_ptr<engine::Text> addLabel(const std::string& text, double x, double y, double size,
+                                         bool left);
   void refresh();
   void changed();
 
@@ -56,7 +57,7 @@ class SettingsPanel {
   FocusScope focus_{g_};
   Shown<engine::Group> group_;
   std::map<std::string, std::shared_ptr<engine::ImageButton>> buttons_;
-  std::shared_ptr<engine::Text> musicValue_, effectsValue_, prompt_;
+  std::shared_ptr<engine::Text> title_, musicValue_, effectsValue_, prompt_;
   std::string awaiting_;
 };
 

@@ -17,7 +17,7 @@ constexpr engine::Color kShade{0, 0, 0, 255};
 
 bool inside(double x, double y, double cx, double cy) {
   return std::fabs(x - cx) <= WatchOverlay::kButtonW / 2 &&
-         std::fabs(y - cy) <= WatchOverlay::kButtonH / 2;
+         std::fabs(y - cy) <= WatchOverlay::kTouchH / 2;
 }
 
 void addButton(engine::Engine& eng, engine::Group& group, double x, const char* label,

@@ -4,6 +4,7 @@
 #include "engine/display_types.h"
 #include "engine/runtime_events.h"
 #include "engine/touch_event.h"
+#include "game/content_frame.h"
 #include "game/shown.h"
 
 namespace game {
@@ -28,6 +29,8 @@ class WatchOverlay {
   // Between the slider and the round buttons, clear of the score labels at the top.
   static constexpr double kHoldX = 196, kLeaveX = 284, kButtonsY = 274;
   static constexpr double kButtonW = 80, kButtonH = 26;
+  // Each takes touches on a thumb-sized band around what it draws.
+  static constexpr double kTouchH = kMinHitSize;
 
  private:
   Game& g_;

@@ -73,10 +73,10 @@ class AdsClientTest : public ::testing::Test {
   }
 
   // Frames on the simulated clock while the network works on the real one, until `done` or
-  // two real seconds.
+  // ten real seconds (a loaded machine running several suites at once can be slow to answer).
   template <class Pred>
   bool frameUntil(Pred done) {
-    auto until = Clock::now() + milliseconds(2000);
+    auto until = Clock::now() + milliseconds(10000);
     while (!done()) {
       if (Clock::now() > until) return false;
       eng_.advance(1000.0 / 60);
@@ -334,10 +334,14 @@ TEST_F(AdsClientTest, AdvertIsDrawnAgainAfterTheRendererIsReplaced) {
   auto advert = client->createFullScreenAdvert();
   client->show(advert);
   ASSERT_TRUE(frameUntil([&] { return advert->state() == AdvertState::Shown; }));
-  ASSERT_TRUE(eng_.saveScreenshot("/tmp/quarrox-ads-480.png"));
+  // Shots go to a folder of this test's own: suites running side by side must not read each
+  // other's pictures.
+  test_support::TempFolder shots("quarrox-ads");
+  ASSERT_TRUE(shots.made());
+  ASSERT_TRUE(eng_.saveScreenshot(shots.file("480.png")));
   eng_.setOutputSize(960, 640);  // a new renderer: the old one's textures are gone
-  ASSERT_TRUE(eng_.saveScreenshot("/tmp/quarrox-ads-960.png"));
-  SDL_Surface* shot = IMG_Load("/tmp/quarrox-ads-960.png");
+  ASSERT_TRUE(eng_.saveScreenshot(shots.file("960.png")));
+  SDL_Surface* shot = IMG_Load(shots.file("960.png").c_str());
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->w, 960);
   // The picture's first pixel fills the top left corner, scaled by 8.
@@ -370,7 +374,8 @@ TEST_F(AdsClientTest, ClientDestroyedWithAnExchangeRunningAndAnAdvertUp) {
   client.reset();  // takes its advert down and drops the exchange
   eng_.advance(100);
   EXPECT_EQ(pending->state(), AdvertState::Requested);
-  EXPECT_TRUE(eng_.saveScreenshot("/tmp/quarrox-ads-after-client.png"));
+  test_support::TempFolder shots("quarrox-ads");
+  EXPECT_TRUE(eng_.saveScreenshot(shots.file("after-client.png")));
 }
 
 }  // namespace

@@ -131,6 +131,8 @@ TEST(RecordingWatch, AGameOfTheTablePlaysWithItsBadgeHoldsAndLeavesByEveryDevice
     std::function<void()> press;
   } devices[] = {
       {"touch", [&] { d.tap(W::kHoldX, W::kButtonsY); }},
+      // A thumb's area, past the drawn button.
+      {"touch under it", [&] { d.tap(W::kHoldX, W::kButtonsY + W::kButtonH / 2 + 6); }},
       {"keys", [&] { d.key(engine::Key::P); }},
       {"pad", [&] { d.pad(engine::PadButton::Start); }},
   };
@@ -159,6 +161,7 @@ TEST(RecordingWatch, AGameOfTheTablePlaysWithItsBadgeHoldsAndLeavesByEveryDevice
     std::function<void()> press;
   } leaves[] = {
       {"touch", [&] { d.tap(W::kLeaveX, W::kButtonsY); }},
+      {"touch above it", [&] { d.tap(W::kLeaveX, W::kButtonsY - W::kButtonH / 2 - 6); }},
       {"keys", [&] { d.key(engine::Key::Escape); }},
       {"pad", [&] { d.pad(engine::PadButton::B); }},
   };

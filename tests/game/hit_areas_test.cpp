@@ -1,9 +1,11 @@
 // The areas that take touches on each screen: thumb-sized around every small button, with the
-// images drawn where and as large as before, and thrust and fire apart at their seam. (The
-// table's rows, 19 units apart, take their touches row by row.)
+// images drawn where and as large as before, and thrust and fire apart at their seam; the
+// table's rows, the initials and the settings cells each thumb-sized and apart from the next.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "game/control_placement.h"
 #include "game/scene.h"
 #include "game/scene_state.h"
+#include "game/score_table.h"
 #include "game/screen_scores.h"
+#include "game/settings_panel.h"
 #include "kit/push_button.h"
 #include "shell_fixture.h"
 
@@ -66,6 +70,28 @@ class HitAreasTest : public ShellTest {
     return {wx + (dx < 0 ? -half : half) + dx, wy + (dy < 0 ? -half : half) + dy};
   }
   void tapAt(std::pair<double, double> p) { tap(p.first, p.second); }
+  // No two of the areas whose names hold `which` share a point with each other or with any
+  // other area under `root` (the stage when none; the whole-screen veil under a panel aside).
+  void expectApart(const char* screen, const std::string& which,
+                   const engine::DisplayObject* root = nullptr) {
+    std::vector<Area> all;
+    collect(root ? *root : eng().stage(), all);
+    size_t seen = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Area& a = all[i];
+      if (a.what.find(which) == std::string::npos || a.width >= game::kContentWidth) continue;
+      ++seen;
+      for (size_t j = 0; j < all.size(); ++j) {
+        const Area& b = all[j];
+        if (i == j || b.width >= game::kContentWidth) continue;
+        const bool overlap = a.left <= b.left + b.width && b.left <= a.left + a.width &&
+                             a.top <= b.top + b.height && b.top <= a.top + a.height;
+        EXPECT_FALSE(overlap) << screen << ": " << a.what << " at " << a.left << "," << a.top
+                              << " touches " << b.what << " at " << b.left << "," << b.top;
+      }
+    }
+    EXPECT_GT(seen, 0u) << screen << ": nothing named " << which;
+  }
   // The smallest touch box that holds the point.
   Area areaAt(double x, double y) {
     Area found{"none", 0, 0, 0, 0};
@@ -133,6 +159,60 @@ TEST_F(HitAreasTest, EveryButtonOnEveryScreenTakesAThumbSizedAreaAroundWhatItDra
   tapAt(pastEdge(*over->myButton6, 6, 6));
   EXPECT_FALSE(gameOverUp());
   EXPECT_TRUE(g().flow.returnToMenu);
+}
+
+// The screens of the table, the initials and the settings: every cell a thumb's target of its
+// own, and a touch just past what a row or slot draws still reaches it.
+TEST_F(HitAreasTest, TheTableRowsTheInitialsAndTheSettingsCellsAreThumbSizedAndApart) {
+  const std::string data = g().settings.dataDir;
+  std::filesystem::create_directories(data + "/recordings");
+  game::ScoreTable full;
+  for (int i = 0; i < 10; ++i) {
+    const std::string file = "recordings/r" + std::to_string(i) + ".qrec";
+    std::ofstream(data + "/" + file) << "a recording";
+    full.push_back({"ABC", 1000.0 - i, "2026-12-24", file});
+  }
+  std::ofstream(data + "/scores.json") << game::scoreTableJson(full).dump();
+  tap(g().flow.shown<game::MenuScreen>()->scoresButton);
+  auto* scores = g().flow.shown<game::ScoresScreen>();
+  ASSERT_TRUE(scores);
+  expectThumbSized("table");
+  expectApart("table", "scores_watch");
+  // The last row's left end, far from its drawn button, tries to watch it (this recording
+  // cannot be played, so the screen says why and stays).
+  const auto& last = *scores->watchButtons[9];
+  tap(last.x - 170, last.y + 18);
+  ASSERT_EQ(g().flow.shown<game::ScoresScreen>(), scores);
+  EXPECT_FALSE(scores->notice->text().empty());
+  tap(scores->homeButton);
+  ASSERT_TRUE(menuUp());
+
+  tap(g().flow.shown<game::MenuScreen>()->settingsButton);
+  ASSERT_TRUE(g().settingsPanel);
+  expectThumbSized("settings");
+  const engine::DisplayObject* panel = nullptr;
+  for (const auto& child : eng().stage().children())
+    if (child->tag("myName") == "settingsPanel") panel = child.get();
+  ASSERT_TRUE(panel);
+  expectApart("settings", "", panel);
+  // Just below the drawn music "-" (drawn 30 units tall), the volume still steps down.
+  const auto& down = *g().settingsPanel->button("musicDown");
+  tap(down.x, down.y + 18);
+  EXPECT_EQ(g().playerSettings.music(), 90);
+  game::closeSettings(g());
+
+  g().scoreTable.lastEntry = game::ScoreEntry{"ABC", 500, "2026-12-24", ""};
+  g().flow.open(game::Screen::GameOver);
+  ASSERT_TRUE(gameOverUp());
+  eng().advance(1000);
+  auto* over = g().flow.shown<game::GameOverScreen>();
+  ASSERT_TRUE(over->initials);
+  expectThumbSized("game over with initials");
+  expectApart("game over with initials", "initialsSlot");
+  // Left of the first slot's drawn box: it steps.
+  const auto& first = *over->initials->slot(0);
+  tap(first.x - first.width() / 2 - 4, first.y);
+  EXPECT_EQ(over->initials->initials(), "BBC");
 }
 
 TEST_F(HitAreasTest, ATouchOnTheSeamOfThrustAndFirePressesNeitherAndEachSideOnlyItsOwn) {

@@ -111,6 +111,11 @@ TEST_F(FocusTest, TabAndTheShouldersGoRoundTheButtonsInTheirOrder) {
   press(Key::Tab);
   eng().devices().key(Key::LeftShift, false);
   EXPECT_EQ(focused(), menu->scoresButton.get());
+  eng().devices().key(Key::RightShift, true);  // either shift goes back
+  press(Key::Tab);
+  eng().devices().key(Key::RightShift, false);
+  EXPECT_EQ(focused(), menu->settingsButton.get());
+  press(Key::Tab);
   press(Key::Return);  // the table of best games, and back home with B
   ASSERT_TRUE(g().flow.shown<game::ScoresScreen>());
   EXPECT_EQ(focused(), g().flow.shown<game::ScoresScreen>()->homeButton.get());
