@@ -64,8 +64,11 @@ bool InitialsEntry::onTouch(int slot, engine::TouchEvent& e) {
     return true;
   }
   if (e.phase == TouchPhase::Moved) return true;
+  // Only a touch that went down on this slot changes it: one that began elsewhere (a finger
+  // still held from the game) and is lifted over it leaves the letter.
+  const bool beganHere = router.focus(e.id) == boxes_[slot].get();
   router.setFocus(nullptr, e.id);
-  if (e.phase != TouchPhase::Ended) return true;
+  if (e.phase != TouchPhase::Ended || !beganHere) return true;
   const double dy = e.y - e.yStart;
   cursor_ = slot;
   step(slot, std::fabs(dy) >= kSwipeUnits ? (dy < 0 ? 1 : -1) : 1);

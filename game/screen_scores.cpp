@@ -1,5 +1,6 @@
 #include "game/screen_scores.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/channel_plan.h"
@@ -118,8 +119,11 @@ void ScoresScreen::addRows() {
   const size_t columns = (table.size() + kRowsPerColumn - 1) / kRowsPerColumn;
   for (size_t c = 0; c < columns; ++c) {
     const double left = kColumnLeft[c];
-    // A dark pane under each column keeps its rows readable over the picture.
-    const double top = kHeaderY - 9, bottom = kFirstRowY + 4 * kRowStep + kRowHeight / 2 + 3;
+    // A dark pane under each column, as tall as its rows, keeps them readable over the picture.
+    const size_t inColumn = std::min(kRowsPerColumn, table.size() - c * kRowsPerColumn);
+    const double top = kHeaderY - 9;
+    const double bottom =
+        kFirstRowY + static_cast<double>(inColumn - 1) * kRowStep + kRowHeight / 2 + 3;
     auto pane = eng.addRect(group, left + kColumnWidth / 2, (top + bottom) / 2, kColumnWidth + 8,
                             bottom - top);
     pane->fillColor = {4, 10, 30, 170};

@@ -186,6 +186,12 @@ TEST_F(ScoreTableGamesTest, InitialsByTouchAreSavedAsShownAndStartTheNextEntry) 
   swipe(e->slot(2), 5);  // too short for a swipe: a tap
   EXPECT_EQ(e->initials(), "BCA");
   EXPECT_EQ(initialsInFile(), "BCA");
+  // A finger that went down elsewhere (still held from the game, say) and is lifted over a
+  // letter leaves it as it is.
+  eng().touch(engine::TouchPhase::Began, 41, 240, 40);
+  eng().touch(engine::TouchPhase::Moved, 41, e->slot(1)->x, e->slot(1)->y);
+  eng().touch(engine::TouchPhase::Ended, 41, e->slot(1)->x, e->slot(1)->y);
+  EXPECT_EQ(e->initials(), "BCA");
 
   tap(screen().myButton6);  // home: the entry keeps what was shown
   EXPECT_EQ(initialsInFile(), "BCA");

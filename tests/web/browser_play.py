@@ -10,7 +10,8 @@ web/serve_site.py serves it (compressed, with cache headers). Checks the downloa
 over the wire before the menu and in all, no file fetched twice), the canvas's pixels (sharp, at
 most two per content unit), audio starts on the first touch, the screen kept awake in a game, a
 hidden page pauses the game and its sound (and a tap goes on), a blurred window pauses it, the
-keys work, the best score survives a reload, a browser asking for reduced motion starts the game
+keys work, the best score and the table of best games survive a reload (a row's recording
+watched and left by touch), a browser asking for reduced motion starts the game
 calm, the page plays offline from its service worker, the portrait hint (the game waits under
 it), two advert breaks against the house-advert server (its advert shows; a broken advert answer
 leaves the break to run its course), and the closing screen after the exit prompt's Exit.
@@ -450,6 +451,15 @@ async def page_has(page, file, name=None):
     return snap and find(snap, file=file, name=name)
 
 
+async def page_has_text(page, text):
+    snap = await page.snapshot()
+    return snap and any(n.get("text") == text for n, _, _ in nodes(snap["stage"]))
+
+
+# Where a watched game's LEAVE button stands (content units).
+WATCH_LEAVE_AT = (284, 274)
+
+
 async def play(site, out, args):
     report = {}
     server = SiteServer(site)
@@ -659,9 +669,14 @@ async def run_checks(page, url, out, report, server, adverts):
 
     # The best score survives a reload, and so does the table of best games (a table put in
     # the game's data folder here goes to browser storage with the record).
+    # Its row's recording is the game's own demo, copied into the data folder as a player's game
+    # would be kept.
     best = (await page.snapshot())["game"]["highScore"]
     table_file = json.dumps({"scores": [{"initials": "WEB", "score": 4321, "date": "2026-12-26",
-                                         "recording": ""}]})
+                                         "recording": "recordings/web.qrec"}]})
+    await page.eval("(() => { try { FS.mkdir('/save/recordings'); } catch (e) {}"
+                    " FS.writeFile('/save/recordings/web.qrec', FS.readFile('/assets/recordings/demo.qrec'));"
+                    " return true; })()")
     await page.eval(f"FS.writeFile('/save/scores.json', {json.dumps(table_file)}), true")
     if not await page.eval("quarrox.flush()"):
         raise Failure("the saved record could not be written to browser storage")
@@ -701,6 +716,19 @@ async def run_checks(page, url, out, report, server, adverts):
     report["table"] = {"initialsAfterReload": rows}
     if rows[:1] != ["WEB"]:
         raise Failure(f"the table after the reload shows {rows}, not the saved WEB row")
+    await check_touch_areas(page, "table", report)
+    # Its recording came back too: a tap on the row (left of its drawn button) watches it, with
+    # its badge; LEAVE by touch goes back to the table.
+    row = next((x, y) for n, x, y in nodes(table["stage"]) if n.get("myName") == "row")
+    await page.tap(row[0] - 60, row[1] + 12)
+    await page.wait_for("the row's game to be watched", lambda: page_has_text(page, "REPLAY  WEB"))
+    await asyncio.sleep(1)
+    await page.screenshot(os.path.join(out, "watching.png"))
+    await page.tap(*WATCH_LEAVE_AT)
+    await page.wait_for("the table after leaving the watch",
+                        lambda: page_has(page, None, name="scoresTitle"))
+    report["table"]["watchedAndLeft"] = True
+    table = await page.snapshot()
     await page.tap(*find(table, file="images/home-button.png"))
     await page.wait_for("the menu after the table", lambda: menu_up(page))
     snap = await into_game(page, out, shots=False)
