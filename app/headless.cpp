@@ -80,6 +80,25 @@ bool parseMinutes(const std::string& s, double& minutes) {
   return !s.empty() && *end == '\0' && std::isfinite(minutes) && minutes > 0 && minutes <= 1e6;
 }
 
+// The trace asked for with --trace, begun afresh; false when it cannot be written. Nothing to
+// open (true) when none was asked for.
+bool openTrace(const std::string& path, std::ofstream& trace) {
+  if (path.empty()) return true;
+  trace.open(path, std::ios::binary | std::ios::trunc);
+  return static_cast<bool>(trace);
+}
+
+// Closes an open trace; false when what was written did not all reach the file.
+bool closeTrace(std::ofstream& trace) {
+  if (!trace.is_open()) return true;
+  trace.close();
+  return static_cast<bool>(trace);
+}
+
+void sayTraceUnwritable(const std::string& path) {
+  std::fprintf(stderr, "quarrox: cannot write the trace %s\n", engine::printableText(path).c_str());
+}
+
 int replay(const HeadlessArgs& a) {
   auto read = app::readScript(a.replay);
   if (!read.script) {
@@ -99,23 +118,15 @@ int replay(const HeadlessArgs& a) {
     return 2;
   }
   std::ofstream trace;
-  if (!a.trace.empty()) {
-    trace.open(a.trace, std::ios::binary | std::ios::trunc);
-    if (!trace) {
-      std::fprintf(stderr, "quarrox: cannot write the trace %s\n",
-                   engine::printableText(a.trace).c_str());
-      return 2;
-    }
+  if (!openTrace(a.trace, trace)) {
+    sayTraceUnwritable(a.trace);
+    return 2;
   }
   int status = app::runReplay(session->game(), *read.script, a.trace.empty() ? nullptr : &trace,
                               std::cerr, app::StopSignals::raised, app::StopSignals::name);
-  if (trace.is_open()) {
-    trace.close();
-    if (!trace) {
-      std::fprintf(stderr, "quarrox: cannot write the trace %s\n",
-                   engine::printableText(a.trace).c_str());
-      status = 1;
-    }
+  if (!closeTrace(trace)) {
+    sayTraceUnwritable(a.trace);
+    status = 1;
   }
   return status == app::kStoppedStatus ? app::StopSignals::exitStatus() : status;
 }
@@ -135,25 +146,17 @@ int playRecording(const HeadlessArgs& a) {
     return 2;
   }
   std::ofstream trace;
-  if (!a.trace.empty()) {
-    trace.open(a.trace, std::ios::binary | std::ios::trunc);
-    if (!trace) {
-      std::fprintf(stderr, "quarrox: cannot write the trace %s\n",
-                   engine::printableText(a.trace).c_str());
-      return 2;
-    }
+  if (!openTrace(a.trace, trace)) {
+    sayTraceUnwritable(a.trace);
+    return 2;
   }
   double score = 0;
   int status =
       app::runRecording(session->game(), *loaded.recording, a.trace.empty() ? nullptr : &trace,
                         std::cerr, score, app::StopSignals::raised);
-  if (trace.is_open()) {
-    trace.close();
-    if (!trace && status == 0) {
-      std::fprintf(stderr, "quarrox: cannot write the trace %s\n",
-                   engine::printableText(a.trace).c_str());
-      status = 1;
-    }
+  if (!closeTrace(trace) && status == 0) {
+    sayTraceUnwritable(a.trace);
+    status = 1;
   }
   if (status == app::kStoppedStatus) return app::StopSignals::exitStatus();
   if (status != 2) std::printf("recording: score %s\n", game::scoreText(score).c_str());

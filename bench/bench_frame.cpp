@@ -98,6 +98,34 @@ void BM_EngineGameFrameWithHits(benchmark::State& state) {
   for (auto _ : state) g->eng().render();
 }
 
+// A ship hit's shake in a game long under way: the backdrop's pictures were let go long ago
+// (only its cached picture is drawn), then the stage moves for two frames and comes back.
+// Timed: the two shaken frames and the first one back home. Counters: the images held at rest
+// and right after the shake, in MiB.
+void BM_EngineShakeFrames(benchmark::State& state) {
+  auto g = busyScene(argsOf(state), true);
+  auto& eng = g->eng();
+  auto rest = [&] {
+    for (int i = 0; i < 240; ++i) eng.render();  // past the time images idle are let go
+  };
+  rest();
+  const double atRest = static_cast<double>(eng.textures().heldBytes()) / (1 << 20);
+  double afterShake = 0;
+  for (auto _ : state) {
+    for (auto [x, y] : {std::pair{7.3, 6.1}, std::pair{-8.2, -5.4}, std::pair{0.0, 0.0}}) {
+      eng.stage().x = x;
+      eng.stage().y = y;
+      eng.render();
+    }
+    state.PauseTiming();
+    afterShake = static_cast<double>(eng.textures().heldBytes()) / (1 << 20);
+    rest();
+    state.ResumeTiming();
+  }
+  state.counters["heldMiB_atRest"] = atRest;
+  state.counters["heldMiB_afterShake"] = afterShake;
+}
+
 // One draw of the bare loop, worked out once from the scene.
 struct BareDraw {
   SDL_Texture* texture = nullptr;
@@ -315,6 +343,7 @@ BENCHMARK(BM_EngineGameFrameAsInPlay)
     ->Args({640, 480, 0})
     ->Args({960, 640, 0})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineShakeFrames)->Args({960, 640, 0})->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineGameFrameWithHits)
     ->Args({640, 480, 0})
     ->Args({960, 640, 0})

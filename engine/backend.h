@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class BackendHost {
   virtual AppClock& clock() = 0;
   // Engine ticks (frames of the game clock) run so far.
   virtual int64_t frameCount() const = 0;
+  // The app time of the next tick; none while the game clock stands.
+  virtual std::optional<Micros> nextFrameAt() const = 0;
   virtual TextureCache& textures() = 0;
   virtual const Letterbox& letterbox() const = 0;
   // The output now measures w x h device pixels: the letterbox is fitted to it again.

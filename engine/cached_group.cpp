@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <typeinfo>
 
@@ -97,7 +99,8 @@ void CachedGroup::release() {
 void CachedGroup::draw(RenderContext& ctx, const Transform& world, double parentAlpha) {
   Signature s;
   bool known = true;
-  s.add(world);
+  // Everything but where the group stands, which only shifts the picture.
+  for (double v : {world.a, world.b, world.c, world.d}) s.add(v);
   s.add(parentAlpha);
   const Letterbox& lb = ctx.letterbox();
   for (double v : {lb.scale, lb.offsetX, lb.offsetY}) s.add(v);
@@ -109,16 +112,23 @@ void CachedGroup::draw(RenderContext& ctx, const Transform& world, double parent
     return;
   }
   SDL_Renderer* r = ctx.renderer();
-  const int w = lb.outputWidth, h = lb.outputHeight;
-  bool stale = !picture_ || !(pictureRenderer_ && *pictureRenderer_) || pictureW_ != w ||
-               pictureH_ != h || signature_ != s.value();
+  const int margin = static_cast<int>(std::ceil(kShiftRoom * lb.scale));
+  const int w = lb.outputWidth + 2 * margin, h = lb.outputHeight + 2 * margin;
+  // The group's move since the picture was made, in whole device pixels.
+  long shiftX = std::lround((world.tx - pictureTx_) * lb.scale);
+  long shiftY = std::lround((world.ty - pictureTy_) * lb.scale);
+  const bool sized = picture_ && pictureRenderer_ && *pictureRenderer_ && pictureW_ == w &&
+                     pictureH_ == h && margin_ == margin;
+  const bool stale =
+      !sized || signature_ != s.value() || std::labs(shiftX) > margin || std::labs(shiftY) > margin;
   if (stale) {
-    if (!picture_ || !(pictureRenderer_ && *pictureRenderer_) || pictureW_ != w || pictureH_ != h) {
+    if (!sized) {
       release();
       picture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
       pictureRenderer_ = ctx.textures().rendererToken();
       pictureW_ = w;
       pictureH_ = h;
+      margin_ = margin;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(r);
     if (!picture_ || SDL_SetRenderTarget(r, picture_) != 0) {
@@ -129,14 +139,25 @@ void CachedGroup::draw(RenderContext& ctx, const Transform& world, double parent
     // What the output holds when nothing has been drawn yet.
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    RenderContext inner(r, ctx.textures(), ctx.fonts(), lb);
+    // The output's letterbox, moved in by the margin on a larger output.
+    Letterbox larger = lb;
+    larger.offsetX += margin;
+    larger.offsetY += margin;
+    larger.outputWidth = w;
+    larger.outputHeight = h;
+    RenderContext inner(r, ctx.textures(), ctx.fonts(), larger);
     Group::draw(inner, world, parentAlpha);
     SDL_SetRenderTarget(r, previous);
     signature_ = s.value();
+    pictureTx_ = world.tx;
+    pictureTy_ = world.ty;
+    shiftX = shiftY = 0;
     ++pictures_;
   }
   SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(r, picture_, nullptr, nullptr);
+  const SDL_Rect part{margin - static_cast<int>(shiftX), margin - static_cast<int>(shiftY),
+                      lb.outputWidth, lb.outputHeight};
+  SDL_RenderCopy(r, picture_, &part, nullptr);
   ctx.markDrawn();
 }
 

@@ -14,8 +14,15 @@ namespace engine {
 // changes. It stands for the group only where the group is the first thing of the frame
 // (so the picture holds exactly what drawing it would leave) and its children are plain
 // images, sprites, texts, rectangles and groups; anywhere else the group draws as usual.
+//
+// The picture reaches kShiftRoom content units past the output on every side, so the group
+// moved as a whole by up to that much (a screen shake moving the stage) is the same picture
+// copied shifted by whole pixels: a shake neither draws the children again nor reads back
+// images that were let go while only the picture was drawn.
 class CachedGroup : public Group {
  public:
+  static constexpr double kShiftRoom = 16;
+
   explicit CachedGroup(Engine& engine) : Group(engine) {}
   ~CachedGroup() override;
   void draw(RenderContext& ctx, const Transform& world, double parentAlpha) override;
@@ -27,6 +34,8 @@ class CachedGroup : public Group {
   SDL_Texture* picture_ = nullptr;
   std::shared_ptr<const bool> pictureRenderer_;  // whether picture_'s renderer still exists
   int pictureW_ = 0, pictureH_ = 0;
+  int margin_ = 0;                        // device pixels of the picture past each edge
+  double pictureTx_ = 0, pictureTy_ = 0;  // where the group stood when it was drawn
   uint64_t signature_ = 0;
   uint64_t pictures_ = 0;
 };

@@ -89,6 +89,10 @@ class Engine final : private BackendHost {
   std::optional<Micros> nextDue() const { return clock_.nextDue(); }
   void moveTo(Micros t) { clock_.moveTo(t); }
   int64_t frameCount() const override { return frames_; }
+  std::optional<Micros> nextFrameAt() const override {
+    if (clock_.frozen()) return std::nullopt;
+    return clock_.now() + ((frames_ + 1) * kFrameUs - clock_.gameNow());
+  }
 
   // Pausing. The game clock stands while the game holds it (setPaused); channels that were
   // playing pause with it, and while the app cannot be seen (hidden, minimised, in the

@@ -98,23 +98,39 @@ inline uint32_t blendPixelArgb(const Channels& k, uint32_t s, uint32_t d) {
   return out;
 }
 
+// SDL's 16.16 steps through the source from the middle of the first step, counted from the
+// copy's own first pixel: the source row that output row y takes its pixels from, the output
+// row, and the step at output column x (its source column is the step >> 16).
+struct SourceSteps {
+  const ScaledCopy& c;
+  const uint32_t incX, incY;
+  explicit SourceSteps(const ScaledCopy& copy)
+      : c(copy),
+        incX((static_cast<uint32_t>(copy.srcW) << 16) / static_cast<uint32_t>(copy.dstW)),
+        incY((static_cast<uint32_t>(copy.srcH) << 16) / static_cast<uint32_t>(copy.dstH)) {}
+  const uint32_t* sourceRow(int y) const {
+    const uint32_t sy = (static_cast<uint32_t>(y - c.dstY) * incY + incY / 2) >> 16;
+    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(c.from) +
+                                             static_cast<std::ptrdiff_t>(c.srcY + sy) *
+                                                 c.fromPitch) +
+           c.srcX;
+  }
+  uint32_t* outputRow(int y) const {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(c.to) +
+                                       static_cast<std::ptrdiff_t>(y) * c.toPitch);
+  }
+  uint32_t stepAt(int x) const { return static_cast<uint32_t>(x - c.dstX) * incX + incX / 2; }
+};
+
 // The rows [y0, y1) and columns [x0, x1) of the output, each pixel through px(source, output).
 template <typename Pixel>
 void copyRows(const ScaledCopy& c, int x0, int x1, int y0, int y1, Pixel px) {
-  // SDL's 16.16 steps through the source from the middle of the first step, counted from the
-  // copy's own first pixel.
-  const uint32_t incX = (static_cast<uint32_t>(c.srcW) << 16) / static_cast<uint32_t>(c.dstW);
-  const uint32_t incY = (static_cast<uint32_t>(c.srcH) << 16) / static_cast<uint32_t>(c.dstH);
-  const auto* from = reinterpret_cast<const uint8_t*>(c.from);
-  auto* to = reinterpret_cast<uint8_t*>(c.to);
+  const SourceSteps steps(c);
   for (int y = y0; y < y1; ++y) {
-    const uint32_t sy = (static_cast<uint32_t>(y - c.dstY) * incY + incY / 2) >> 16;
-    const auto* srcRow = reinterpret_cast<const uint32_t*>(
-                             from + static_cast<std::ptrdiff_t>(c.srcY + sy) * c.fromPitch) +
-                         c.srcX;
-    auto* dstRow = reinterpret_cast<uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * c.toPitch);
-    uint32_t pos = static_cast<uint32_t>(x0 - c.dstX) * incX + incX / 2;
-    for (int x = x0; x < x1; ++x, pos += incX) dstRow[x] = px(srcRow[pos >> 16], dstRow[x]);
+    const uint32_t* srcRow = steps.sourceRow(y);
+    uint32_t* dstRow = steps.outputRow(y);
+    uint32_t pos = steps.stepAt(x0);
+    for (int x = x0; x < x1; ++x, pos += steps.incX) dstRow[x] = px(srcRow[pos >> 16], dstRow[x]);
   }
 }
 
@@ -159,21 +175,16 @@ void blendArgb(const ScaledCopy& c, const Channels& k, int x0, int x1, int y0, i
   if constexpr (kFromAlpha) {
     // Four pixels at a time: four clear ones are passed over, four solid ones copied, the
     // rest blended side by side.
-    const uint32_t incX = (static_cast<uint32_t>(c.srcW) << 16) / static_cast<uint32_t>(c.dstW);
-    const uint32_t incY = (static_cast<uint32_t>(c.srcH) << 16) / static_cast<uint32_t>(c.dstH);
-    const auto* from = reinterpret_cast<const uint8_t*>(c.from);
-    auto* to = reinterpret_cast<uint8_t*>(c.to);
+    const SourceSteps steps(c);
+    const uint32_t incX = steps.incX;
     const WideBlend wide(k);
     const bool solidCopies = kPlainColour && k.alphaMod == 255;
     const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi32(kToAlpha ? -1 : 0x00FFFFFF);
     for (int y = y0; y < y1; ++y) {
-      const uint32_t sy = (static_cast<uint32_t>(y - c.dstY) * incY + incY / 2) >> 16;
-      const auto* srcRow = reinterpret_cast<const uint32_t*>(
-                               from + static_cast<std::ptrdiff_t>(c.srcY + sy) * c.fromPitch) +
-                           c.srcX;
-      auto* dstRow = reinterpret_cast<uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * c.toPitch);
-      uint32_t pos = static_cast<uint32_t>(x0 - c.dstX) * incX + incX / 2;
+      const uint32_t* srcRow = steps.sourceRow(y);
+      uint32_t* dstRow = steps.outputRow(y);
+      uint32_t pos = steps.stepAt(x0);
       int x = x0;
       for (; x + 4 <= x1; x += 4) {
         const uint32_t p0 = srcRow[pos >> 16], p1 = srcRow[(pos + incX) >> 16],

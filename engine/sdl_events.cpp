@@ -72,6 +72,33 @@ std::optional<AppEvent> windowEventOf(Uint8 e) {
   }
 }
 
+// Whether the event is something the player did (or the app went through) that the game
+// answers: not a move, a typed character, a repeat of a held key or a redraw of the window.
+bool actsOnGame(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_KEYUP:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_QUIT:
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      return true;
+    case SDL_KEYDOWN:
+      return !e.key.repeat;
+    case SDL_WINDOWEVENT:
+      return windowEventOf(e.window.event).has_value();
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 SdlEvents::SdlEvents(BackendHost& host, SDL_Window* window, SDL_Renderer* renderer,
@@ -181,6 +208,9 @@ bool SdlEvents::device(const SDL_Event& e) {
 }
 
 void SdlEvents::handle(const SDL_Event& e) {
+  // Held moves go first for whatever the player does next, so the pointer is where the
+  // player left it when that is handled.
+  if (held_.any() && actsOnGame(e)) held_.give(host_);
   if (!device(e)) pointerAndWindow(e);
 }
 
@@ -192,10 +222,12 @@ void SdlEvents::pointerAndWindow(const SDL_Event& e) {
   if (window) SDL_GetWindowSize(window, &winW, &winH);
   const Letterbox& letterbox = host.letterbox();
   auto toContent = [&](double wx, double wy) {
-    // Window points to device pixels, then through the letterbox.
+    // Window points to device pixels, then through the letterbox onto the touch grid, so a
+    // recorded game keeps exactly what the game was given.
     double px = wx * letterbox.outputWidth / std::max(1, winW);
     double py = wy * letterbox.outputHeight / std::max(1, winH);
-    return letterbox.toContent(px, py);
+    Vec2 c = letterbox.toContent(px, py);
+    return Vec2{onTouchGrid(c.x), onTouchGrid(c.y)};
   };
   Vec2 c;
   switch (e.type) {
@@ -222,7 +254,10 @@ void SdlEvents::pointerAndWindow(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
       c = toContent(e.motion.x, e.motion.y);
-      host.touch(TouchPhase::Moved, 0, c.x, c.y);
+      if (holdMoves_)
+        held_.hold(0, c.x, c.y);
+      else
+        host.touch(TouchPhase::Moved, 0, c.x, c.y);
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -238,7 +273,10 @@ void SdlEvents::pointerAndWindow(const SDL_Event& e) {
       TouchPhase p = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                               : TouchPhase::Moved;
-      host.touch(p, id, c.x, c.y);
+      if (p == TouchPhase::Moved && holdMoves_)
+        held_.hold(id, c.x, c.y);
+      else
+        host.touch(p, id, c.x, c.y);
       break;
     }
     default:

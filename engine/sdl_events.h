@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/app_state.h"
+#include "engine/held_moves.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -30,6 +31,12 @@ class SdlEvents {
 
   void handle(const SDL_Event& event);
 
+  // With moves held, pointer and finger moves wait in `heldMoves()` for the loop to give them
+  // (any other event gives them first, so the order of what the player did is kept); without,
+  // each goes to the host at once.
+  void holdMoves(bool hold) { holdMoves_ = hold; }
+  HeldMoves& heldMoves() { return held_; }
+
  private:
   // Keys, the pad and the app's state; true when the event was one of these.
   bool device(const SDL_Event& event);
@@ -45,6 +52,8 @@ class SdlEvents {
   bool subsystem_ = false;
   SDL_GameController* pad_ = nullptr;
   int padId_ = -1;  // the joystick instance id of `pad_`
+  bool holdMoves_ = false;
+  HeldMoves held_;
 };
 
 }  // namespace engine

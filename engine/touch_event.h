@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,15 @@ inline const char* phaseName(TouchPhase p) {
       return "cancelled";
   }
   return "";
+}
+
+// The pointer and fingers of a window or page are put on a grid of sixteenths of a content
+// unit, finer than a device pixel wherever the content is shown at less than 16 pixels a unit.
+// A recorded game then holds their positions as small whole numbers.
+constexpr double kTouchSteps = 16;
+inline double onTouchGrid(double v) {
+  if (!std::isfinite(v) || std::fabs(v) >= 1e12) return v;  // left for the game to refuse
+  return std::round(v * kTouchSteps) / kTouchSteps;
 }
 
 struct TouchEvent {

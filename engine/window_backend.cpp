@@ -140,6 +140,7 @@ WindowBackend::WindowBackend(BackendHost& host, const EngineOptions& options)
   host_.outputResized(w, h);
   if (const char* n = std::getenv("QUARROX_EXIT_AFTER_FRAMES")) exitAfterFrames_ = std::atol(n);
   events_ = std::make_unique<SdlEvents>(host_, window, renderer());
+  events_->holdMoves(true);  // given by runToWall, a move a frame
 }
 
 void WindowBackend::setFullscreen(bool on) {
@@ -212,11 +213,30 @@ void WindowBackend::noteClockGap() {
 bool WindowBackend::runToWall(WallClockPacer& pacer, bool& any) {
   AppClock& clock = host_.clock();
   Micros wall = pacer.target(wallNow(), clock.now());
-  // Everything due by the wall clock, but nothing after the callback that asked to end.
-  while (!host_.exitRequested() && clock.runNext(wall)) any = true;
+  HeldMoves& held = events_->heldMoves();
+  // Everything due by the wall clock, but nothing after the callback that asked to end. Moves
+  // held since the last tick are given at the instant of the next, before anything due then.
+  while (!host_.exitRequested()) {
+    const auto frameAt = held.any() ? host_.nextFrameAt() : std::nullopt;
+    if (frameAt && *frameAt <= wall) {
+      if (*frameAt <= clock.now() || !clock.runNext(*frameAt - 1)) {
+        clock.moveTo(*frameAt);
+        held.give(host_);
+      }
+      any = true;
+      continue;  // the moves may have brought work due sooner, or asked to end
+    }
+    if (!clock.runNext(wall)) break;
+    any = true;
+  }
   if (host_.exitRequested()) return false;
   clock.runUntil(wall);  // nothing is left due: the clock just moves on to the wall
-  return true;
+  // With the game clock standing no tick comes; the moves are given now.
+  if (held.any() && !host_.nextFrameAt()) {
+    held.give(host_);
+    any = true;
+  }
+  return !host_.exitRequested();
 }
 
 bool WindowBackend::pass(WallClockPacer& pacer) {

@@ -100,17 +100,7 @@ void bulletHit(GameScene& scene, const std::shared_ptr<Asteroid>& rock,
 
 }  // namespace
 
-const AsteroidClass& asteroidClass(RockSize size) {
-  switch (size) {
-    case RockSize::Medium:
-      return kMedium;
-    case RockSize::Small:
-      return kSmall;
-    case RockSize::Large:
-      break;
-  }
-  return kLarge;
-}
+const AsteroidClass& asteroidClass(RockSize size) { return bySize(size, kLarge, kMedium, kSmall); }
 
 void Asteroid::cleanup() {
   if (!sprite) return;

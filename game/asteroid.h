@@ -12,6 +12,20 @@ class GameScene;
 // The three size classes of rock.
 enum class RockSize { Large, Medium, Small };
 
+// Of three things, the one for a rock of that size.
+template <class T>
+const T& bySize(RockSize size, const T& large, const T& medium, const T& small) {
+  switch (size) {
+    case RockSize::Medium:
+      return medium;
+    case RockSize::Small:
+      return small;
+    case RockSize::Large:
+      break;
+  }
+  return large;
+}
+
 // A rock: an animated sprite with a body, its size class and its collision handler.
 struct Asteroid {
   std::shared_ptr<engine::Sprite> sprite;

@@ -1,6 +1,7 @@
 #include "game/game_recording.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -41,19 +42,29 @@ using nlohmann::json;
 
 constexpr char kMagic[] = "QUARROX-GAME 1\n";  // the file's first line
 constexpr size_t kMagicSize = sizeof kMagic - 1;
-// Positions are kept in sixteenths of a content unit when they are exactly that (the window
-// gives them so); any other number is kept whole.
+// Positions are kept in sixteenths of a content unit when they are exactly that (the engine
+// puts every touch from outside on that grid); any other number is kept whole.
 constexpr double kSteps = 16;
+static_assert(kSteps == engine::kTouchSteps, "touches from outside are written in steps");
 constexpr double kMaxSteps = 1ll << 40;
+// A pad stick's position is kept in 32767ths when it is exactly that (the pad reports it so).
+constexpr double kAxisSteps = 32767;
 
 // Bits of an input's first byte: the kind in the lowest two; for touches the phase in the
-// next two and whether the position is kept whole; for devices the event's kind in the next
-// three and whether a key or button went down.
+// next two, whether the position is kept whole, and whether it is the touch of the touch
+// input before (its id left out); for devices the event's kind in the next three, whether a
+// key or button went down (or which stick), and whether a stick's position is in steps. For
+// every kind: whether the input comes as long after the last one of its stream (streamOf) as
+// that one came after the one before it (its time left out). Files written before the last
+// three bits existed never set them.
 constexpr uint8_t kKindMask = 0x03;
 constexpr int kPhaseShift = 2;
 constexpr uint8_t kExactFlag = 0x10;
 constexpr int kDeviceShift = 2;
 constexpr uint8_t kDownFlag = 0x20;
+constexpr uint8_t kSameGapFlag = 0x40;
+constexpr uint8_t kSameTouchFlag = 0x80;
+constexpr uint8_t kAxisStepsFlag = 0x80;
 
 void putVarint(std::string& out, uint64_t v) {
   while (v >= 0x80) {
@@ -200,16 +211,55 @@ RecordingStart startFrom(const json& j) {
   return s;
 }
 
+std::optional<int64_t> inAxisSteps(double v) {
+  if (!(std::fabs(v) <= 1)) return std::nullopt;
+  double s = std::round(v * kAxisSteps);
+  if (s / kAxisSteps != v) return std::nullopt;
+  return static_cast<int64_t>(s);
+}
+
+// Inputs that tend to come at a steady pace, each on its own: a touch (its moves come once a
+// tick), each kind of device event, the interruptions. Keys typed meanwhile do not break the
+// pace of a drag.
+int64_t streamOf(const RecordedInput& in) {
+  switch (in.kind) {
+    case RecordedInput::Kind::Touch:
+      return in.id;
+    case RecordedInput::Kind::Device:
+      return -1 - static_cast<int64_t>(in.device.kind);
+    case RecordedInput::Kind::Interruption:
+      break;
+  }
+  return -100;
+}
+
+// The time and gap of the last input of each stream.
+struct StreamPace {
+  int64_t lastAt = 0, lastGap = 0;
+  int64_t next() const { return lastAt + lastGap; }
+  void saw(int64_t at) {
+    lastGap = at - lastAt;
+    lastAt = at;
+  }
+};
+
 // The input after the header: [first byte][time since the last input][the rest by kind].
+// A drag reported once a tick costs three or four bytes a move: the first byte, a step in
+// x and one in y (the pace and the touch are those of the move before).
 void packInput(std::string& out, const std::vector<RecordedInput>& input) {
-  int64_t lastAt = 0;
+  int64_t lastAt = 0, lastTouch = -1;
+  std::map<int64_t, StreamPace> paces;
   std::map<int64_t, std::pair<int64_t, int64_t>> lastStep;  // by touch id, in steps
   for (const auto& in : input) {
     uint8_t first = static_cast<uint8_t>(in.kind);
     std::string rest;
     if (in.kind == RecordedInput::Kind::Touch) {
       first |= static_cast<uint8_t>(static_cast<int>(in.phase) << kPhaseShift);
-      putVarint(rest, in.id);
+      if (in.id == lastTouch)
+        first |= kSameTouchFlag;
+      else
+        putVarint(rest, static_cast<uint64_t>(in.id));
+      lastTouch = in.id;
       auto sx = inSteps(in.x), sy = inSteps(in.y);
       if (sx && sy) {
         auto& last = lastStep[in.id];
@@ -234,29 +284,48 @@ void packInput(std::string& out, const std::vector<RecordedInput>& input) {
                                                   : static_cast<int>(d.button)));
       } else if (d.kind == engine::DeviceEvent::Kind::PadAxis) {
         if (d.vertical) first |= kDownFlag;  // the stick's y
-        putDouble(rest, d.value);
+        if (auto steps = inAxisSteps(d.value)) {
+          first |= kAxisStepsFlag;
+          putVarint(rest, zigzag(*steps));
+        } else {
+          putDouble(rest, d.value);
+        }
       }
     }
+    StreamPace& pace = paces[streamOf(in)];
+    const bool onPace = in.atUs == pace.next();
+    if (onPace) first |= kSameGapFlag;
     out.push_back(static_cast<char>(first));
-    putVarint(out, static_cast<uint64_t>(in.atUs - lastAt));
+    if (!onPace) putVarint(out, static_cast<uint64_t>(in.atUs - lastAt));
     out += rest;
+    pace.saw(in.atUs);
     lastAt = in.atUs;
   }
 }
 
 bool unpackInput(Reader& r, size_t count, std::vector<RecordedInput>& input) {
-  int64_t at = 0;
+  int64_t at = 0, lastTouch = -1;
+  std::map<int64_t, StreamPace> paces;
   std::map<int64_t, std::pair<int64_t, int64_t>> lastStep;
   for (size_t i = 0; i < count && r.ok; ++i) {
     RecordedInput in;
     uint8_t first = r.byte();
     uint8_t kind = first & kKindMask;
-    at += static_cast<int64_t>(r.varint());
-    in.atUs = at;
+    int64_t gap = 0;
+    if (!(first & kSameGapFlag)) {
+      gap = static_cast<int64_t>(r.varint());
+      if (gap < 0 || at > INT64_MAX - gap) return false;
+    }
     if (kind == 0) {
       in.kind = RecordedInput::Kind::Touch;
       in.phase = static_cast<engine::TouchPhase>((first >> kPhaseShift) & 0x03);
-      in.id = static_cast<int64_t>(r.varint());
+      if (first & kSameTouchFlag) {
+        if (lastTouch < 0) return false;
+        in.id = lastTouch;
+      } else {
+        in.id = static_cast<int64_t>(r.varint());
+      }
+      lastTouch = in.id;
       if (first & kExactFlag) {
         in.x = r.real();
         in.y = r.real();
@@ -288,14 +357,30 @@ bool unpackInput(Reader& r, size_t count, std::vector<RecordedInput>& input) {
         d.down = (first & kDownFlag) != 0;
       } else if (d.kind == engine::DeviceEvent::Kind::PadAxis) {
         d.vertical = (first & kDownFlag) != 0;
-        d.value = r.real();
+        if (first & kAxisStepsFlag) {
+          int64_t steps = unzigzag(r.varint());
+          if (steps < -kAxisSteps || steps > kAxisSteps) return false;
+          d.value = static_cast<double>(steps) / kAxisSteps;
+        } else {
+          d.value = r.real();
+        }
       }
     } else if (kind == 2) {
       in.kind = RecordedInput::Kind::Interruption;
     } else {
       return false;
     }
-    if (in.atUs < 0) return false;
+    StreamPace& pace = paces[streamOf(in)];
+    if (first & kSameGapFlag) {
+      // On its stream's pace: never before the input ahead of it.
+      if (pace.lastGap < 0 || pace.lastAt > INT64_MAX - pace.lastGap || pace.next() < at)
+        return false;
+      at = pace.next();
+    } else {
+      at += gap;
+    }
+    in.atUs = at;
+    pace.saw(at);
     input.push_back(in);
   }
   return r.ok;
@@ -341,9 +426,9 @@ std::optional<GameRecording> decodeRecording(const std::string& bytes, std::stri
     error = "the recording's header is damaged";
     return std::nullopt;
   }
-  // Every input takes at least two bytes: a count beyond that is damage, not a reason to
+  // Every input takes at least a byte: a count beyond that is damage, not a reason to
   // reserve memory.
-  if (count > (bytes.size() - lineEnd) / 2) {
+  if (count > bytes.size() - lineEnd - 1) {
     error = "the recording is cut short";
     return std::nullopt;
   }

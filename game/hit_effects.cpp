@@ -26,15 +26,7 @@ const HitLook& lookOf(RockSize size) {
   static constexpr HitLook kLarge{96, 14, 4, 7.5, 60, 150};
   static constexpr HitLook kMedium{68, 10, 3, 6, 55, 125};
   static constexpr HitLook kSmall{46, 7, 2.5, 4.5, 50, 105};
-  switch (size) {
-    case RockSize::Medium:
-      return kMedium;
-    case RockSize::Small:
-      return kSmall;
-    case RockSize::Large:
-      break;
-  }
-  return kLarge;
+  return bySize(size, kLarge, kMedium, kSmall);
 }
 
 constexpr double kFlashPeak = 0.95, kFlashMs = 200, kFlashStartScale = 0.55;

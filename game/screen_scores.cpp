@@ -129,10 +129,11 @@ void ScoresScreen::addRows() {
     pane->fillColor = {4, 10, 30, 170};
     pane->strokeColor = {90, 140, 200, 200};
     pane->strokeWidth = 1;
-    textEndingAt(eng, group, "RANK", left + kRankRight, kHeaderY, kSmallFont, 8, kDim);
-    textAt(eng, group, "NAME", left + kInitialsX, kHeaderY, kSmallFont, 8, kDim);
-    textEndingAt(eng, group, "SCORE", left + kScoreRight, kHeaderY, kSmallFont, 8, kDim);
-    textAt(eng, group, "WATCH", left + kWatchX, kHeaderY, kSmallFont, 8, kDim);
+    // Centred over the rank numbers, so it stays inside the pane.
+    textAt(eng, group, "RANK", left + kRankRight - 9, kHeaderY, kSmallFont, 9, kDim);
+    textAt(eng, group, "NAME", left + kInitialsX, kHeaderY, kSmallFont, 9, kDim);
+    textEndingAt(eng, group, "SCORE", left + kScoreRight, kHeaderY, kSmallFont, 9, kDim);
+    textAt(eng, group, "WATCH", left + kWatchX, kHeaderY, kSmallFont, 9, kDim);
   }
   for (size_t i = 0; i < table.size(); ++i) {
     const auto& e = table[i];
@@ -146,14 +147,14 @@ void ScoresScreen::addRows() {
         ->setTag("myName", "rank");
     textAt(eng, group, e.initials, left + kInitialsX, y + kUpperLine, kFont, 12, colour)
         ->setTag("myName", "initials");
-    textAt(eng, group, e.date, left + kInitialsX, y + kLowerLine, kSmallFont, 8, colour)
+    textAt(eng, group, e.date, left + kInitialsX, y + kLowerLine, kSmallFont, 9, colour)
         ->setTag("myName", "date");
     textEndingAt(eng, group, scoreText(e.score), left + kScoreRight, y + kUpperLine, kFont, 12,
                  colour)
         ->setTag("myName", "score");
     if (!recordingWatchable(g_, e))
       textEndingAt(eng, group, kCannotWatch, left + kCannotWatchRight, y + kLowerLine, kSmallFont,
-                   7, kDim)
+                   9, kDim)
           ->setTag("myName", "cannotWatch");
   }
 }

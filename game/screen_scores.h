@@ -51,8 +51,9 @@ class ScoresScreen : public ShownScreen {
 // Builds the table screen (the flow's opener).
 std::unique_ptr<ShownScreen> scoresScreen(Game& g);
 
-// The text a row shows where its game cannot be watched.
-inline constexpr const char* kCannotWatch = "CANNOT BE WATCHED";
+// The text a row shows where its game cannot be watched (short, so it stays readable at the
+// size of the row's other small text).
+inline constexpr const char* kCannotWatch = "NO REPLAY";
 // The screen's own title, on the stage.
 inline constexpr const char* kScoresTitle = "BEST GAMES";
 

@@ -10,7 +10,8 @@ scores and ends, so it enters the table; its initials changed by taps and a swip
 game-over screen; the table opened by the trophy; its row watched (the REPLAY badge with the
 initials) and left by touch, back at the table; the page reloaded: the table and the recording
 are still there (IndexedDB) and the row plays again; then 30 s without input on the menu bring
-the demo, and a tap ends it, back at the menu. Writes screenshots and report.json into OUT-DIR;
+the demo, and a tap ends it, back at the menu; last the settings panel by touch. Every screen's
+touch areas are checked to be at least 44 CSS px. Writes screenshots and report.json into OUT-DIR;
 one line on failure, exit status 1. It takes about three minutes (the game to its end is most).
 """
 import asyncio
@@ -180,6 +181,18 @@ async def run(page, url, out, report):
         raise Failure(f"the demo changed scores.json: {after}")
     await asyncio.sleep(1.6)
     await page.screenshot(os.path.join(out, "menu_after_demo.png"))
+
+    # The settings panel by touch: thumb-sized cells; BACK closes it.
+    await page.tap(*find(await page.snapshot(), file="images/gear-up.png"))
+    await page.wait_for("the settings panel", lambda: page_has(page, None, name="settingsPanel"))
+    await asyncio.sleep(0.3)
+    await page.screenshot(os.path.join(out, "settings.png"))
+    await check_touch_areas(page, "settings", report)
+    back = next((x, y) for n, x, y in nodes((await page.snapshot())["stage"]) if n.get("text") == "BACK")
+    await page.tap(*back)
+    await page.wait_for("the menu after the settings", lambda: menu_up(page))
+    if await page_has(page, None, name="settingsPanel"):
+        raise Failure("BACK left the settings panel up")
     if page.errors:
         raise Failure(f"the page threw: {page.errors[0]}")
 

@@ -197,7 +197,7 @@ TEST(HeadlessRender, ACachedGroupCopiesTheSamePictureUntilSomethingChanges) {
   engine::Engine plainEng(test_support::contentOptions(dir.string()));
   engine::Engine cachedEng(test_support::contentOptions(dir.string()));
   for (auto* e : {&plainEng, &cachedEng}) e->setOutputSize(960, 640);
-  build(plainEng, *plainEng.addGroup(plainEng.stage()));
+  auto plainGlass = build(plainEng, *plainEng.addGroup(plainEng.stage()));
   auto cached = cachedEng.create<engine::CachedGroup>(cachedEng.stage());
   auto glass = build(cachedEng, *cached);
   for (auto* e : {&plainEng, &cachedEng}) e->addRect(e->stage(), 300, 200, 50, 50);
@@ -211,9 +211,26 @@ TEST(HeadlessRender, ACachedGroupCopiesTheSamePictureUntilSomethingChanges) {
   pixels(cachedEng);
   EXPECT_EQ(cached->pictures(), 2u) << "a child moved";
 
+  // The stage shaken by whole pixels: the same picture, copied shifted, shows what drawing
+  // the moved group shows; a move past the picture's room makes it again.
+  plainGlass->x = 300;
+  for (auto [x, y] : {std::pair{7.0, -6.5}, std::pair{-9.5, 10.0}}) {
+    for (auto* e : {&plainEng, &cachedEng}) {
+      e->stage().x = x;
+      e->stage().y = y;
+    }
+    EXPECT_EQ(pixels(cachedEng), pixels(plainEng)) << x << "," << y;
+  }
+  EXPECT_EQ(cached->pictures(), 2u) << "a shake copies the picture";
+  cachedEng.stage().x = engine::CachedGroup::kShiftRoom + 1;
+  pixels(cachedEng);
+  EXPECT_EQ(cached->pictures(), 3u) << "moved past the picture's room";
+  cachedEng.stage().x = 0;
+  cachedEng.stage().y = 0;
+
   // Something drawn below it: the group draws as a plain one.
   auto below = cachedEng.addRect(cachedEng.stage(), 50, 50, 10, 10);
   below->toBack();
   pixels(cachedEng);
-  EXPECT_EQ(cached->pictures(), 2u);
+  EXPECT_EQ(cached->pictures(), 3u);
 }

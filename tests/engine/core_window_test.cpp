@@ -45,7 +45,54 @@ class WindowLoopTest : public ::testing::Test {
     e.button.y = y;
     SDL_PushEvent(&e);
   }
+  static void pushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = 0;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+  }
 };
+
+// A fast mouse reports many moves between two ticks: the game is given the last of them, on
+// the touch grid, at the instant of the next tick and before it; a button going up gives the
+// held move first, so the order stays as the player made it.
+TEST_F(WindowLoopTest, MovesBetweenFramesAreGivenOnceAtTheNextWork) {
+  Engine eng(windowed(1440, 960));  // three device pixels a content unit
+  ASSERT_NE(eng.window(), nullptr);
+  auto pad = eng.addRect(eng.stage(), 240, 160, 400, 300);
+  std::vector<std::string> seen;
+  engine::Micros movedAt = -1;
+  pad->addTouchListener([&](TouchEvent& e) {
+    seen.push_back(e.phaseName() + " " + std::to_string(e.x) + "," + std::to_string(e.y));
+    if (e.phase == engine::TouchPhase::Moved && movedAt < 0) movedAt = eng.clock().now();
+    if (e.phase == engine::TouchPhase::Ended) eng.native().requestExit();
+    return true;
+  });
+  pushMouse(SDL_MOUSEBUTTONDOWN, 601, 451);  // content (200.33, 150.33)
+  pushMotion(613, 451);
+  pushMotion(631, 454);
+  pushMotion(649, 457);  // content (216.33, 152.33)
+  engine::Micros tickAt = -1;
+  size_t seenByTick = 0, seenByWork = 0;
+  eng.timer().after(0, [&] { seenByWork = seen.size(); });  // before the tick
+  eng.addFrameHook([&] {
+    if (tickAt >= 0) return;
+    tickAt = eng.clock().now();
+    seenByTick = seen.size();
+    pushMotion(661, 466);
+    pushMouse(SDL_MOUSEBUTTONUP, 664, 469);
+  });
+  EXPECT_EQ(eng.runMainLoop(), 0);
+  EXPECT_EQ(seenByWork, 1u) << "other work comes before the tick, without the moves";
+  EXPECT_EQ(seenByTick, 2u);
+  EXPECT_EQ(movedAt, tickAt);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "began 200.312500,150.312500", "moved 216.312500,152.312500",
+                      "moved 220.312500,155.312500", "ended 221.312500,156.312500"}));
+}
 
 TEST_F(WindowLoopTest, WindowCloseEndsTheLoopCleanly) {
   Engine eng(windowed(960, 640));

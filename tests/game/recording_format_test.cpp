@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <random>
 
 #include "game/game_recording.h"
 #include "game/recording_file.h"
@@ -68,6 +69,11 @@ GameRecording sample() {
   axis.kind = DeviceEvent::Kind::PadAxis;
   axis.value = 0.300018310546875;
   r.input.push_back(device(900000001, axis));
+  axis.value = 9830 / 32767.0;  // as the pad reports it
+  r.input.push_back(device(900000001, axis));
+  axis.vertical = true;
+  axis.value = -1;
+  r.input.push_back(device(900000001, axis));
   DeviceEvent button;
   button.kind = DeviceEvent::Kind::PadButton;
   button.button = engine::PadButton::Start;
@@ -96,6 +102,87 @@ TEST(RecordingFormat, EverythingRecordedComesBackExactly) {
   back = decodeRecording(encodeRecording(r), error);
   ASSERT_TRUE(back);
   EXPECT_FALSE(back->start.highScore);
+}
+
+// Long mixed input: touches of several ids coming and going between device events, gaps that
+// repeat and gaps that do not, positions on the touch grid and off it, sticks in 32767ths and
+// not. Every short form the writer takes must read back as what was written.
+TEST(RecordingFormat, MixedInputInEveryShortFormComesBackExactly) {
+  GameRecording r = sample();
+  r.input.clear();
+  std::mt19937 rng(7);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  int64_t at = 0, gap = 16667;
+  for (int i = 0; i < 3000; ++i) {
+    if (pick(4) == 0) gap = pick(3) == 0 ? 0 : 1 + pick(40000);
+    at += gap;
+    if (pick(5) != 0) {
+      double x = pick(480 * 16) / 16.0 - 20, y = pick(320 * 16) / 16.0;
+      if (pick(10) == 0) x += 0.01;  // off the grid: kept whole
+      r.input.push_back(touch(at, static_cast<TouchPhase>(pick(4)), pick(3), x, y));
+    } else {
+      DeviceEvent e;
+      if (pick(2)) {
+        e.kind = DeviceEvent::Kind::PadAxis;
+        e.vertical = pick(2) == 0;
+        e.value = pick(2) ? (pick(65535) - 32767) / 32767.0 : pick(1000) / 999.0 + 0.001;
+      } else {
+        e.key = engine::Key::Space;
+        e.down = pick(2) == 0;
+      }
+      r.input.push_back(device(at, e));
+    }
+  }
+  // A drag a tick a move with keys typed between its moves, and a second finger joining in.
+  for (int i = 0; i < 300; ++i) {
+    const int64_t tick = at + (i + 1) * 16667;
+    r.input.push_back(touch(tick, TouchPhase::Moved, 0, i / 16.0, 100 - i / 8.0));
+    if (i > 100 && i < 200) r.input.push_back(touch(tick, TouchPhase::Moved, 2, 300, i));
+    DeviceEvent typed;
+    typed.kind = DeviceEvent::Kind::Typed;
+    typed.typed = static_cast<char>('a' + pick(26));
+    if (pick(2)) r.input.push_back(device(tick + 1 + pick(16000), typed));
+  }
+  std::string error;
+  auto back = decodeRecording(encodeRecording(r), error);
+  ASSERT_TRUE(back) << error;
+  ASSERT_EQ(back->input.size(), r.input.size());
+  for (size_t i = 0; i < r.input.size(); ++i) {
+    const auto &a = back->input[i], &b = r.input[i];
+    ASSERT_TRUE(a == b) << "input " << i << ": at " << a.atUs << " / " << b.atUs << ", id " << a.id
+                        << " / " << b.id << ", " << a.x << "," << a.y << " / " << b.x << "," << b.y
+                        << ", value " << a.device.value << " / " << b.device.value;
+  }
+}
+
+// A minute of a mouse dragging the slider, given once a tick: three bytes a move. With a key
+// held meanwhile, whose repeats type a character 25 times a second between the moves, the
+// minute stays within 20 KB.
+TEST(RecordingFormat, AMinuteOfDragIsSmall) {
+  GameRecording r = sample();
+  r.input = {touch(0, TouchPhase::Began, 0, 100, 280)};
+  double x = 100;
+  for (int frame = 1; frame <= 3600; ++frame) {
+    x += (frame / 60 % 2 ? -1 : 1) * 2.5625;  // back and forth, 150 units a second
+    r.input.push_back(touch(frame * 16667, TouchPhase::Moved, 0, x, 280 + frame % 3 / 16.0));
+  }
+  std::string bytes = encodeRecording(r);
+  const size_t body = bytes.find('\n', bytes.find('\n') + 1) + 1;
+  EXPECT_LE(bytes.size() - body, 3u * 3600 + 16) << "bytes of input";
+
+  std::vector<RecordedInput> withKey;
+  DeviceEvent space;
+  space.kind = DeviceEvent::Kind::Typed;
+  space.typed = ' ';
+  int64_t nextRepeat = 700000;
+  for (const auto& in : r.input) {
+    for (; nextRepeat < in.atUs; nextRepeat += 40000 + nextRepeat % 7 * 113)
+      withKey.push_back(device(nextRepeat, space));
+    withKey.push_back(in);
+  }
+  r.input = withKey;
+  bytes = encodeRecording(r);
+  EXPECT_LE(bytes.size(), 20u * 1024) << r.input.size() << " inputs";
 }
 
 TEST(RecordingFormat, DamageIsRefusedNeverReadAsAnotherGame) {
