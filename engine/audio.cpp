@@ -17,6 +17,7 @@ void Audio::openOutput() {
 }
 
 Audio::~Audio() {
+  if (checkHook_) engine_.removeFrameHook(checkHook_);
   if (device_) device_->close();
 }
 
@@ -39,6 +40,8 @@ AudioHandle Audio::loadStream(const std::string& file) {
     names_[h.get()] = file;
     return h;
   }
+  for (const Check& c : checks_)
+    if (c.file == file) return c.waiting;
   auto h = mixer_.loadStream(engine_.assetPath(file));
   if (h) names_[h.get()] = file;
   return h;
@@ -47,9 +50,25 @@ AudioHandle Audio::loadStream(const std::string& file) {
 void Audio::fileArrived(const std::string& file) {
   auto it = waiting_.find(file);
   if (it == waiting_.end()) return;
-  AudioHandle waiting = it->second;
+  checks_.push_back({file, it->second, std::make_unique<StreamCheck>(it->second->path())});
   waiting_.erase(it);
-  AudioHandle real = mixer_.loadStream(waiting->path());
+  if (!checkHook_) checkHook_ = engine_.addFrameHook([this] { checkSome(); });
+}
+
+void Audio::checkSome() {
+  if (checks_.empty()) return;
+  if (checks_.front().check->step(kCheckChunksPerFrame)) {
+    Check done = std::move(checks_.front());
+    checks_.erase(checks_.begin());
+    arrivedChecked(done.file, done.waiting, done.check->take());
+  }
+  if (checks_.empty() && checkHook_) {
+    engine_.removeFrameHook(checkHook_);
+    checkHook_ = 0;
+  }
+}
+
+void Audio::arrivedChecked(const std::string& file, const AudioHandle& waiting, AudioHandle real) {
   if (!real) return;  // one line printed; what was asked for stays silent
   names_[real.get()] = file;
   arrived_[waiting] = real;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,8 +44,14 @@ class Audio {
   std::string file(int channel);
   AudioMixer& mixer() { return mixer_; }
   // A file on its way has arrived: a stream loaded while it was missing becomes the real one,
-  // on the channels that hold it and for every later play.
+  // on the channels that hold it and for every later play, once it has been checked. The
+  // check decodes through the file, kCheckChunksPerFrame chunks at the start of each frame, so
+  // no frame is held long by it; meanwhile the stream keeps waiting (silent at its start,
+  // taking every request as before) and loadStream gives its waiting handle.
   void fileArrived(const std::string& file);
+  static constexpr int kCheckChunksPerFrame = 4;
+  // Streams that have arrived and are still being checked.
+  size_t streamsInCheck() const { return checks_.size(); }
 
  private:
   void sync();
@@ -56,7 +63,17 @@ class Audio {
   // The clip to play for `clip`: the real stream once a waiting one's file has arrived.
   const AudioHandle& current(const AudioHandle& clip) const;
   std::map<const AudioClip*, std::string> names_;
+  // Checks the next arrived stream a piece; the hook goes once none is left.
+  void checkSome();
+  void arrivedChecked(const std::string& file, const AudioHandle& waiting, AudioHandle real);
   std::map<std::string, AudioHandle> waiting_;  // by file, until it arrives
+  struct Check {
+    std::string file;
+    AudioHandle waiting;
+    std::unique_ptr<StreamCheck> check;
+  };
+  std::vector<Check> checks_;                   // in the order they arrived
+  uint64_t checkHook_ = 0;                      // the frame hook, while checks are left
   std::map<AudioHandle, AudioHandle> arrived_;  // waiting clip -> the real one
   std::vector<int> held_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "engine/audio.h"
 #include "engine/audio_format.h"
@@ -43,14 +44,6 @@ int64_t readAllStereo(SoundFile& sf, std::vector<float>& out) {
     toStereo(raw.data(), channels, got, out.data() + total * 2);
     total += got;
   }
-  return total;
-}
-
-// Counts the frames by decoding through the file in chunks, keeping nothing.
-int64_t countFrames(SoundFile& sf) {
-  std::vector<float> raw(static_cast<size_t>(kReadChunk * sf.info.channels));
-  int64_t total = 0;
-  for (sf_count_t got; (got = sf_readf_float(sf.file, raw.data(), kReadChunk)) > 0;) total += got;
   return total;
 }
 
@@ -95,31 +88,10 @@ AudioHandle AudioClip::loadSound(const std::string& path) {
 }
 
 AudioHandle AudioClip::loadStream(const std::string& path) {
-  SoundFile sf(path);
-  if (!sf.file) {
-    reportLoadFailure("stream", path, sf_strerror(nullptr));
-    return nullptr;
+  StreamCheck check(path);
+  while (!check.step(std::numeric_limits<int>::max())) {
   }
-  if (!sf.info.seekable) {
-    reportLoadFailure("stream", path, "the file cannot be read from an arbitrary place");
-    return nullptr;
-  }
-  // Compressed formats may only estimate their length in the header; the channel's timing must
-  // be exact, so count those by decoding through once.
-  const bool compressed = (sf.info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
-  const int64_t frames = compressed ? countFrames(sf) : static_cast<int64_t>(sf.info.frames);
-  if (frames <= 0) {
-    reportLoadFailure("stream", path, "the file holds no audio");
-    return nullptr;
-  }
-  AudioHandle clip(new AudioClip());
-  clip->path_ = path;
-  clip->stream_ = true;
-  clip->sourceRate_ = sf.info.samplerate;
-  clip->sourceChannels_ = sf.info.channels;
-  clip->sourceFrames_ = frames;
-  clip->frames_ = outputLength(frames, sf.info.samplerate);
-  return clip;
+  return check.take();
 }
 
 AudioHandle AudioClip::waitingStream(const std::string& path) {
@@ -127,6 +99,67 @@ AudioHandle AudioClip::waitingStream(const std::string& path) {
   clip->path_ = path;
   clip->stream_ = true;
   return clip;
+}
+
+struct StreamCheck::Reading {
+  explicit Reading(const std::string& path) : file(path) {}
+  SoundFile file;
+  std::vector<float> chunk;
+};
+
+StreamCheck::StreamCheck(std::string path) : path_(std::move(path)) {}
+
+StreamCheck::~StreamCheck() = default;
+
+bool StreamCheck::step(int chunks) {
+  if (finished_) return true;
+  if (!reading_) {
+    reading_ = std::make_unique<Reading>(path_);
+    SoundFile& sf = reading_->file;
+    if (!sf.file) {
+      reportLoadFailure("stream", path_, sf_strerror(nullptr));
+      finish(-1);
+      return true;
+    }
+    if (!sf.info.seekable) {
+      reportLoadFailure("stream", path_, "the file cannot be read from an arbitrary place");
+      finish(-1);
+      return true;
+    }
+    if ((sf.info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG) {
+      finish(std::max<int64_t>(0, static_cast<int64_t>(sf.info.frames)));
+      return true;
+    }
+    reading_->chunk.resize(static_cast<size_t>(kReadChunk * sf.info.channels));
+  }
+  SoundFile& sf = reading_->file;
+  for (int i = 0; i < std::max(1, chunks); ++i) {
+    const sf_count_t got = sf_readf_float(sf.file, reading_->chunk.data(), kReadChunk);
+    if (got <= 0) {
+      finish(counted_);
+      return true;
+    }
+    counted_ += got;
+  }
+  return false;
+}
+
+// frames < 0: a failure already reported.
+void StreamCheck::finish(int64_t frames) {
+  finished_ = true;
+  if (frames == 0) reportLoadFailure("stream", path_, "the file holds no audio");
+  if (frames > 0) {
+    const SF_INFO& info = reading_->file.info;
+    AudioHandle clip(new AudioClip());
+    clip->path_ = path_;
+    clip->stream_ = true;
+    clip->sourceRate_ = info.samplerate;
+    clip->sourceChannels_ = info.channels;
+    clip->sourceFrames_ = frames;
+    clip->frames_ = outputLength(frames, info.samplerate);
+    clip_ = std::move(clip);
+  }
+  reading_.reset();
 }
 
 }  // namespace engine

@@ -26,6 +26,8 @@ class AudioClip {
   // A stream whose file has not arrived yet: it has no length and plays nothing. A channel that
   // is asked to play it holds it, silent at its start, until the real clip takes its place.
   static AudioHandle waitingStream(const std::string& path);
+  // The checks of loadStream, done a piece at a time (StreamCheck).
+  friend class StreamCheck;
 
   const std::string& path() const { return path_; }
   bool isStream() const { return stream_; }
@@ -52,6 +54,34 @@ class AudioClip {
   int sourceRate_ = 0;
   int sourceChannels_ = 0;
   int64_t sourceFrames_ = 0;
+};
+
+// The checks that loading a stream makes, a piece at a time: the file opened, then, for a
+// compressed file (whose header only estimates its length, while a channel's timing must be
+// exact), its frames counted by decoding through it, a few chunks per step, so that no one
+// step holds the thread for long. AudioClip::loadStream runs one to its end at once.
+class StreamCheck {
+ public:
+  explicit StreamCheck(std::string path);
+  ~StreamCheck();
+  StreamCheck(const StreamCheck&) = delete;
+  StreamCheck& operator=(const StreamCheck&) = delete;
+
+  // Goes on by at most `chunks` chunks of decoding (at least one); true once finished.
+  bool step(int chunks);
+  bool finished() const { return finished_; }
+  // Once finished: the stream, or nullptr after one line on stderr naming the file.
+  AudioHandle take() { return std::move(clip_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  void finish(int64_t frames);
+  struct Reading;
+  std::string path_;
+  std::unique_ptr<Reading> reading_;  // while frames are being counted
+  int64_t counted_ = 0;
+  bool finished_ = false;
+  AudioHandle clip_;
 };
 
 }  // namespace engine

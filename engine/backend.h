@@ -18,9 +18,11 @@
 // makeBackend (backend.cpp) chooses one: headless when asked, else the page in the browser
 // build and the window elsewhere. Nothing outside these files asks which backend runs.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app_clock.h"
 #include "engine/app_state.h"
@@ -90,6 +92,10 @@ class Backend {
   // True when the backend opens the sound output itself, after its first frame, so that
   // start-up never waits for the sound system; else the engine opens it as it is made.
   virtual bool opensAudioLater() const { return false; }
+  // Start-up work the backend leaves to its caller, in steps to run in their order before
+  // run() (a page runs one per browser task, so that none of them holds the page long). Those
+  // that do all of it while they are made have none.
+  virtual std::vector<std::function<void()>> startSteps() { return {}; }
   // The wall clock at simulated time 0, in epoch seconds.
   virtual int64_t wallClockAtStart() const = 0;
   // Asks for an output of w x h device pixels (a window keeps its own size and only

@@ -191,6 +191,8 @@ class Engine final : private BackendHost {
   // Window mode: runs until the window closes or the app asks to end; the request ends the
   // loop right after the callback that made it, before any other work falls due.
   int runMainLoop() { return backend_->run(); }
+  // What the backend leaves of its start-up to steps run before runMainLoop (Backend::startSteps).
+  std::vector<std::function<void()>> backendStartSteps() { return backend_->startSteps(); }
   // One line of what the window loop measured ("" headless), for the end of a run.
   std::string statsLine() const;
   // Names what the window loop measures from now on (one name per screen, say), so the

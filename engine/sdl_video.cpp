@@ -17,7 +17,12 @@ SDL_Renderer* SdlVideo::acceleratedOrSoftware(SDL_Window* window) {
 
 SdlVideo::SdlVideo(BackendHost& host, const std::string& appName, const WindowRequest& request,
                    MakeRenderer makeRenderer, const char* noRenderer)
-    : host_(host) {
+    : SdlVideo(host, appName, request) {
+  if (started_) addRenderer(makeRenderer, noRenderer);
+}
+
+SdlVideo::SdlVideo(BackendHost& host, const std::string& appName, const WindowRequest& request)
+    : host_(host), appName_(appName) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "%s: cannot start video: %s\n", appName.c_str(), SDL_GetError());
     return;
@@ -26,9 +31,13 @@ SdlVideo::SdlVideo(BackendHost& host, const std::string& appName, const WindowRe
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   window_ = SDL_CreateWindow(request.title.c_str(), request.x, request.y, request.width,
                              request.height, request.flags);
+}
+
+void SdlVideo::addRenderer(MakeRenderer makeRenderer, const char* noRenderer) {
+  if (!started_ || renderer_) return;
   if (window_) renderer_ = makeRenderer(window_);
   if (!renderer_) {
-    std::fprintf(stderr, "%s: cannot %s: %s\n", appName.c_str(), noRenderer, SDL_GetError());
+    std::fprintf(stderr, "%s: cannot %s: %s\n", appName_.c_str(), noRenderer, SDL_GetError());
   }
   SDL_RendererInfo info;
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {

@@ -29,6 +29,11 @@ class SdlVideo {
   // renderer ("open a window").
   SdlVideo(BackendHost& host, const std::string& appName, const WindowRequest& request,
            MakeRenderer makeRenderer, const char* noRenderer);
+  // The same in two steps: the video and the window now, the renderer with addRenderer (a page
+  // does each in a task of its own).
+  SdlVideo(BackendHost& host, const std::string& appName, const WindowRequest& request);
+  // Once, after the window has been opened (nothing without one).
+  void addRenderer(MakeRenderer makeRenderer, const char* noRenderer);
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
@@ -45,6 +50,7 @@ class SdlVideo {
 
  private:
   BackendHost& host_;
+  std::string appName_;
   bool started_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -141,6 +141,18 @@ bool pngSize(const std::string& path, int& w, int& h) {
 std::optional<std::string> readWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
+  // In one read where the size is known (a character at a time costs as much as the decode in
+  // the browser); else as it comes.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0 && in) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (in.read(bytes.data(), size)) return bytes;
+    in.clear();
+    in.seekg(0, std::ios::beg);
+  }
+  in.clear();
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -349,6 +361,7 @@ const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, 
       return nullptr;
     }
     if (missing_.count(*name)) continue;
+    if (overDecodeBudget(*name, quarterTurns)) return nullptr;
     if (TextureInfo* info = load(*name, quarterTurns)) {
       info->lastUsed = frame_;
       if (name == &hi) info->density = 2;
@@ -361,8 +374,22 @@ const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, 
   return nullptr;
 }
 
+bool TextureCache::overDecodeBudget(const std::string& file, int quarterTurns) {
+  if (decodePixelsPerFrame_ == 0) return false;
+  const std::string key =
+      quarterTurns ? file + "\n" + std::to_string(quarterTurns) + " quarter turns" : file;
+  if (loaded_.count(key)) return false;
+  int w = 0, h = 0;
+  if (!pngSize(fullPath(file), w, h)) return false;  // not there or no PNG: load() says why
+  const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (decodedThisFrame_ > 0 && decodedThisFrame_ + pixels > decodePixelsPerFrame_) return true;
+  decodedThisFrame_ += std::max<size_t>(pixels, 1);
+  return false;
+}
+
 void TextureCache::frameDrawn() {
   ++frame_;
+  decodedThisFrame_ = 0;
   if (screenChanged_) {
     screenChanged_ = false;
     releaseUnused(frame_ - 1);  // the frame just drawn, the new screen's first

@@ -72,6 +72,11 @@ class TextureCache {
   // are read, and they come with the next frame, once it lets go.
   void holdLargeImages(bool hold) { holdLarge_ = hold; }
   static constexpr size_t kHeldBytes = 1024 * 1024;
+  // At most this many pixels of images not held yet are decoded for one frame (0, the default:
+  // no limit); the first of a frame always is. An image over it draws nothing in this frame
+  // and is decoded in a later one, so that a screen wanting several large images does not
+  // hold the page for all of them in one frame.
+  void setDecodePixelsPerFrame(size_t pixels) { decodePixelsPerFrame_ = pixels; }
   // A frame has been drawn: images idle for kIdleFrames frames and of at least
   // kReleaseBytes are let go (looked at once a second).
   void frameDrawn();
@@ -113,6 +118,10 @@ class TextureCache {
   bool lateWanted_ = false;
   int64_t frame_ = 0;
   bool holdLarge_ = false;
+  size_t decodePixelsPerFrame_ = 0;
+  size_t decodedThisFrame_ = 0;  // pixels
+  // Whether decoding `file` now would go over this frame's pixels (counted when it would not).
+  bool overDecodeBudget(const std::string& file, int quarterTurns);
   bool screenChanged_ = false;
   SDL_Renderer* renderer_ = nullptr;
   uint32_t nativeFormat_ = 0;

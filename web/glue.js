@@ -62,6 +62,36 @@ Module["preRun"].push(function () {
   };
 });
 
+// The canvas's WebGL context, made before the game starts, in two tasks of its own (making it
+// and turning on its extensions each hold a slow phone for a good part of a second); the
+// game's renderer then takes it as it is. It has the attributes SDL's renderer asks for. A
+// browser without WebGL gets none, and the game falls back to drawing without it.
+Module["preRun"].push(function () {
+  var canvas = Module["canvas"];
+  if (!canvas || !canvas.getContext || typeof WebGLRenderingContext === "undefined") return;
+  addRunDependency("quarrox-drawing");
+  setTimeout(function () {
+    var gl = null;
+    try {
+      gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
+    } catch (e) {
+      gl = null;
+    }
+    if (!gl) {
+      removeRunDependency("quarrox-drawing");
+      return;
+    }
+    Module["preinitializedWebGLContext"] = gl;
+    setTimeout(function () {
+      // All but the debugging ones, as the renderer would turn them on itself.
+      (gl.getSupportedExtensions() || []).forEach(function (name) {
+        if (name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0) gl.getExtension(name);
+      });
+      removeRunDependency("quarrox-drawing");
+    }, 0);
+  }, 0);
+});
+
 document.addEventListener("visibilitychange", function () {
   if (document.visibilityState === "hidden") quarroxStartSync();
 });

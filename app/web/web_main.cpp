@@ -191,9 +191,9 @@ void runGame(WebApp* app) {
       app);
 }
 
-// The game's start-up, one step per browser task (decoding every sound at once would hold the
-// page for a long moment on a slow phone). Nothing is drawn and no time passes for the game
-// until the last step has run.
+// The start-up, one step per browser task: the canvas's renderer, the sound output, then the
+// game's own steps (decoding every sound at once would hold the page for a long moment on a
+// slow phone). Nothing is drawn and no time passes for the game until the last step has run.
 struct StartUp {
   WebApp* app;
   std::vector<std::function<void()>> steps;
@@ -233,6 +233,8 @@ int main() {
   // Lives until the page closes, or until the page ends it with quarrox_close.
   auto* app = new WebApp(std::move(settings), std::move(options));
   expectLateFiles(app->game.eng());
-  emscripten_async_call(&startStep, new StartUp{app, app->game.startSteps()}, 0);
+  auto* startUp = new StartUp{app, app->game.eng().backendStartSteps()};
+  for (auto& step : app->game.startSteps()) startUp->steps.push_back(std::move(step));
+  emscripten_async_call(&startStep, startUp, 0);
   return 0;
 }

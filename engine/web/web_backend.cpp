@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/renderer_screenshot.h"
 #include "engine/sdl_events.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 namespace {
@@ -34,18 +35,42 @@ constexpr const char* kCanvas = "#canvas";
 WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
     : host_(host),
       epochSeconds_(static_cast<int64_t>(std::time(nullptr))),
-      // Created at a size the stylesheet does not give it, so that SDL leaves the canvas's size
-      // on the page to the stylesheet; its pixels are set by fitCanvas. WebGL where the browser
-      // has it, else SDL's software renderer into the canvas.
-      video_(host, options.appName,
-             {.title = options.windowTitle, .width = 1, .height = 1, .flags = SDL_WINDOW_RESIZABLE},
-             &SdlVideo::acceleratedOrSoftware, "draw in this page") {
-  if (!video_.started()) return;
+      appName_(options.appName),
+      title_(options.windowTitle) {
+  // A phone plays by touch (a mouse is one finger): the instructions and the pause screen name
+  // keys only where a fine pointer says there is a desk, or once a key has been pressed.
+  host_.devices().keyboard =
+      EM_ASM_INT({
+        return window.matchMedia && window.matchMedia("(hover: hover) and (pointer: fine)").matches
+                   ? 1
+                   : 0;
+      }) != 0;
+}
+
+std::vector<std::function<void()>> WebBackend::startSteps() {
+  return {[this] { openCanvas(); }, [this] { startDrawing(); }, [this] { openAudio(); }};
+}
+
+void WebBackend::openCanvas() {
+  if (video_) return;
+  // Created at a size the stylesheet does not give it, so that SDL leaves the canvas's size on
+  // the page to the stylesheet; its pixels are set by fitCanvas.
+  video_.emplace(host_, appName_,
+                 SdlVideo::WindowRequest{
+                     .title = title_, .width = 1, .height = 1, .flags = SDL_WINDOW_RESIZABLE});
+}
+
+void WebBackend::startDrawing() {
+  openCanvas();
+  if (events_ || !video_->started()) return;
+  // WebGL where the browser has it, else SDL's software renderer into the canvas.
+  video_->addRenderer(&SdlVideo::acceleratedOrSoftware, "draw in this page");
+  host_.textures().setDecodePixelsPerFrame(kDecodePixelsPerFrame);
   fitCanvas();
   if (renderer()) {
     const Letterbox& out = host_.letterbox();
-    std::printf("%s: drawing with %s, %d x %d pixels\n", options.appName.c_str(),
-                video_.rendererName().c_str(), out.outputWidth, out.outputHeight);
+    std::printf("%s: drawing with %s, %d x %d pixels\n", appName_.c_str(),
+                video_->rendererName().c_str(), out.outputWidth, out.outputHeight);
   }
   emscripten_set_visibilitychange_callback(this, EM_FALSE, &onVisibilityChange);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &onFocusChange);
@@ -55,14 +80,12 @@ WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
   events_ = std::make_unique<SdlEvents>(host_, window(), renderer(), [this](AppEvent e) {
     if (e != AppEvent::FocusLost && e != AppEvent::FocusGained) host_.reportApp(e);
   });
-  // A phone plays by touch (a mouse is one finger): the instructions and the pause screen name
-  // keys only where a fine pointer says there is a desk, or once a key has been pressed.
-  host_.devices().keyboard =
-      EM_ASM_INT({
-        return window.matchMedia && window.matchMedia("(hover: hover) and (pointer: fine)").matches
-                   ? 1
-                   : 0;
-      }) != 0;
+}
+
+void WebBackend::openAudio() {
+  if (audioOpened_) return;
+  audioOpened_ = true;
+  host_.openAudioOutput();
 }
 
 WebBackend::~WebBackend() {
@@ -81,7 +104,9 @@ bool WebBackend::saveScreenshot(const std::string& pngPath) {
 Micros WebBackend::wallNow() const { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
 
 int WebBackend::run() {
-  if (!renderer()) return 1;
+  startDrawing();  // nothing when the steps have run
+  openAudio();
+  if (!renderer() || !events_) return 1;
   pacer_.emplace(wallNow(), host_.clock().now());
   running_ = true;
   emscripten_set_main_loop_arg(&WebBackend::frameCallback, this, 0, 0);

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/backend.h"
 #include "engine/sdl_events.h"
@@ -16,15 +18,20 @@ namespace engine {
 // the device's own, but no more than two per content unit (the images go up to "@2x"), which
 // the browser then stretches; the engine's letterbox fits the game into it. Keys and a gamepad
 // play as in a window. When the app asks to end, the loop stops and the page is told (it shows
-// its closing screen).
+// its closing screen). Made, it has no canvas yet: SDL's video and the sound output start in
+// the steps it hands out (startSteps), each of which holds the page for a while on a slow
+// phone, so the page runs them in tasks of their own.
 class WebBackend final : public Backend {
  public:
   WebBackend(BackendHost& host, const EngineOptions& options);
   ~WebBackend() override;
 
-  SDL_Renderer* renderer() const override { return video_.renderer(); }
-  SDL_Window* window() const override { return video_.window(); }
+  SDL_Renderer* renderer() const override { return video_ ? video_->renderer() : nullptr; }
+  SDL_Window* window() const override { return video_ ? video_->window() : nullptr; }
   bool opensDevices() const override { return true; }
+  bool opensAudioLater() const override { return true; }
+  // SDL's video and the canvas, its renderer, the sound output. run() does what is left.
+  std::vector<std::function<void()>> startSteps() override;
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override { host_.outputResized(w, h); }
   bool saveScreenshot(const std::string& pngPath) override;
@@ -35,6 +42,9 @@ class WebBackend final : public Backend {
   // The page's window lost or regained the focus (another window, the phone's notifications).
   void pageFocus(bool focused);
 
+  // Pixels of images decoded for one frame at most (the first of a frame always is): about a
+  // tenth of a second's decoding on a slow phone. A screen's art comes over a few frames.
+  static constexpr size_t kDecodePixelsPerFrame = 600'000;
   // Device pixels per content unit the canvas is given at most.
   static constexpr double kMaxPixelsPerUnit = 2.0;
   // Time away from the page run through when it is back, at most: past the longest timed
@@ -54,10 +64,18 @@ class WebBackend final : public Backend {
   // Gives the canvas the pixels it should have for its size on the page.
   void fitCanvas();
   Micros wallNow() const;
+  // SDL's video with the canvas's window; then its renderer, the page's callbacks and the
+  // events; then the sound output. Each once.
+  void openCanvas();
+  void startDrawing();
+  void openAudio();
 
   BackendHost& host_;
   int64_t epochSeconds_;
-  SdlVideo video_;  // the canvas's window and its renderer
+  std::string appName_;
+  std::string title_;
+  std::optional<SdlVideo> video_;  // the canvas's window and its renderer, from openCanvas
+  bool audioOpened_ = false;
   bool running_ = false;
   bool portrait_ = false;
   bool blurred_ = false;

@@ -75,6 +75,51 @@ TEST(LateFiles, AStreamAskedForEarlyStartsWhenItsFileArrives) {
   EXPECT_EQ(audio.file(3), "music/c.wav");
 }
 
+// A compressed stream that arrives is checked (decoded through to count its frames) a few
+// chunks per frame, not all in the frame it arrived in; meanwhile it keeps waiting and takes
+// requests, and once checked it plays from its start in the state it was asked for.
+TEST(LateFiles, AnArrivedCompressedStreamIsCheckedOverSeveralFrames) {
+  testing::AudioFiles files;
+  const fs::path dir = fs::path(files.path("x")).parent_path();
+  Engine eng(test_support::contentOptions(dir.string()));
+  Audio& audio = eng.audio();
+  eng.lateFiles().expect("music/long.mp3");
+  AudioHandle music = audio.loadStream("music/long.mp3");
+  ASSERT_TRUE(music);
+  EXPECT_TRUE(audio.play(music, 1, -1));
+  audio.setVolume(0.5, 1);
+
+  fs::create_directories(dir / "music");
+  const std::string path = files.mp3("music/long.mp3", 44100, 2, 44100 * 4, tone);
+  eng.fileArrived("music/long.mp3");
+  EXPECT_EQ(audio.streamsInCheck(), 1u);
+  EXPECT_EQ(audio.loadStream("music/long.mp3"), music) << "the waiting handle while checked";
+  eng.advance(20);
+  ASSERT_EQ(audio.streamsInCheck(), 1u) << "one frame checks only a part of it";
+  EXPECT_TRUE(audio.mixer().clip(1)->waiting());
+  EXPECT_EQ(audio.mixer().position(1), 0);
+  audio.pause(1);
+
+  int frames = 1;
+  while (audio.streamsInCheck() > 0 && frames < 100) {
+    eng.advance(1000.0 / 60);
+    ++frames;
+  }
+  ASSERT_EQ(audio.streamsInCheck(), 0u);
+  EXPECT_GT(frames, 2);
+  EXPECT_EQ(audio.state(1), ChannelState::Paused) << "paused while checked, paused after";
+  EXPECT_EQ(audio.mixer().position(1), 0);
+  EXPECT_DOUBLE_EQ(audio.volume(1), 0.5);
+  EXPECT_EQ(audio.mixer().clip(1)->frames(), AudioClip::loadStream(path)->frames())
+      << "its exact length, as a stream loaded at once has it";
+  audio.resume(1);
+  eng.advance(100);
+  EXPECT_EQ(audio.state(1), ChannelState::Playing);
+  EXPECT_GT(audio.mixer().position(1), 0);
+  EXPECT_TRUE(audio.play(music, 2, 0)) << "the game's handle plays the real stream";
+  EXPECT_FALSE(audio.mixer().clip(2)->waiting());
+}
+
 // An image on its way has its size for placing, draws nothing and says nothing until it
 // arrives; a frame that asked for it is told so.
 TEST(LateFiles, AnImageOnItsWayIsPlacedAtItsSizeAndDrawnOnceThere) {
@@ -106,6 +151,35 @@ TEST(LateFiles, AnImageOnItsWayIsPlacedAtItsSizeAndDrawnOnceThere) {
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->width, 200);
   EXPECT_FALSE(cache.takeLateWanted());
+}
+
+// With a limit on the pixels decoded per frame, a screen's large images come over a few frames:
+// the first of a frame always, the next only while they fit, quietly and without asking for
+// the loader; images already held are drawn whatever the limit.
+TEST(LateFiles, ImagesOverAFramesDecodeLimitComeInTheNextFrames) {
+  test_support::TempFolder folder("quarrox-decode-limit");
+  writePng(folder.path() / "images/big.png", 300, 200);    // 60000 pixels
+  writePng(folder.path() / "images/small.png", 100, 100);  // 10000
+  writePng(folder.path() / "images/other.png", 200, 200);  // 40000
+  TextureCache cache(folder.string(), "quarrox");
+  cache.setDecodePixelsPerFrame(50000);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(cache.get("images/big.png", false), nullptr) << "the first of a frame, over the limit";
+  EXPECT_EQ(cache.get("images/small.png", false), nullptr);
+  EXPECT_NE(cache.get("images/big.png", false), nullptr) << "held: drawn again at once";
+  cache.frameDrawn();
+  EXPECT_NE(cache.get("images/small.png", false), nullptr);
+  EXPECT_NE(cache.get("images/other.png", false), nullptr) << "50000 pixels fit in one frame";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(cache.takeLateWanted()) << "no loader for a frame's wait";
+
+  // Missing files are reported as ever, not held back.
+  cache.frameDrawn();
+  EXPECT_NE(cache.get("images/small.png", false), nullptr);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(cache.get("images/none.png", false), nullptr);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("images/none.png"), std::string::npos);
 }
 
 // Only the plain file: a high-resolution ask draws it, as before.
