@@ -30,7 +30,8 @@ inline const char* phaseName(TouchPhase p) {
 constexpr double kTouchSteps = 16;
 inline double onTouchGrid(double v) {
   if (!std::isfinite(v) || std::fabs(v) >= 1e12) return v;  // left for the game to refuse
-  return std::round(v * kTouchSteps) / kTouchSteps;
+  const double onGrid = std::round(v * kTouchSteps) / kTouchSteps;
+  return onGrid == 0 ? 0.0 : onGrid;  // never -0: it would read back as 0
 }
 
 struct TouchEvent {

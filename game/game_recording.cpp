@@ -87,7 +87,10 @@ void putDouble(std::string& out, double d) {
 
 std::optional<int64_t> inSteps(double v) {
   double s = v * kSteps;
-  if (!std::isfinite(s) || std::fabs(s) >= kMaxSteps || s != std::floor(s)) return std::nullopt;
+  // -0 is kept whole: as steps it would read back as 0.
+  if (!std::isfinite(s) || std::fabs(s) >= kMaxSteps || s != std::floor(s) ||
+      (v == 0 && std::signbit(v)))
+    return std::nullopt;
   if (static_cast<double>(static_cast<int64_t>(s)) / kSteps != v) return std::nullopt;
   return static_cast<int64_t>(s);
 }

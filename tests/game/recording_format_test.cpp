@@ -2,6 +2,7 @@
 // and only a regular file under the size cap is read.
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
 #include <random>
 
@@ -97,6 +98,14 @@ TEST(RecordingFormat, EverythingRecordedComesBackExactly) {
   auto back = decodeRecording(bytes, error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(*back, r);
+  // A position of -0 comes back as -0 (the game may tell them apart), and the window's
+  // touch grid never gives one.
+  r.input.push_back(touch(r.input.back().atUs + 1, TouchPhase::Began, 3, -0.0, 0.0));
+  back = decodeRecording(encodeRecording(r), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_TRUE(std::signbit(back->input.back().x));
+  EXPECT_FALSE(std::signbit(back->input.back().y));
+  EXPECT_FALSE(std::signbit(engine::onTouchGrid(-0.01)));
   // A game without a best yet keeps that too.
   r.start.highScore.reset();
   back = decodeRecording(encodeRecording(r), error);
