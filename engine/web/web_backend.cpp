@@ -107,10 +107,27 @@ int WebBackend::run() {
   startDrawing();  // nothing when the steps have run
   openAudio();
   if (!renderer() || !events_) return 1;
-  pacer_.emplace(wallNow(), host_.clock().now());
-  running_ = true;
-  emscripten_set_main_loop_arg(&WebBackend::frameCallback, this, 0, 0);
+  // The first picture is drawn twice before the loop, in this task and in one of its own: its
+  // images are decoded (as many as a frame may) and the renderer's programs made then, so that
+  // the loop's first frame, with which the browser also shows the canvas for the first time,
+  // does not hold the page for all of it.
+  warmUp();
+  emscripten_async_call(&WebBackend::startLoop, this, 0);
   return 0;
+}
+
+void WebBackend::warmUp() {
+  host_.render();
+  SDL_RenderFlush(renderer());
+}
+
+void WebBackend::startLoop(void* self) {
+  auto* backend = static_cast<WebBackend*>(self);
+  if (backend->running_ || backend->host_.exitRequested()) return;
+  backend->warmUp();
+  backend->pacer_.emplace(backend->wallNow(), backend->host_.clock().now());
+  backend->running_ = true;
+  emscripten_set_main_loop_arg(&WebBackend::frameCallback, backend, 0, 0);
 }
 
 void WebBackend::frameCallback(void* self) {

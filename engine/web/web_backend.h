@@ -35,7 +35,7 @@ class WebBackend final : public Backend {
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override { host_.outputResized(w, h); }
   bool saveScreenshot(const std::string& pngPath) override;
-  // Hands the loop to the browser and returns 0 at once.
+  // Hands the loop to the browser (one task later) and returns 0 at once.
   int run() override;
   // The page went out of sight (another tab, the phone's home screen) or came back.
   void pageVisibility(bool hidden);
@@ -53,6 +53,9 @@ class WebBackend final : public Backend {
 
  private:
   static void frameCallback(void* self);
+  // Draws the first picture ahead of the loop, then starts it.
+  void warmUp();
+  static void startLoop(void* self);
   // One pass: events, the clock up to the wall clock, one frame. False once the app has asked
   // to end.
   bool pass();
