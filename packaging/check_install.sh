@@ -32,7 +32,7 @@ else
   root="$stage$prefix"
 fi
 # The component id, and the name the menu entry and the icons have kept from the first packages.
-app=games.quarrox.quarroxlite
+app=com.quarroxgames.quarroxlite
 entry=games.quarrox.QuarroxLite
 
 # One menu entry and one metadata file: an upgrade from a package whose metadata had
@@ -51,8 +51,7 @@ if [ -n "$report" ]; then
   echo "$report" >&2
   exit 1
 fi
-# Version 0.16 of the validator does not know the .games domain and says so as a hint.
-appstreamcli validate --no-net --strict --override=cid-maybe-not-rdns=pedantic \
+appstreamcli validate --no-net --strict \
   "$root/share/metainfo/$app.metainfo.xml"
 
 for size in 48 64 96 128 256 512; do
