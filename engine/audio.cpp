@@ -41,7 +41,7 @@ AudioHandle Audio::loadStream(const std::string& file) {
     return h;
   }
   for (const Check& c : checks_)
-    if (c.file == file) return c.waiting;
+    if (c.file == file) return c.waiting;  // current() gives what plays for it
   auto h = mixer_.loadStream(engine_.assetPath(file));
   if (h) names_[h.get()] = file;
   return h;
@@ -50,8 +50,19 @@ AudioHandle Audio::loadStream(const std::string& file) {
 void Audio::fileArrived(const std::string& file) {
   auto it = waiting_.find(file);
   if (it == waiting_.end()) return;
-  checks_.push_back({file, it->second, std::make_unique<StreamCheck>(it->second->path())});
+  AudioHandle waiting = it->second;
   waiting_.erase(it);
+  auto check = std::make_unique<StreamCheck>(waiting->path());
+  AudioHandle provisional = check->provisional();
+  if (!provisional) {  // its header gave the exact length, or it could not be read
+    arrivedChecked(file, waiting, check->take());
+    return;
+  }
+  names_[provisional.get()] = file;
+  arrived_[waiting] = provisional;
+  sync();
+  mixer_.replaceWaiting(waiting, provisional);
+  checks_.push_back({file, waiting, provisional, std::move(check)});
   if (!checkHook_) checkHook_ = engine_.addFrameHook([this] { checkSome(); });
 }
 
@@ -60,12 +71,23 @@ void Audio::checkSome() {
   if (checks_.front().check->step(kCheckChunksPerFrame)) {
     Check done = std::move(checks_.front());
     checks_.erase(checks_.begin());
-    arrivedChecked(done.file, done.waiting, done.check->take());
+    lengthCounted(done);
   }
   if (checks_.empty() && checkHook_) {
     engine_.removeFrameHook(checkHook_);
     checkHook_ = 0;
   }
+}
+
+void Audio::lengthCounted(Check& done) {
+  AudioHandle real = done.check->take();
+  sync();
+  // On failure (a file that decodes to nothing) one line is printed and the channels play on
+  // its silence, as they would have waited.
+  if (!real) return;
+  names_[real.get()] = done.file;
+  arrived_[done.waiting] = real;
+  mixer_.settleLength(done.provisional, real);
 }
 
 void Audio::arrivedChecked(const std::string& file, const AudioHandle& waiting, AudioHandle real) {

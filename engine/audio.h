@@ -44,10 +44,12 @@ class Audio {
   std::string file(int channel);
   AudioMixer& mixer() { return mixer_; }
   // A file on its way has arrived: a stream loaded while it was missing becomes the real one,
-  // on the channels that hold it and for every later play, once it has been checked. The
-  // check decodes through the file, kCheckChunksPerFrame chunks at the start of each frame, so
-  // no frame is held long by it; meanwhile the stream keeps waiting (silent at its start,
-  // taking every request as before) and loadStream gives its waiting handle.
+  // on the channels that hold it and for every later play. A compressed file's exact length
+  // is counted by decoding through it, kCheckChunksPerFrame chunks at the start of each frame,
+  // so no frame is held long by it; meanwhile the file already sounds from its start, as a
+  // stream whose length is not yet known (the count runs far ahead of the playing, so a
+  // channel meets its end or loop point only with the exact length), and loadStream gives the
+  // handle the game already has.
   void fileArrived(const std::string& file);
   static constexpr int kCheckChunksPerFrame = 4;
   // Streams that have arrived and are still being checked.
@@ -70,8 +72,10 @@ class Audio {
   struct Check {
     std::string file;
     AudioHandle waiting;
+    AudioHandle provisional;  // what plays while the length is counted
     std::unique_ptr<StreamCheck> check;
   };
+  void lengthCounted(Check& done);
   std::vector<Check> checks_;                   // in the order they arrived
   uint64_t checkHook_ = 0;                      // the frame hook, while checks are left
   std::map<AudioHandle, AudioHandle> arrived_;  // waiting clip -> the real one

@@ -111,27 +111,47 @@ StreamCheck::StreamCheck(std::string path) : path_(std::move(path)) {}
 
 StreamCheck::~StreamCheck() = default;
 
+bool StreamCheck::openFile() {
+  reading_ = std::make_unique<Reading>(path_);
+  SoundFile& sf = reading_->file;
+  if (!sf.file) {
+    reportLoadFailure("stream", path_, sf_strerror(nullptr));
+    finish(-1);
+    return true;
+  }
+  if (!sf.info.seekable) {
+    reportLoadFailure("stream", path_, "the file cannot be read from an arbitrary place");
+    finish(-1);
+    return true;
+  }
+  if ((sf.info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG) {
+    finish(std::max<int64_t>(0, static_cast<int64_t>(sf.info.frames)));
+    return true;
+  }
+  reading_->chunk.resize(static_cast<size_t>(kReadChunk * sf.info.channels));
+  return false;
+}
+
+AudioHandle StreamCheck::provisional() {
+  if (!finished_ && !reading_ && openFile()) return nullptr;
+  if (finished_) return nullptr;
+  // Far more frames than any music file holds (days of sound), yet small enough that the
+  // mixer's arithmetic on output frames cannot overflow.
+  constexpr int64_t kUncountedFrames = int64_t{1} << 36;
+  const SF_INFO& info = reading_->file.info;
+  AudioHandle clip(new AudioClip());
+  clip->path_ = path_;
+  clip->stream_ = true;
+  clip->sourceRate_ = info.samplerate;
+  clip->sourceChannels_ = info.channels;
+  clip->sourceFrames_ = kUncountedFrames;
+  clip->frames_ = outputLength(kUncountedFrames, info.samplerate);
+  return clip;
+}
+
 bool StreamCheck::step(int chunks) {
   if (finished_) return true;
-  if (!reading_) {
-    reading_ = std::make_unique<Reading>(path_);
-    SoundFile& sf = reading_->file;
-    if (!sf.file) {
-      reportLoadFailure("stream", path_, sf_strerror(nullptr));
-      finish(-1);
-      return true;
-    }
-    if (!sf.info.seekable) {
-      reportLoadFailure("stream", path_, "the file cannot be read from an arbitrary place");
-      finish(-1);
-      return true;
-    }
-    if ((sf.info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG) {
-      finish(std::max<int64_t>(0, static_cast<int64_t>(sf.info.frames)));
-      return true;
-    }
-    reading_->chunk.resize(static_cast<size_t>(kReadChunk * sf.info.channels));
-  }
+  if (!reading_ && openFile()) return true;
   SoundFile& sf = reading_->file;
   for (int i = 0; i < std::max(1, chunks); ++i) {
     const sf_count_t got = sf_readf_float(sf.file, reading_->chunk.data(), kReadChunk);

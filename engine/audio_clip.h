@@ -69,6 +69,11 @@ class StreamCheck {
 
   // Goes on by at most `chunks` chunks of decoding (at least one); true once finished.
   bool step(int chunks);
+  // While the frames are still being counted: a stream of the file that can play at once from
+  // its start, its length not yet known (taken as far longer than any file, its frames past
+  // the file's end silent). Opens the file if no step has yet; nullptr once finished (a file
+  // whose length its header gives exactly, or one that failed) -- then take() has the result.
+  AudioHandle provisional();
   bool finished() const { return finished_; }
   // Once finished: the stream, or nullptr after one line on stderr naming the file.
   AudioHandle take() { return std::move(clip_); }
@@ -76,6 +81,8 @@ class StreamCheck {
 
  private:
   void finish(int64_t frames);
+  // Opens the file and reads its header; true if that already finished the check.
+  bool openFile();
   struct Reading;
   std::string path_;
   std::unique_ptr<Reading> reading_;  // while frames are being counted

@@ -94,6 +94,26 @@ void AudioMixer::replaceWaiting(const AudioHandle& waiting, const AudioHandle& c
   }
 }
 
+void AudioMixer::settleLength(const AudioHandle& provisional, const AudioHandle& clip) {
+  if (!provisional || !clip || !clip->isStream() || clip->waiting()) return;
+  for (Channel& ch : channels_) {
+    {
+      std::lock_guard lock(mutex_);
+      if (ch.clip != provisional) continue;
+    }
+    std::unique_ptr<AudioStreamReader> reader = AudioStreamReader::open(*clip);
+    if (!reader) return;       // the one line is printed; the channel keeps what it plays
+    Released released, ended;  // freed after the unlock
+    std::lock_guard lock(mutex_);
+    if (ch.clip != provisional) continue;
+    released.clip = std::move(ch.clip);
+    released.reader = std::move(ch.reader);
+    ch.clip = clip;
+    ch.reader = std::move(reader);
+    if (ch.position >= clip->frames()) endPass(ch, ended);
+  }
+}
+
 void AudioMixer::empty(Channel& ch, Released& released) {
   released.clip = std::move(ch.clip);
   released.reader = std::move(ch.reader);

@@ -45,6 +45,10 @@ class AudioMixer {
   // A waiting stream's file has arrived: every channel holding `waiting` takes `clip` in its
   // place and starts it from its beginning, in the state, volume and repeats it was asked for.
   void replaceWaiting(const AudioHandle& waiting, const AudioHandle& clip);
+  // A stream playing before its exact length was known has it now: every channel holding
+  // `provisional` takes `clip`, the same file, where it stands (position, repeats, state), and
+  // ends that pass if it already stands past the exact end.
+  void settleLength(const AudioHandle& provisional, const AudioHandle& clip);
   // Each does nothing on an empty channel or one already in the state asked.
   // The state changes at once (a stopped channel is free for the next play), but what is heard
   // does not jump: a sound cut mid-way by stop or pause fades out over kDeclickFrames beside the

@@ -75,10 +75,10 @@ TEST(LateFiles, AStreamAskedForEarlyStartsWhenItsFileArrives) {
   EXPECT_EQ(audio.file(3), "music/c.wav");
 }
 
-// A compressed stream that arrives is checked (decoded through to count its frames) a few
-// chunks per frame, not all in the frame it arrived in; meanwhile it keeps waiting and takes
-// requests, and once checked it plays from its start in the state it was asked for.
-TEST(LateFiles, AnArrivedCompressedStreamIsCheckedOverSeveralFrames) {
+// A compressed stream that arrives sounds from the next frame on, while its exact length is
+// counted (decoded through) a few chunks per frame; every request is taken meanwhile, and once
+// counted the channel goes on where it stands with the exact length.
+TEST(LateFiles, AnArrivedCompressedStreamSoundsAtOnceWhileItsLengthIsCounted) {
   testing::AudioFiles files;
   const fs::path dir = fs::path(files.path("x")).parent_path();
   Engine eng(test_support::contentOptions(dir.string()));
@@ -88,17 +88,25 @@ TEST(LateFiles, AnArrivedCompressedStreamIsCheckedOverSeveralFrames) {
   ASSERT_TRUE(music);
   EXPECT_TRUE(audio.play(music, 1, -1));
   audio.setVolume(0.5, 1);
+  eng.advance(100);
+  EXPECT_EQ(audio.mixer().position(1), 0) << "silent at its start while it waits";
 
   fs::create_directories(dir / "music");
   const std::string path = files.mp3("music/long.mp3", 44100, 2, 44100 * 4, tone);
   eng.fileArrived("music/long.mp3");
   EXPECT_EQ(audio.streamsInCheck(), 1u);
-  EXPECT_EQ(audio.loadStream("music/long.mp3"), music) << "the waiting handle while checked";
+  EXPECT_EQ(audio.loadStream("music/long.mp3"), music) << "the game's handle while counted";
   eng.advance(20);
-  ASSERT_EQ(audio.streamsInCheck(), 1u) << "one frame checks only a part of it";
-  EXPECT_TRUE(audio.mixer().clip(1)->waiting());
-  EXPECT_EQ(audio.mixer().position(1), 0);
+  ASSERT_EQ(audio.streamsInCheck(), 1u) << "one frame counts only a part of it";
+  EXPECT_EQ(audio.state(1), ChannelState::Playing);
+  EXPECT_FALSE(audio.mixer().clip(1)->waiting());
+  const int64_t sounded = audio.mixer().position(1);
+  EXPECT_GT(sounded, 0) << "it sounds the frame after it arrived";
+  EXPECT_LE(sounded, AudioMixer::kSampleRate / 50 + 1);
+  EXPECT_EQ(audio.file(1), "music/long.mp3");
   audio.pause(1);
+  EXPECT_TRUE(audio.play(music, 2, 0)) << "a play asked while counted sounds too";
+  EXPECT_FALSE(audio.mixer().clip(2)->waiting());
 
   int frames = 1;
   while (audio.streamsInCheck() > 0 && frames < 100) {
@@ -107,17 +115,27 @@ TEST(LateFiles, AnArrivedCompressedStreamIsCheckedOverSeveralFrames) {
   }
   ASSERT_EQ(audio.streamsInCheck(), 0u);
   EXPECT_GT(frames, 2);
-  EXPECT_EQ(audio.state(1), ChannelState::Paused) << "paused while checked, paused after";
-  EXPECT_EQ(audio.mixer().position(1), 0);
+  EXPECT_EQ(audio.state(1), ChannelState::Paused) << "paused while counted, paused after";
+  EXPECT_EQ(audio.mixer().position(1), sounded) << "where the pause left it";
   EXPECT_DOUBLE_EQ(audio.volume(1), 0.5);
-  EXPECT_EQ(audio.mixer().clip(1)->frames(), AudioClip::loadStream(path)->frames())
+  const int64_t exact = AudioClip::loadStream(path)->frames();
+  EXPECT_EQ(audio.mixer().clip(1)->frames(), exact)
       << "its exact length, as a stream loaded at once has it";
+  EXPECT_EQ(audio.mixer().clip(2)->frames(), exact);
+  EXPECT_GT(audio.mixer().position(2), sounded) << "channel 2 went on through the settling";
+
+  // The exact length now times the channels: the one-pass play ends at it, the repeating one
+  // starts its next pass there.
   audio.resume(1);
-  eng.advance(100);
+  eng.advance(5000);
+  EXPECT_EQ(audio.state(2), ChannelState::Empty);
   EXPECT_EQ(audio.state(1), ChannelState::Playing);
-  EXPECT_GT(audio.mixer().position(1), 0);
-  EXPECT_TRUE(audio.play(music, 2, 0)) << "the game's handle plays the real stream";
-  EXPECT_FALSE(audio.mixer().clip(2)->waiting());
+  const int64_t expected = (sounded + 5000 * AudioMixer::kSampleRate / 1000) % exact;
+  EXPECT_NEAR(static_cast<double>(audio.mixer().position(1)), static_cast<double>(expected),
+              AudioMixer::kSampleRate / 50.0);
+  EXPECT_EQ(audio.mixer().clip(3), nullptr);
+  EXPECT_TRUE(audio.play(music, 3, 0)) << "the game's handle plays the counted stream";
+  EXPECT_EQ(audio.mixer().clip(3)->frames(), exact);
 }
 
 // An image on its way has its size for placing, draws nothing and says nothing until it
