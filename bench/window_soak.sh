@@ -19,19 +19,10 @@ core=${3:-3}
 shots=${SOAK_SHOTS:-}
 work=$(mktemp -d)
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-disp=":$(( 90 + RANDOM % 400 ))"
-Xvfb "$disp" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$disp
-taskset -c "$core" "$prog" --stats --size 960x640 --data-dir "$work/data" >"$work/out" 2>"$work/err" &
-pid=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --pid "$pid" 2>/dev/null | head -1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+# shellcheck source=bench/window_session.sh
+source "$(dirname "$0")/window_session.sh"
+start_display
+start_window "$core" --stats --size 960x640 --data-dir "$work/data"
 start=$(date +%s)
 end=$(( start + minutes * 60 ))
 rss() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status"; }

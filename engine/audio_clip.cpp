@@ -138,14 +138,18 @@ AudioHandle StreamCheck::provisional() {
   // Far more frames than any music file holds (days of sound), yet small enough that the
   // mixer's arithmetic on output frames cannot overflow.
   constexpr int64_t kUncountedFrames = int64_t{1} << 36;
+  return streamOf(kUncountedFrames);
+}
+
+AudioHandle StreamCheck::streamOf(int64_t sourceFrames) const {
   const SF_INFO& info = reading_->file.info;
   AudioHandle clip(new AudioClip());
   clip->path_ = path_;
   clip->stream_ = true;
   clip->sourceRate_ = info.samplerate;
   clip->sourceChannels_ = info.channels;
-  clip->sourceFrames_ = kUncountedFrames;
-  clip->frames_ = outputLength(kUncountedFrames, info.samplerate);
+  clip->sourceFrames_ = sourceFrames;
+  clip->frames_ = outputLength(sourceFrames, info.samplerate);
   return clip;
 }
 
@@ -168,17 +172,7 @@ bool StreamCheck::step(int chunks) {
 void StreamCheck::finish(int64_t frames) {
   finished_ = true;
   if (frames == 0) reportLoadFailure("stream", path_, "the file holds no audio");
-  if (frames > 0) {
-    const SF_INFO& info = reading_->file.info;
-    AudioHandle clip(new AudioClip());
-    clip->path_ = path_;
-    clip->stream_ = true;
-    clip->sourceRate_ = info.samplerate;
-    clip->sourceChannels_ = info.channels;
-    clip->sourceFrames_ = frames;
-    clip->frames_ = outputLength(frames, info.samplerate);
-    clip_ = std::move(clip);
-  }
+  if (frames > 0) clip_ = streamOf(frames);
   reading_.reset();
 }
 

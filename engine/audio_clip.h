@@ -81,6 +81,8 @@ class StreamCheck {
 
  private:
   void finish(int64_t frames);
+  // A stream of the open file taken as `sourceFrames` frames long.
+  AudioHandle streamOf(int64_t sourceFrames) const;
   // Opens the file and reads its header; true if that already finished the check.
   bool openFile();
   struct Reading;
