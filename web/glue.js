@@ -135,8 +135,8 @@ window.addEventListener("keydown", function (e) {
 
 // The browser's own keys for reloading, zooming and its developer tools stay the browser's: the
 // game's key handling takes the default of every function key and every key pressed with Ctrl,
-// so their presses are kept from it (the game binds none of them; F11 stays its fullscreen; a
-// release the game never saw pressed means nothing to it).
+// so their presses are kept from it (its default keys include none of them; F11 stays its
+// fullscreen; a release the game never saw pressed means nothing to it).
 var kQuarroxBrowserKeys = /^(F5|F12)$/;
 var kQuarroxBrowserChords = /^(KeyR|Equal|Minus|Digit0|NumpadAdd|NumpadSubtract|Numpad0)$/;
 function quarroxBrowserKey(e) {
