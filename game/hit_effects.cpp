@@ -1,7 +1,10 @@
 #include "game/hit_effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/timers.h"
@@ -35,6 +38,8 @@ constexpr double kFlashPeak = 0.95, kFlashMs = 200, kFlashStartScale = 0.55;
 constexpr double kCalmFlashPeak = 0.35, kCalmFlashStepMs = 340;
 constexpr double kPointsSize = 11, kPointsLift = 8, kPointsRise = 24, kPointsMs = 800,
                  kPointsFadeMs = 300;
+// How far from the screen's sides the points keep, so a rock shot at an edge shows them whole.
+constexpr double kPointsMargin = 2;
 const engine::Color kPointsColour{255, 226, 140, 255};
 
 void addFlash(Game& g, engine::Group& group, const HitLook& look) {
@@ -59,12 +64,27 @@ void addFlash(Game& g, engine::Group& group, const HitLook& look) {
                               .easing = engine::Easing::OutQuad});
 }
 
+// Where the label stands in the effect's group: above the hit, moved in from a side, the top or
+// the bottom (a rock may be hit just off the screen) just far enough that it stays whole on the
+// screen for all of its rise.
+std::pair<double, double> pointsPlace(const engine::Engine& eng, const engine::Group& group,
+                                      const engine::Text& label) {
+  const double halfW = label.width() / 2, halfH = label.height() / 2;
+  const double left = kPointsMargin + halfW, right = eng.contentWidth() - kPointsMargin - halfW;
+  const double worldX = left <= right ? std::clamp(group.x, left, right) : group.x;
+  const double top = kPointsMargin + halfH + kPointsRise,
+               bottom = eng.contentHeight() - kPointsMargin - halfH;
+  const double worldY = std::clamp(group.y - kPointsLift, top, std::max(top, bottom));
+  return {worldX - group.x, worldY - group.y};
+}
+
 void addPoints(Game& g, engine::Group& group, int points) {
   auto& eng = g.eng();
   auto label =
       eng.addText(group, "+" + std::to_string(points), 0, -kPointsLift, "space age", kPointsSize);
   label->setFillColor(kPointsColour);
-  eng.transition().to(label, {.values = {.y = -kPointsLift - kPointsRise},
+  std::tie(label->x, label->y) = pointsPlace(eng, group, *label);
+  eng.transition().to(label, {.values = {.y = label->y - kPointsRise},
                               .time = kPointsMs,
                               .easing = engine::Easing::OutQuad});
   eng.transition().to(

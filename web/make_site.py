@@ -8,10 +8,11 @@ The assets (already made small: palette images, MP3 sounds) are split into packs
 the two image resolutions, the files the splash and the menu need ("first", the patterns in
 LIST) and the art of the later screens ("art"); the music files come last, one pack each, in
 the order given. A device downloads the first pack of one resolution before the game starts
-and the rest while the menu is up. Every pack, the script and the wasm get a name made from
-their contents, so a server may keep them for a year; the page (index.html) carries the list
-of packs, their files and sizes. Each file the page fetches also gets a gzip and a brotli copy
-beside it, for servers that send those as they are (web/serve_site.py does).
+and the rest while the menu is up. Every pack, the script, the wasm, the icons and the manifest
+get a name made from their contents, so a server may keep them for a year; the page
+(index.html) carries the list of packs, their files and sizes. Each file the page fetches also
+gets a gzip and a brotli copy beside it, for servers that send those as they are
+(web/serve_site.py does).
 """
 import argparse
 import fnmatch
@@ -19,6 +20,7 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -154,30 +156,63 @@ def main():
             f.write(data)
         program[kind] = {"url": name, "bytes": len(data)}
 
-    shutil.copytree(args.icons, os.path.join(out, "icons"))
-    shutil.copytree(args.licences, os.path.join(out, "licences"))
-    site = {"program": program, "packs": packs, "music": music}
-    version = hashlib.sha256(json.dumps(site, sort_keys=True).encode()).hexdigest()[:16]
-    site["version"] = version
+    # The icons and the manifest carry their contents in their names too, so the browser keeps
+    # each for a year and fetches it once: the page's icon, the manifest read for the install
+    # prompt and the service worker's copy are then one download of one address.
+    os.makedirs(os.path.join(out, "icons"))
+    renamed = {}
+    for icon in sorted(os.listdir(args.icons)):
+        with open(os.path.join(args.icons, icon), "rb") as f:
+            data = f.read()
+        stem, ext = os.path.splitext(icon)
+        named = "icons/" + content_name(stem, data, ext)
+        with open(os.path.join(out, named), "wb") as f:
+            f.write(data)
+        renamed["icons/" + icon] = named
 
+    def own_file(path, where):
+        if path not in renamed:
+            fail(f"{where} names {path}, which the build did not make")
+        return renamed[path]
+
+    with open(os.path.join(args.page, "manifest.webmanifest")) as f:
+        manifest = json.load(f)
+    for entry in manifest.get("icons", []) + manifest.get("screenshots", []):
+        entry["src"] = own_file(entry["src"], "the manifest")
+    manifest_text = json.dumps(manifest, indent=1, ensure_ascii=False).encode() + b"\n"
+    manifest_name = content_name("manifest", manifest_text, ".webmanifest")
+    with open(os.path.join(out, manifest_name), "wb") as f:
+        f.write(manifest_text)
+    renamed["manifest.webmanifest"] = manifest_name
+
+    shutil.copytree(args.licences, os.path.join(out, "licences"))
     with open(os.path.join(args.page, "index.html")) as f:
         page = f.read()
+    with open(os.path.join(args.page, "sw.js")) as f:
+        worker = f.read()
+    site = {"program": program, "packs": packs, "music": music}
+    # The version changes with anything the offline copy holds: the page, its worker, the
+    # manifest and icons (by their names) and the files listed in the site.
+    made_of = json.dumps([site, page, worker, renamed], sort_keys=True).encode()
+    version = hashlib.sha256(made_of).hexdigest()[:16]
+    site["version"] = version
+
     preload = "\n".join(
         f'<link rel="preload" href="{program[k]["url"]}" as="{a}" crossorigin>'
         for k, a in (("js", "fetch"), ("wasm", "fetch")))
+    for link in re.findall(r'href="([^"]+)"', page):
+        if link.startswith("icons/") or link == "manifest.webmanifest":
+            page = page.replace(f'href="{link}"', f'href="{own_file(link, "the page")}"')
     page = page.replace("@QUARROX_SITE@", json.dumps(site, separators=(",", ":")))
     page = page.replace("@QUARROX_PRELOAD@", preload)
     with open(os.path.join(out, "index.html"), "w") as f:
         f.write(page)
-    with open(os.path.join(args.page, "sw.js")) as f:
-        worker = f.read()
     # The install prompt's larger icons and the screenshot are the browser's business.
-    shell = ["index.html", "manifest.webmanifest", "icons/icon-192.png"]
+    shell = ["index.html", manifest_name, own_file("icons/icon-192.png", "the worker")]
     worker = worker.replace("@QUARROX_SITE_VERSION@", version)
     worker = worker.replace("@QUARROX_SHELL_FILES@", ", ".join(json.dumps(s) for s in shell))
     with open(os.path.join(out, "sw.js"), "w") as f:
         f.write(worker)
-    shutil.copy(os.path.join(args.page, "manifest.webmanifest"), out)
 
     brotli = shutil.which("brotli")
     if not brotli:

@@ -5,9 +5,9 @@
 
 - Each file is sent from its brotli (.br) or gzip (.gz) copy beside it when the browser takes
   that encoding, with Content-Encoding, Vary: Accept-Encoding and the type of the file itself.
-- Files whose names carry a content hash (quarrox.0123456789ab.wasm, first-2x....bin) are kept
-  for a year ("immutable"); the page, its service worker, manifest and icons are revalidated on
-  every visit (no-cache, answered with 304 when unchanged).
+- Files whose names carry a content hash (quarrox.0123456789ab.wasm, first-2x....bin, the
+  icons and the manifest) are kept for a year ("immutable"); the page and its service worker
+  are revalidated on every visit (no-cache, answered with 304 when unchanged).
 The browser test serves the site through this too (tests/web/browser_play.py).
 """
 import argparse

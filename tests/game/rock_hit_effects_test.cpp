@@ -78,6 +78,39 @@ TEST_F(RockHitEffectsTest, EachSizeBurstsIntoDebrisWithAFlashAndItsPointsRising)
   }
 }
 
+// A rock shot at a side of the screen, or just past it, shows its points whole, all the way up;
+// one in the open keeps them straight above the hit.
+TEST_F(RockHitEffectsTest, PointsShotAtAnEdgeStayWholeOnTheScreen) {
+  struct Case {
+    double x, y;
+    bool moved;
+  } cases[] = {{2, 200, true}, {478, 200, true}, {240, 4, true},
+               {1, 3, true},   {300, 330, true}, {240, 160, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    shoot(RockSize::Small, c.x, c.y);
+    auto shown = effects();
+    ASSERT_EQ(shown.size(), 1u);
+    auto effect = shown[0];
+    auto label = part<engine::Text>(effect);
+    ASSERT_TRUE(label);
+    const double w = eng().contentWidth(), hw = label->width() / 2, hh = label->height() / 2;
+    for (int step = 0; step < 5; ++step) {
+      const double x = effect->x + label->x, y = effect->y + label->y;
+      EXPECT_GE(x - hw, 0);
+      EXPECT_LE(x + hw, w);
+      EXPECT_GE(y - hh, 0);
+      EXPECT_LE(y + hh, eng().contentHeight());
+      advance(200);
+    }
+    if (!c.moved) {
+      EXPECT_DOUBLE_EQ(label->x, 0);
+    }
+    advance(kHitEffectMs);
+    parkRocks();
+  }
+}
+
 // Pieces fly out all round, slow to rest and fade; none leaves the burst faster than its speed.
 TEST_F(RockHitEffectsTest, DebrisSpreadsAllRoundAndComesToRestFaded) {
   fx::DebrisLook look{"images/fx/debris.png", 12, 3, 6, 50, 125, 450, 650, {}};

@@ -388,18 +388,19 @@ def find(snap, *, file=None, name=None, visible=True):
 
 def downloads(answers, menu_epoch_ms):
     """What the server sent: bytes over the wire (compressed, headers included) before the menu
-    was shown and in all, by file, and the files sent whole more than once."""
-    files, whole = {}, {}
+    was shown and in all, by file, and the files asked for more than once (sent whole again or
+    only revalidated: a 304 is a round trip the page should not need either)."""
+    files, asked = {}, {}
     for arrived, path, status, sent in answers:
         name = path.rsplit("/", 1)[-1] or "index.html"
         f = files.setdefault(name, {"wire": 0, "answers": [], "beforeMenu": arrived <= menu_epoch_ms})
         f["wire"] += sent
         f["answers"].append(status)
-        if status == 200:
-            whole[name] = whole.get(name, 0) + 1
+        if status in (200, 304):
+            asked[name] = asked.get(name, 0) + 1
     return {"beforeMenuBytes": sum(a[3] for a in answers if a[0] <= menu_epoch_ms),
             "allBytes": sum(a[3] for a in answers),
-            "fetchedTwice": sorted(n for n, count in whole.items() if count > 1), "files": files}
+            "fetchedTwice": sorted(n for n, count in asked.items() if count > 1), "files": files}
 
 
 async def set_phone(page, width, height, dpr, landscape):

@@ -8,10 +8,30 @@ var VERSION = "@QUARROX_SITE_VERSION@";
 var SHELL = [@QUARROX_SHELL_FILES@];
 var CACHE = "quarrox-" + VERSION;
 
+// The page was fetched a moment ago by the visit that registers this worker. Its copy in the
+// browser's cache is kept when it is this build's page (it carries this version), so it does
+// not come over the network a second time; any other copy is fetched anew.
+function keepPage(cache) {
+  function fresh() { return fetch("index.html", { cache: "no-cache" }); }
+  return fetch("index.html", { cache: "force-cache" }).then(function (response) {
+    if (!response.ok) return fresh();
+    return response.clone().text().then(function (text) {
+      return text.indexOf('"version":"' + VERSION + '"') >= 0 ? response : fresh();
+    });
+  }, fresh).then(function (response) {
+    if (!response.ok) throw new Error("index.html: " + response.status);
+    return cache.put("index.html", response);
+  });
+}
+
+// The other files of the shell have their contents in their names: the cached copy is theirs.
 self.addEventListener("install", function (event) {
   event.waitUntil(
-    caches.open(CACHE).then(function (cache) { return cache.addAll(SHELL); })
-      .then(function () { return self.skipWaiting(); }));
+    caches.open(CACHE).then(function (cache) {
+      return Promise.all([keepPage(cache), cache.addAll(SHELL.filter(function (f) {
+        return f !== "index.html";
+      }))]);
+    }).then(function () { return self.skipWaiting(); }));
 });
 
 self.addEventListener("activate", function (event) {
