@@ -119,8 +119,8 @@ void CachedGroup::draw(RenderContext& ctx, const Transform& world, double parent
   long shiftY = std::lround((world.ty - pictureTy_) * lb.scale);
   const bool sized = picture_ && pictureRenderer_ && *pictureRenderer_ && pictureW_ == w &&
                      pictureH_ == h && margin_ == margin;
-  const bool stale =
-      !sized || signature_ != s.value() || std::labs(shiftX) > margin || std::labs(shiftY) > margin;
+  const bool stale = !sized || !whole_ || signature_ != s.value() || std::labs(shiftX) > margin ||
+                     std::labs(shiftY) > margin;
   if (stale) {
     if (!sized) {
       release();
@@ -146,7 +146,9 @@ void CachedGroup::draw(RenderContext& ctx, const Transform& world, double parent
     larger.outputWidth = w;
     larger.outputHeight = h;
     RenderContext inner(r, ctx.textures(), ctx.fonts(), larger);
+    const uint64_t withheld = ctx.textures().withheldCount();
     Group::draw(inner, world, parentAlpha);
+    whole_ = ctx.textures().withheldCount() == withheld;
     SDL_SetRenderTarget(r, previous);
     signature_ = s.value();
     pictureTx_ = world.tx;

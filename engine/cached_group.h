@@ -19,6 +19,9 @@ namespace engine {
 // moved as a whole by up to that much (a screen shake moving the stage) is the same picture
 // copied shifted by whole pixels: a shake neither draws the children again nor reads back
 // images that were let go while only the picture was drawn.
+//
+// A picture made while an image in it could not be drawn yet (still downloading, or waiting
+// for a later frame's decoding) is made again in the next frame, until it holds them all.
 class CachedGroup : public Group {
  public:
   static constexpr double kShiftRoom = 16;
@@ -37,6 +40,7 @@ class CachedGroup : public Group {
   int margin_ = 0;                        // device pixels of the picture past each edge
   double pictureTx_ = 0, pictureTy_ = 0;  // where the group stood when it was drawn
   uint64_t signature_ = 0;
+  bool whole_ = false;  // the picture lacks no image that was withheld while it was made
   uint64_t pictures_ = 0;
 };
 

@@ -355,7 +355,10 @@ const TextureInfo* TextureCache::get(const std::string& file, bool hiRes) {
     int w = 0, h = 0;
     bool sized = (hiRes && !missing_.count(hi) && pngSize(fullPath(hi), w, h)) ||
                  pngSize(fullPath(file), w, h);
-    if (sized && static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kHeldBytes) return nullptr;
+    if (sized && static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kHeldBytes) {
+      ++withheld_;
+      return nullptr;
+    }
   }
   return getTurned(file, hiRes, 0);
 }
@@ -368,6 +371,7 @@ const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, 
   for (const std::string* name : order) {
     if (pending(*name)) {
       lateWanted_ = true;
+      ++withheld_;
       return nullptr;
     }
     if (missing_.count(*name)) continue;
@@ -378,9 +382,13 @@ const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, 
         deferred_.push_back(*name);
         ahead_.insert(ahead_.begin() + static_cast<std::ptrdiff_t>(deferredQueued_++), *name);
       }
+      ++withheld_;
       return nullptr;
     }
-    if (overDecodeBudget(*name, quarterTurns)) return nullptr;
+    if (overDecodeBudget(*name, quarterTurns)) {
+      ++withheld_;
+      return nullptr;
+    }
     if (TextureInfo* info = load(*name, quarterTurns)) {
       info->lastUsed = frame_;
       if (name == &hi) info->density = 2;

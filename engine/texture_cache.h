@@ -62,6 +62,11 @@ class TextureCache {
     lateWanted_ = false;
     return wanted;
   }
+  // How many times an image was asked for and not given because it comes later: still on its
+  // way, over the frame's decode limit, held back for the first frame or decoding deferred.
+  // Whatever was drawn while this grew lacks that image, so a kept picture of it must be made
+  // again.
+  uint64_t withheldCount() const { return withheld_; }
   // A file has arrived: it is read at its next use, even if it was found missing before.
   void fileArrived(const std::string& file);
   // The same picture turned clockwise by quarterTurns (1 to 3) quarter turns, made once: the
@@ -138,6 +143,7 @@ class TextureCache {
   std::string appName_;
   const LateFiles* late_ = nullptr;
   bool lateWanted_ = false;
+  uint64_t withheld_ = 0;
   int64_t frame_ = 0;
   bool holdLarge_ = false;
   size_t decodePixelsPerFrame_ = 0;

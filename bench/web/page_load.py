@@ -3,15 +3,19 @@
 
     python3 bench/web/page_load.py SITE-DIR OUT-DIR [--runs N] [--quick]
 
-Headless Chromium as an 844 x 390 landscape phone at pixel ratio 3, the browser's cache off, the
-network throttled through the DevTools protocol. For each network (1.6 Mbit/s with 150 ms, and
-9 Mbit/s with 40 ms) and each encoding the server offers (gzip only, brotli and gzip): the time
-from navigation to the splash and to the menu, the bytes over the wire before the menu and in
-all, and the longest task. Then, unthrottled, the frame rate on the menu and in play at pixel
-ratio 1, 2 and 3, and every button's hit area in CSS pixels. Screenshots of the loading screen
-at 1 s and 5 s on the slow network and of the menu at ratio 3 go to OUT-DIR, the figures to
-OUT-DIR/page_load.json. A site without compressed copies (an old build) is compressed on the
-fly, so the figures compare. Times are measured, never judged: this only reports.
+Headless Chromium as an 844 x 390 landscape phone at pixel ratio 3, a cold load (a new browser
+profile each time: empty cache, no service worker yet), the network throttled through the
+DevTools protocol. For each network (1.6 Mbit/s with 150 ms, and 9 Mbit/s with 40 ms) and each
+encoding the server offers (gzip only, brotli and gzip; "plain" is a bare static server that
+sends the files as they are, with no cache headers): the time from navigation to the splash and
+to the menu, the bytes over the wire before the menu (everything but the files the page fetches
+only once the menu is up) and in all, by file, and the longest task. Then, unthrottled, the
+frame rate on the menu and in play at pixel ratio 1, 2 and 3 (frames the browser drew for the
+page), and the hit area of every button on those screens in CSS pixels. Screenshots of the
+loading screen at 1 s and 5 s on the slow network, of the menu at ratio 3 and of a game on a
+phone with a notch and a home indicator go to OUT-DIR, the figures to OUT-DIR/page_load.json.
+A site without compressed copies (an old build) is compressed on the fly, so the figures
+compare. Times are measured, never judged: this only reports.
 """
 import argparse
 import asyncio
@@ -54,10 +58,20 @@ class OnTheFly(serve_site.SiteHandler):
         return super().send_head()
 
 
+class Plain(serve_site.SiteHandler):
+    """A bare static server: the files as they are, without compression or cache headers (what
+    Python's http.server sends), still counting what goes over the wire."""
+
+    def send_head(self):
+        return serve_site.http.server.SimpleHTTPRequestHandler.send_head(self)
+
+
 class Server:
     def __init__(self, site, encodings):
         self.answers = []
-        self.httpd = serve_site.make_server(site, quiet=True, handler=OnTheFly, encodings=encodings,
+        plain = encodings == "plain"
+        self.httpd = serve_site.make_server(site, quiet=True, handler=Plain if plain else OnTheFly,
+                                            encodings=() if plain else encodings,
                                             record=lambda *a: self.answers.append(a))
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -76,15 +90,37 @@ async def open_page(browser):
     return ws
 
 
+# Counts the frames the browser draws for the page (the game draws one per animation frame), on
+# any build of the page.
+COUNT_FRAMES = """(() => { window.__frames = 0;
+  const tick = () => { window.__frames++; requestAnimationFrame(tick); };
+  requestAnimationFrame(tick); })()"""
+
+
 async def prepare(ws):
     page = bp.Page(ws)
     await page.call("Runtime.enable")
     await page.call("Page.enable")
     await page.call("Network.enable")
-    await page.call("Network.setCacheDisabled", cacheDisabled=True)
     await bp.set_phone(page, bp.VIEW_W, bp.VIEW_H, 3, landscape=True)
     await page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    await page.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_FRAMES)
     return page
+
+
+async def frame_rate(page, seconds):
+    """Frames the browser drew for the page per second and, where the page counts them, the
+    game's own frames per second."""
+    ask = "[window.__frames, window.quarrox && quarrox.frames ? quarrox.frames().count : null]"
+    a = await page.eval(ask)
+    t0 = time.monotonic()
+    await asyncio.sleep(seconds)
+    b = await page.eval(ask)
+    dt = time.monotonic() - t0
+    rate = {"fps": round((b[0] - a[0]) / dt, 1)}
+    if a[1] is not None:
+        rate["gameFps"] = round((b[1] - a[1]) / dt, 1)
+    return rate
 
 
 async def splash_up(page):
@@ -112,18 +148,18 @@ async def load_once(site, out, net_name, encodings, shots):
                 for at in (1, 5):
                     await asyncio.sleep(max(0, t0 + at - time.monotonic()))
                     if shots:
-                        await page.screenshot(os.path.join(out, f"loading_{at}s.png"))
+                        await page.screenshot(os.path.join(out, f"loading_{shots}_{at}s.png"))
                         taken.add(at)
             shooter = asyncio.ensure_future(watch_shots())
             await page.wait_for("the splash", lambda: splash_up(page), timeout=240)
             splash_ms = await page.eval("performance.now()")
             await page.wait_for("the menu", lambda: bp.menu_up(page), timeout=240)
             menu_ms = await page.eval("performance.now()")
-            # The page's own moment of the menu (the later downloads start right after it).
-            menu_epoch = await page.eval("performance.timeOrigin + (window.quarrox && quarrox.menuShownMs"
-                                         " && quarrox.menuShownMs() || performance.now())")
             await shooter
-            later = await page.eval("window.quarrox && quarrox.later ? quarrox.later().length : 0")
+            # What the page fetches only once the menu is up (an old page fetched all before).
+            later_urls = await page.eval("window.quarrox && quarrox.later ?"
+                                         " quarrox.later().map(p => p.url) : []")
+            later = len(later_urls)
             if later:
                 await page.wait_for("the later downloads", lambda: page.eval(
                     "quarrox.later().every(p => p.arrived)"), timeout=300)
@@ -133,19 +169,34 @@ async def load_once(site, out, net_name, encodings, shots):
     finally:
         browser.close()
         server.stop()
-    before = sum(a[3] for a in server.answers if a[0] <= menu_epoch)
+    later_paths = {"/" + u.rsplit("/", 1)[-1] for u in later_urls}
+    before = sum(a[3] for a in server.answers if a[1] not in later_paths)
     by_file = {}
     for a in server.answers:
-        by_file[a[1]] = by_file.get(a[1], 0) + a[3]
+        f = by_file.setdefault(a[1], {"wire": 0, "answers": []})
+        f["wire"] += a[3]
+        f["answers"].append(a[2])
     return {"splashMs": round(splash_ms), "menuMs": round(menu_ms), "wireBeforeMenu": before,
             "wireAll": sum(a[3] for a in server.answers), "wireByFile": by_file,
             "longestTaskMs": round(max(long_tasks or [0])), "longTasks": len(long_tasks)}
 
 
+# The boxes that take touches, in CSS pixels. A page from before it listed them took touches on
+# the drawn boxes of its buttons: those are read from its display tree.
 BUTTONS = """(() => {
   const c = document.getElementById('canvas').getBoundingClientRect();
   const unit = Math.min(c.width / 480, c.height / 320);
-  return (quarrox.touchAreas ? quarrox.touchAreas() : []).map(a => (
+  let areas = quarrox.touchAreas ? quarrox.touchAreas() : null;
+  if (!areas) {
+    areas = [];
+    const walk = (n) => {
+      if (n.visible !== false && n.myName && /button|switch/i.test(n.myName) && n.width && n.height)
+        areas.push({name: n.myName, width: n.width, height: n.height});
+      (n.children || []).forEach(walk);
+    };
+    walk(JSON.parse(quarrox.snapshot()).stage);
+  }
+  return areas.map(a => (
     {name: a.name, w: +(a.width * unit).toFixed(1), h: +(a.height * unit).toFixed(1)})); })()"""
 
 
@@ -157,7 +208,6 @@ async def run_and_play(site, out):
     try:
         async with await open_page(browser) as ws:
             page = await prepare(ws)
-            await page.call("Network.setCacheDisabled", cacheDisabled=False)
             await page.call("Page.navigate", url=f"http://127.0.0.1:{server.port}/index.html")
             await page.wait_for("the menu", lambda: bp.menu_up(page), timeout=120)
             with bp.contextlib.suppress(bp.Failure):
@@ -169,7 +219,7 @@ async def run_and_play(site, out):
             for dpr in (1, 2, 3):
                 await bp.set_phone(page, bp.VIEW_W, bp.VIEW_H, dpr, landscape=True)
                 await asyncio.sleep(0.5)
-                result[f"menuDpr{dpr}"] = await bp.frame_rate(page, 3)
+                result[f"menuDpr{dpr}"] = await frame_rate(page, 3)
                 result[f"menuDpr{dpr}"]["canvas"] = await page.eval(
                     "[document.getElementById('canvas').width, document.getElementById('canvas').height]")
             snap = await bp.into_game(page, out, shots=False)
@@ -177,8 +227,16 @@ async def run_and_play(site, out):
             for dpr in (1, 2, 3):
                 await bp.set_phone(page, bp.VIEW_W, bp.VIEW_H, dpr, landscape=True)
                 await asyncio.sleep(0.5)
-                result[f"gameDpr{dpr}"] = await bp.frame_rate(page, 3)
+                result[f"gameDpr{dpr}"] = await frame_rate(page, 3)
             result["hitAreasCssPx"] = {"menu": menu_buttons, "game": game_buttons}
+            # A phone with a notch and a home indicator.
+            await page.call("Emulation.setSafeAreaInsetsOverride", insets=bp.SAFE_AREA)
+            await page.eval("window.dispatchEvent(new Event('resize'))")
+            await asyncio.sleep(1)
+            await page.screenshot(os.path.join(out, "game_safe_area_dpr3.png"))
+            result["safeAreaCanvas"] = await page.eval(
+                "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                " return [r.left, r.top, r.width, r.height]; })()")
     finally:
         browser.close()
         server.stop()
@@ -187,13 +245,16 @@ async def run_and_play(site, out):
 
 async def main_async(args):
     os.makedirs(args.out, exist_ok=True)
-    report = {"loads": {}}
+    report = {"loads": {}, "loadAverageAtStart": os.getloadavg()}
     nets = list(NETWORKS) if not args.quick else [list(NETWORKS)[1]]
+    if args.networks:
+        wanted = args.networks.split(",")
+        nets = [n for n in nets if ("slow" if n.startswith("1.6") else "fast") in wanted]
     for net in nets:
         for enc_name in args.encodings.split(","):
-            enc = {"none": (), "gzip": ("gzip",), "brotli": ("br", "gzip")}[enc_name]
+            enc = {"plain": "plain", "none": (), "gzip": ("gzip",), "brotli": ("br", "gzip")}[enc_name]
             runs = [await load_once(args.site, args.out, net, enc,
-                                    shots=(net.startswith("1.6") and i == 0))
+                                    shots=enc_name if net.startswith("1.6") and i == 0 else None)
                     for i in range(args.runs)]
             key = f"{net}, {enc_name}"
             report["loads"][key] = runs
@@ -201,8 +262,11 @@ async def main_async(args):
             print(f"{key}: splash {best['splashMs']} ms, menu {best['menuMs']} ms, "
                   f"{best['wireBeforeMenu']} bytes before the menu, {best['wireAll']} in all, "
                   f"longest task {best['longestTaskMs']} ms", flush=True)
-    report["running"] = await run_and_play(args.site, args.out)
-    print(json.dumps(report["running"], indent=1)[:3000])
+    report["loadAverageAfterLoads"] = os.getloadavg()
+    if not args.no_play:
+        report["running"] = await run_and_play(args.site, args.out)
+        report["loadAverageAtEnd"] = os.getloadavg()
+    print(json.dumps(report.get("running"), indent=1)[:3000])
     with open(os.path.join(args.out, "page_load.json"), "w") as f:
         json.dump(report, f, indent=2)
 
@@ -214,7 +278,9 @@ def main():
     ap.add_argument("--runs", type=int, default=1)
     ap.add_argument("--quick", action="store_true", help="the fast network only")
     ap.add_argument("--encodings", default="gzip,brotli",
-                    help="what the server offers, of none, gzip, brotli (default gzip,brotli)")
+                    help="what the server offers, of plain, none, gzip, brotli (default gzip,brotli)")
+    ap.add_argument("--no-play", action="store_true", help="the loads only, no frame rates")
+    ap.add_argument("--networks", default="", help="only these networks: slow, fast")
     args = ap.parse_args()
     args.site = os.path.abspath(args.site)
     args.out = os.path.abspath(args.out)

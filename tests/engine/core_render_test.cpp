@@ -234,3 +234,43 @@ TEST(HeadlessRender, ACachedGroupCopiesTheSamePictureUntilSomethingChanges) {
   pixels(cachedEng);
   EXPECT_EQ(cached->pictures(), 3u);
 }
+
+// A cached group whose images could not all be drawn yet (over the frame's decode limit, or
+// still downloading) makes its picture again in the next frames until it holds them all, and
+// then copies it as before.
+TEST(HeadlessRender, ACachedGroupLackingAnImageDrawsItOnceItComes) {
+  test_support::TempFolder folder("quarrox_render_cached_late_test");
+  const fs::path& dir = folder.path();
+  fs::create_directories(dir / "images");
+  writeSolidPng(dir / "images/left.png", 200, 300, 0x336699);
+  writeSolidPng(dir / "images/right.png", 200, 300, 0x993366);
+  engine::Engine eng(test_support::contentOptions(dir.string()));
+  eng.textures().setDecodePixelsPerFrame(50000);  // one of the two a frame
+  eng.lateFiles().expect("images/late.png", {40, 40});
+  auto cached = eng.create<engine::CachedGroup>(eng.stage());
+  eng.addImage(*cached, "images/left.png", 200, 300)->x = 120;
+  eng.addImage(*cached, "images/right.png", 200, 300)->x = 360;
+  eng.addImage(*cached, "images/late.png", 40, 40)->x = 240;
+  for (auto& c : cached->children()) c->y = 160;
+
+  fs::path shot = dir / "shot.png";
+  auto colourAt = [&](int x, int y) {
+    EXPECT_TRUE(eng.saveScreenshot(shot.string()));
+    SDL_Surface* s = IMG_Load(shot.string().c_str());
+    Uint32 p = pixelAt(s, x, y);
+    SDL_FreeSurface(s);
+    return p;
+  };
+  colourAt(0, 0);  // the first frame decodes one of the two
+  EXPECT_EQ(colourAt(360, 160), 0x993366u) << "the second comes in the next frame";
+  EXPECT_EQ(colourAt(120, 160), 0x336699u);
+  const uint64_t made = cached->pictures();
+
+  writeSolidPng(dir / "images/late.png", 40, 40, 0x66CC33);
+  eng.lateFiles().arrive("images/late.png");
+  eng.textures().fileArrived("images/late.png");
+  EXPECT_EQ(colourAt(240, 160), 0x66CC33u) << "the downloaded one once it is there";
+  colourAt(0, 0);
+  colourAt(0, 0);
+  EXPECT_EQ(cached->pictures(), made + 1) << "whole: copied from then on";
+}
