@@ -126,6 +126,36 @@ function quarroxResumeAudio() {
   document.addEventListener(type, quarroxResumeAudio, true);
 });
 
+// Space is a key of the game's (fire, and pressing the button the ring is on), but the browser
+// would also act on it: scroll the page, or the page around it when the game is embedded, and
+// press a page control that has the focus. While the game runs it is the game's alone; the game
+// reads it as a key, never as typed text. The page's own controls (the closing screen's button)
+// keep it.
+function quarroxPageControl(element) {
+  return !!element && (/^(BUTTON|INPUT|TEXTAREA|SELECT|A)$/.test(element.tagName) || element.isContentEditable);
+}
+window.addEventListener("keydown", function (e) {
+  if ((e.code === "Space" || e.key === " ") && Module["quarroxApp"] && !quarroxPageControl(e.target)) {
+    e.preventDefault();
+  }
+}, true);
+
+// The browser's own keys for reloading, zooming and its developer tools stay the browser's: the
+// game's key handling takes the default of every function key and every key pressed with Ctrl,
+// so their presses are kept from it (its default keys include none of them; F11 stays its
+// fullscreen; a release the game never saw pressed means nothing to it).
+var kQuarroxBrowserKeys = /^(F5|F12)$/;
+var kQuarroxBrowserChords = /^(KeyR|Equal|Minus|Digit0|NumpadAdd|NumpadSubtract|Numpad0)$/;
+function quarroxBrowserKey(e) {
+  if (kQuarroxBrowserKeys.test(e.code) && !e.ctrlKey && !e.metaKey && !e.altKey) return true;
+  return (e.ctrlKey || e.metaKey) && !e.altKey && kQuarroxBrowserChords.test(e.code);
+}
+["keydown", "keypress"].forEach(function (type) {
+  window.addEventListener(type, function (e) {
+    if (quarroxBrowserKey(e)) e.stopImmediatePropagation();
+  }, true);
+});
+
 // Out of sight, the sound device stops altogether (the game's channels pause on their own);
 // back in sight it goes on.
 function quarroxAudioContext() {

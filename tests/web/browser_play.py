@@ -11,7 +11,8 @@ over the wire before the menu and in all, no file fetched twice), the canvas's p
 most two per content unit), audio starts on the first touch, the screen kept awake in a game, a
 hidden page pauses the game and its sound (and a tap goes on), a blurred window pauses it, the
 keys work, the best score and the table of best games survive a reload (a row's recording
-watched and left by touch), a browser asking for reduced motion starts the game
+watched and left by touch), a gamepad plugged in on the menu plays into a game (the instructions
+naming its buttons), a browser asking for reduced motion starts the game
 calm, the page plays offline from its service worker, the portrait hint (the game waits under
 it), two advert breaks against the house-advert server (its advert shows; a broken advert answer
 leaves the break to run its course), and the closing screen after the exit prompt's Exit.
@@ -182,7 +183,7 @@ class AdvertServer:
 
 
 class Browser:
-    def __init__(self, chromium, out_dir):
+    def __init__(self, chromium, out_dir, extra_args=()):
         self.profile = tempfile.mkdtemp(prefix="quarrox-chromium-")
         args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -190,7 +191,7 @@ class Browser:
                 "--remote-debugging-address=127.0.0.1",
                 # As strict as a phone: audio only after a gesture the browser counts.
                 "--autoplay-policy=document-user-activation-required",
-                f"--window-size={VIEW_W},{VIEW_H}", "about:blank"]
+                f"--window-size={VIEW_W},{VIEW_H}", *extra_args, "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to run as root otherwise
         self.log = open(os.path.join(out_dir, "chromium.log"), "wb")
@@ -320,6 +321,40 @@ class Page:
         await self.finger_down(finger, x, y)
         await asyncio.sleep(0.08)
         await self.finger_up(finger)
+
+
+# A gamepad of the standard mapping that the test holds: until connected the browser lists none
+# (as with a real one, which a page sees only once a button is pressed on it). Every change
+# stamps the pad anew, as a browser does: the game reads a pad's state only when its timestamp
+# has moved. Put in before the page's own script runs.
+SCRIPTED_PAD = r"""
+(() => {
+  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+  const pad = {id: "Scripted pad (STANDARD GAMEPAD)", index: 0, connected: false, mapping: "standard",
+               timestamp: 0, axes: [0, 0, 0, 0], buttons, vibrationActuator: null};
+  const stamp = () => { pad.timestamp = performance.now(); };
+  const tell = (type) => { const e = new Event(type); e.gamepad = pad; window.dispatchEvent(e); };
+  navigator.getGamepads = () => [pad.connected ? pad : null, null, null, null];
+  window.__pad = {
+    connect() { pad.connected = true; stamp(); tell("gamepadconnected"); },
+    disconnect() { pad.connected = false; stamp(); tell("gamepaddisconnected"); },
+    button(i, down) {
+      buttons[i].pressed = down; buttons[i].touched = down; buttons[i].value = down ? 1 : 0; stamp();
+    },
+    axis(i, v) { pad.axes[i] = v; stamp(); },
+  };
+})();
+"""
+# The standard mapping's buttons.
+PAD_BUTTONS = {"a": 0, "b": 1, "x": 2, "y": 3, "lb": 4, "rb": 5, "lt": 6, "rt": 7, "back": 8,
+               "start": 9, "up": 12, "down": 13, "left": 14, "right": 15}
+
+
+async def pad_press(page, button, hold=0.1):
+    await page.eval(f"__pad.button({PAD_BUTTONS[button]}, true)")
+    await asyncio.sleep(hold)
+    await page.eval(f"__pad.button({PAD_BUTTONS[button]}, false)")
+    await asyncio.sleep(0.15)
 
 
 # The smallest target a thumb should have, in CSS pixels (the phone platforms ask for 44 to 48).
@@ -457,6 +492,43 @@ async def page_has_text(page, text):
     return snap and any(n.get("text") == text for n, _, _ in nodes(snap["stage"]))
 
 
+async def pad_into_game(page, report):
+    """A gamepad plugged in on the menu: its D-pad puts the focus ring up, A presses PLAY, the
+    instructions name the pad's buttons, A again starts a game, B thrusts. Unplugged after."""
+    await page.eval("__pad.connect()")
+    await asyncio.sleep(0.3)
+    await pad_press(page, "down")
+    play = find(await page.snapshot(), file="images/button-up.png")
+    for _ in range(6):
+        ring = find(await page.snapshot(), name="focusRing")
+        if ring and abs(ring[0] - play[0]) < 30 and abs(ring[1] - play[1]) < 30:
+            break
+        await pad_press(page, "rb")
+    else:
+        raise Failure(f"the pad's ring never reached PLAY (it stands at {ring})")
+    await pad_press(page, "a")
+    await page.wait_for("the instructions after the pad's A",
+                        lambda: page_has(page, "images/instruction-3d-dimmed2.png"))
+    await asyncio.sleep(0.3)
+    hint = await page_has_text(page, "A  PLAY")
+    await pad_press(page, "a")
+
+    async def thrusting():
+        s = await page.snapshot()
+        ship = s["game"]["ship"]
+        return s if ship and s["game"]["lives"] == 3 and ship["thrustMagnitude"] > 0 else None
+    await page.eval(f"__pad.button({PAD_BUTTONS['b']}, true)")
+    try:
+        snap = await page.wait_for("the pad's B to thrust in a game", thrusting, timeout=15)
+    finally:
+        await page.eval(f"__pad.button({PAD_BUTTONS['b']}, false)")
+        await page.eval("__pad.disconnect()")
+    report["pad"] = {"instructionsNamePad": bool(hint), "thrustInGame": True}
+    if not hint:
+        raise Failure("the instructions do not name the pad's buttons after the pad was used")
+    return snap
+
+
 # Where a watched game's LEAVE button stands (content units).
 WATCH_LEAVE_AT = (284, 274)
 
@@ -504,6 +576,7 @@ async def play(site, out, args):
 
 
 async def run_checks(page, url, out, report, server, adverts):
+    await page.call("Page.addScriptToEvaluateOnNewDocument", source=SCRIPTED_PAD)
     await page.call("Page.navigate", url=url)
     t0 = time.monotonic()
     await page.wait_for("the game to start",
@@ -732,7 +805,7 @@ async def run_checks(page, url, out, report, server, adverts):
     table = await page.snapshot()
     await page.tap(*find(table, file="images/home-button.png"))
     await page.wait_for("the menu after the table", lambda: menu_up(page))
-    snap = await into_game(page, out, shots=False)
+    snap = await pad_into_game(page, report)
     report["record"] = {"bestBeforeReload": best, "bestAfterReload": snap["game"]["highScore"]}
     if snap["game"]["highScore"] != best:
         raise Failure(f"the best score was {best} before the reload and {snap['game']['highScore']} after")
