@@ -29,8 +29,15 @@ SdlVideo::SdlVideo(BackendHost& host, const std::string& appName, const WindowRe
   }
   started_ = true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  std::uint32_t flags = request.flags;
+  if (request.gles2) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    flags |= SDL_WINDOW_OPENGL;
+  }
   window_ = SDL_CreateWindow(request.title.c_str(), request.x, request.y, request.width,
-                             request.height, request.flags);
+                             request.height, flags);
 }
 
 void SdlVideo::addRenderer(MakeRenderer makeRenderer, const char* noRenderer) {

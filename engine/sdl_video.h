@@ -19,6 +19,9 @@ class SdlVideo {
     std::string title;
     int x = 0, y = 0, width = 1, height = 1;
     std::uint32_t flags = 0;  // SDL_WindowFlags
+    // Made for an OpenGL ES 2.0 context from the start, as SDL's GLES2 renderer wants it:
+    // otherwise that renderer makes the window over again.
+    bool gles2 = false;
   };
   // Makes the window's renderer; nullptr when none could be made.
   using MakeRenderer = SDL_Renderer* (*)(SDL_Window*);

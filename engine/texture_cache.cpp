@@ -19,7 +19,10 @@
 
 namespace engine {
 
-TextureCache::~TextureCache() { setRenderer(nullptr); }
+TextureCache::~TextureCache() {
+  setRenderer(nullptr);
+  if (staged_) SDL_FreeSurface(staged_);
+}
 
 namespace {
 
@@ -284,17 +287,24 @@ TextureInfo* TextureCache::load(const std::string& file, int quarterTurns) {
   auto it = loaded_.find(key);
   if (it != loaded_.end()) return &it->second;
   if (missing_.count(file)) return nullptr;
-  SDL_Surface* surface = decode(file);
+  SDL_Surface* surface = nullptr;
+  if (staged_ && stagedFile_ == file && !quarterTurns) std::swap(surface, staged_);
+  if (!surface) surface = decode(file);
   if (!surface) {
     missing_.insert(file);
     return nullptr;
   }
+  decodedInFrame_ = true;
   if (quarterTurns) {
     SDL_Surface* t = turned(surface, quarterTurns);
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
     surface = t;
   }
+  return keep(key, surface);
+}
+
+TextureInfo* TextureCache::keep(const std::string& key, SDL_Surface* surface) {
   TextureInfo info;
   info.lastUsed = frame_;
   info.width = surface->w;
@@ -365,6 +375,16 @@ const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, 
       return nullptr;
     }
     if (missing_.count(*name)) continue;
+    if (deferDecoding_ && !quarterTurns && !loaded_.count(*name)) {
+      int w = 0, h = 0;
+      if (!pngSize(fullPath(*name), w, h)) continue;  // not there: the other file, if any
+      if (std::find(deferred_.begin(), deferred_.end(), *name) == deferred_.end()) {
+        deferred_.push_back(*name);
+        ahead_.insert(ahead_.begin() + static_cast<std::ptrdiff_t>(deferredQueued_++), *name);
+      }
+      ++withheld_;
+      return nullptr;
+    }
     if (overDecodeBudget(*name, quarterTurns)) {
       ++withheld_;
       return nullptr;
@@ -376,6 +396,7 @@ const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, 
     }
   }
   if (quarterTurns) return getTurned(file, hiRes, 0);  // unturned, or says what is wrong
+  if (deferDecoding_) return nullptr;                  // said when drawn for real
   if (reported_.insert(file).second)
     std::fprintf(stderr, "%s: %s\n", appName_.c_str(), problems_[file].c_str());
   return nullptr;
@@ -394,7 +415,36 @@ bool TextureCache::overDecodeBudget(const std::string& file, int quarterTurns) {
   return false;
 }
 
+bool TextureCache::decodeAheadStep() {
+  if (staged_) {
+    SDL_Surface* surface = staged_;
+    staged_ = nullptr;
+    keep(stagedFile_, surface);
+    return decodingAhead();
+  }
+  while (!ahead_.empty()) {
+    const std::string file = std::move(ahead_.front());
+    ahead_.pop_front();
+    if (loaded_.count(file) || missing_.count(file) || pending(file)) continue;
+    // A file that cannot be read is kept as missing and reported when a screen asks for it.
+    staged_ = decode(file);
+    if (!staged_) missing_.insert(file);
+    stagedFile_ = file;
+    break;
+  }
+  return decodingAhead();
+}
+
+bool TextureCache::deferredReady() const {
+  if (staged_) return false;
+  return std::all_of(deferred_.begin(), deferred_.end(), [this](const std::string& file) {
+    return loaded_.count(file) || missing_.count(file) || pending(file);
+  });
+}
+
 void TextureCache::frameDrawn() {
+  lastFrameDecoded_ = decodedInFrame_;
+  decodedInFrame_ = false;
   ++frame_;
   decodedThisFrame_ = 0;
   if (screenChanged_) {

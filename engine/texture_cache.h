@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -62,8 +63,9 @@ class TextureCache {
     return wanted;
   }
   // How many times an image was asked for and not given because it comes later: still on its
-  // way, over the frame's decode limit or held back for the first frame. Whatever was drawn
-  // while this grew lacks that image, so a kept picture of it must be made again.
+  // way, over the frame's decode limit, held back for the first frame or decoding deferred.
+  // Whatever was drawn while this grew lacks that image, so a kept picture of it must be made
+  // again.
   uint64_t withheldCount() const { return withheld_; }
   // A file has arrived: it is read at its next use, even if it was found missing before.
   void fileArrived(const std::string& file);
@@ -81,6 +83,27 @@ class TextureCache {
   // and is decoded in a later one, so that a screen wanting several large images does not
   // hold the page for all of them in one frame.
   void setDecodePixelsPerFrame(size_t pixels) { decodePixelsPerFrame_ = pixels; }
+  // Images to decode before a screen asks for them, in this order, a step at a time
+  // (decodeAheadStep): a screen with little to draw (the splash) so readies the next one's
+  // art, whose first frame then finds it held instead of decoding it all at once.
+  void decodeAhead(std::vector<std::string> files) {
+    ahead_.insert(ahead_.end(), files.begin(), files.end());
+  }
+  // One step of that: the next image not held, missing or on its way is decoded, or the one
+  // decoded in the last step is made a texture. False once nothing is left to do.
+  bool decodeAheadStep();
+  bool decodingAhead() const { return !ahead_.empty() || staged_ != nullptr; }
+  // Whether the last frame drawn decoded an image (a step then waits for a quieter one).
+  bool lastFrameDecoded() const { return lastFrameDecoded_; }
+  // While deferred, an image not held yet draws nothing and goes to the front of the images to
+  // decode ahead (turned copies are made as ever): a frame drawn so finds what a picture needs
+  // without decoding any of it, and the steps then decode it before it is drawn for real.
+  void deferDecoding(bool defer) {
+    deferDecoding_ = defer;
+    deferredQueued_ = 0;
+  }
+  // Every image asked for while deferred is held now, or known to be missing.
+  bool deferredReady() const;
   // A frame has been drawn: images idle for kIdleFrames frames and of at least
   // kReleaseBytes are let go (looked at once a second).
   void frameDrawn();
@@ -125,6 +148,16 @@ class TextureCache {
   bool holdLarge_ = false;
   size_t decodePixelsPerFrame_ = 0;
   size_t decodedThisFrame_ = 0;  // pixels
+  bool decodedInFrame_ = false;  // any image, whatever the limit
+  bool lastFrameDecoded_ = false;
+  std::deque<std::string> ahead_;
+  bool deferDecoding_ = false;
+  std::vector<std::string> deferred_;  // asked for while deferred
+  size_t deferredQueued_ = 0;          // put at the front of ahead_ in this deferral, in order
+  SDL_Surface* staged_ = nullptr;      // decoded ahead, not a texture yet
+  std::string stagedFile_;
+  // The texture of a decoded image, kept under key; takes the surface.
+  TextureInfo* keep(const std::string& key, SDL_Surface* surface);
   // Whether decoding `file` now would go over this frame's pixels (counted when it would not).
   bool overDecodeBudget(const std::string& file, int quarterTurns);
   bool screenChanged_ = false;

@@ -62,10 +62,10 @@ Module["preRun"].push(function () {
   };
 });
 
-// The canvas's WebGL context, made before the game starts, in two tasks of its own (making it
-// and turning on its extensions each hold a slow phone for a good part of a second); the
-// game's renderer then takes it as it is. It has the attributes SDL's renderer asks for. A
-// browser without WebGL gets none, and the game falls back to drawing without it.
+// The canvas's WebGL context, made before the game starts in tasks of its own (making it and
+// turning on its extensions hold a slow phone for a good part of a second together); the game's
+// renderer then takes it as it is. It has the attributes SDL's renderer asks for. A browser
+// without WebGL gets none, and the game falls back to drawing without it.
 Module["preRun"].push(function () {
   var canvas = Module["canvas"];
   if (!canvas || !canvas.getContext || typeof WebGLRenderingContext === "undefined") return;
@@ -82,13 +82,20 @@ Module["preRun"].push(function () {
       return;
     }
     Module["preinitializedWebGLContext"] = gl;
-    setTimeout(function () {
-      // All but the debugging ones, as the renderer would turn them on itself.
-      (gl.getSupportedExtensions() || []).forEach(function (name) {
-        if (name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0) gl.getExtension(name);
-      });
-      removeRunDependency("quarrox-drawing");
-    }, 0);
+    // All but the debugging ones, as the renderer would turn them on itself; a few at a time,
+    // each batch in a task of its own (some take tens of milliseconds on a slow phone).
+    var extensions = (gl.getSupportedExtensions() || []).filter(function (name) {
+      return name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0;
+    });
+    var nextBatch = function () {
+      var start = performance.now();
+      while (extensions.length && performance.now() - start < 25) gl.getExtension(extensions.shift());
+      // The game starts in a task of its own once the last is on.
+      setTimeout(extensions.length ? nextBatch : function () {
+        removeRunDependency("quarrox-drawing");
+      }, 0);
+    };
+    setTimeout(nextBatch, 0);
   }, 0);
 });
 
@@ -254,10 +261,13 @@ Module["onFrameDone"] = function (busyMs) {
   if (busyMs > quarroxFrames.longest) quarroxFrames.longest = busyMs;
   var app = Module["quarroxApp"];
   if (!app) return;
-  // The rest of the assets come once the menu is up.
+  // The rest of the assets come once the menu is up, asked for in a task of their own rather
+  // than in the menu's first frame, which has enough to do.
   if (!quarroxScreens.menuShownMs && Module["_quarrox_screen"](app) === kQuarroxMenu) {
     quarroxScreens.menuShownMs = performance.now();
-    if (Module["quarroxFetchLater"]) Module["quarroxFetchLater"](app);
+    setTimeout(function () {
+      if (Module["quarroxFetchLater"]) Module["quarroxFetchLater"](app);
+    }, 0);
   }
   var playing = Module["_quarrox_playing"](app) === 1;
   if (playing !== quarroxScreens.playing) {

@@ -3,17 +3,19 @@
 // assets folder, before this runs; the browser's frame callback then drives the game. The rest
 // of the assets arrive while the menu is up (listed in the folder's late-files list). The page
 // reaches the game through the few functions exported here.
+#include <dirent.h>
 #include <emscripten/emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "engine/image_button.h"
 #include "engine/late_art_spinner.h"
 #include "engine/native_services.h"
+#include "engine/texture_cache.h"
 #include "game/advert_break.h"
 #include "game/game.h"
 
@@ -45,17 +48,55 @@ struct WebApp {
 };
 
 // Tells the engine which files are still on their way; a damaged line is skipped (that file is
-// then simply missing until it comes).
+// then simply missing until it comes). Read with plain C calls: the stream library's first use
+// costs a slow phone a good tenth of a second.
 void expectLateFiles(engine::Engine& eng) {
-  std::ifstream list(kLateList);
-  std::string line;
-  while (std::getline(list, line)) {
-    std::istringstream fields(line);
-    engine::PixelSize size;
-    std::string file;
-    if (fields >> size.width >> size.height >> file && size.width >= 0 && size.height >= 0)
-      eng.lateFiles().expect(file, size);
+  std::FILE* list = std::fopen(kLateList, "r");
+  if (!list) return;
+  char line[1024];
+  while (std::fgets(line, sizeof line, list)) {
+    char* end = nullptr;
+    const long width = std::strtol(line, &end, 10);
+    if (end == line) continue;
+    char* heightAt = end;
+    const long height = std::strtol(heightAt, &end, 10);
+    if (end == heightAt || width < 0 || height < 0 || width > INT_MAX || height > INT_MAX) continue;
+    while (*end == ' ' || *end == '\t') ++end;
+    std::string file(end);
+    while (!file.empty() && (file.back() == '\n' || file.back() == '\r' || file.back() == ' '))
+      file.pop_back();
+    if (!file.empty() && file.find(' ') == std::string::npos)
+      eng.lateFiles().expect(file, {static_cast<int>(width), static_cast<int>(height)});
   }
+  std::fclose(list);
+}
+
+// The images the page put into the assets folder before the start: the splash's and the menu's.
+// The cache decodes them in the splash's quiet frames, so the menu's first frame finds its art
+// ready instead of decoding it all in one frame.
+void listImages(const std::string& folder, const std::string& under,
+                std::vector<std::string>& files) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = folder + "/" + name;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode))
+      listImages(path, under + name + "/", files);
+    else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+      files.push_back(under + name);
+  }
+  closedir(dir);
+}
+
+std::vector<std::string> imagesAtStart() {
+  std::vector<std::string> files;
+  listImages(kAssetsDir, "", files);
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // Every shown object that takes touches, with the box it takes them on in content units.
@@ -233,6 +274,7 @@ int main() {
   // Lives until the page closes, or until the page ends it with quarrox_close.
   auto* app = new WebApp(std::move(settings), std::move(options));
   expectLateFiles(app->game.eng());
+  app->game.eng().textures().decodeAhead(imagesAtStart());
   auto* startUp = new StartUp{app, app->game.eng().backendStartSteps()};
   for (auto& step : app->game.startSteps()) startUp->steps.push_back(std::move(step));
   emscripten_async_call(&startStep, startUp, 0);

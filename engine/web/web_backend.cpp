@@ -54,10 +54,14 @@ std::vector<std::function<void()>> WebBackend::startSteps() {
 void WebBackend::openCanvas() {
   if (video_) return;
   // Created at a size the stylesheet does not give it, so that SDL leaves the canvas's size on
-  // the page to the stylesheet; its pixels are set by fitCanvas.
-  video_.emplace(host_, appName_,
-                 SdlVideo::WindowRequest{
-                     .title = title_, .width = 1, .height = 1, .flags = SDL_WINDOW_RESIZABLE});
+  // the page to the stylesheet; its pixels are set by fitCanvas. Where the page has made the
+  // canvas's WebGL context, the window is made for it at once: SDL's renderer would otherwise make
+  // it over again, a second canvas set-up in the same task. Without one SDL draws in software.
+  const bool webgl = EM_ASM_INT({ return Module["preinitializedWebGLContext"] ? 1 : 0; }) != 0;
+  video_.emplace(
+      host_, appName_,
+      SdlVideo::WindowRequest{
+          .title = title_, .width = 1, .height = 1, .flags = SDL_WINDOW_RESIZABLE, .gles2 = webgl});
 }
 
 void WebBackend::startDrawing() {
@@ -107,13 +111,29 @@ int WebBackend::run() {
   startDrawing();  // nothing when the steps have run
   openAudio();
   if (!renderer() || !events_) return 1;
-  // The first picture is drawn twice before the loop, in this task and in one of its own: its
-  // images are decoded (as many as a frame may) and the renderer's programs made then, so that
-  // the loop's first frame, with which the browser also shows the canvas for the first time,
-  // does not hold the page for all of it.
-  warmUp();
-  emscripten_async_call(&WebBackend::startLoop, this, 0);
+  // The first picture is drawn once without decoding anything, to learn which images it needs;
+  // they are decoded a step per task (decoding one and making it a texture each hold a slow
+  // phone for a while), then the picture is drawn for real ahead of the loop, so that SDL's
+  // programs are made there too and the loop's first frame, with which the browser also shows
+  // the canvas for the first time, stays light.
+  TextureCache& textures = host_.textures();
+  textures.deferDecoding(true);
+  host_.render();
+  textures.deferDecoding(false);
+  emscripten_async_call(&WebBackend::readyFirstPicture, this, 0);
   return 0;
+}
+
+void WebBackend::readyFirstPicture(void* self) {
+  auto* backend = static_cast<WebBackend*>(self);
+  if (backend->running_ || backend->host_.exitRequested()) return;
+  TextureCache& textures = backend->host_.textures();
+  if (!textures.deferredReady()) {
+    textures.decodeAheadStep();
+    emscripten_async_call(&WebBackend::readyFirstPicture, backend, 0);
+    return;
+  }
+  startLoop(backend);
 }
 
 void WebBackend::warmUp() {
@@ -145,6 +165,18 @@ void WebBackend::frameCallback(void* self) {
         if (Module["onFrameDone"]) Module["onFrameDone"]($0);
       },
       emscripten_get_now() - start);
+  // Queued after this frame's task, ahead of the close the page may queue after a later one.
+  TextureCache& textures = backend->host_.textures();
+  if (!backend->aheadQueued_ && textures.decodingAhead() && !textures.lastFrameDecoded()) {
+    backend->aheadQueued_ = true;
+    emscripten_async_call(&WebBackend::decodeAheadStep, backend, 0);
+  }
+}
+
+void WebBackend::decodeAheadStep(void* self) {
+  auto* backend = static_cast<WebBackend*>(self);
+  backend->aheadQueued_ = false;
+  if (backend->running_) backend->host_.textures().decodeAheadStep();
 }
 
 void WebBackend::pageVisibility(bool hidden) {

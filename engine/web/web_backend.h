@@ -35,7 +35,7 @@ class WebBackend final : public Backend {
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override { host_.outputResized(w, h); }
   bool saveScreenshot(const std::string& pngPath) override;
-  // Hands the loop to the browser (one task later) and returns 0 at once.
+  // Hands the loop to the browser (a few tasks later) and returns 0 at once.
   int run() override;
   // The page went out of sight (another tab, the phone's home screen) or came back.
   void pageVisibility(bool hidden);
@@ -53,7 +53,12 @@ class WebBackend final : public Backend {
 
  private:
   static void frameCallback(void* self);
-  // Draws the first picture ahead of the loop, then starts it.
+  // Images decoded ahead (TextureCache::decodeAhead) go a step at a time in a task of their own
+  // after a frame that decoded none, so neither the frame nor the step holds the page long.
+  static void decodeAheadStep(void* self);
+  // Decodes the first picture's images a step per task, then starts the loop (startLoop).
+  static void readyFirstPicture(void* self);
+  // Draws the picture ahead of the loop, then starts it.
   void warmUp();
   static void startLoop(void* self);
   // One pass: events, the clock up to the wall clock, one frame. False once the app has asked
@@ -80,6 +85,7 @@ class WebBackend final : public Backend {
   std::optional<SdlVideo> video_;  // the canvas's window and its renderer, from openCanvas
   bool audioOpened_ = false;
   bool running_ = false;
+  bool aheadQueued_ = false;  // a decodeAheadStep is on its way
   bool portrait_ = false;
   bool blurred_ = false;
   bool away_ = false;  // as last reported

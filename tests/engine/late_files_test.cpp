@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -197,6 +198,101 @@ TEST(LateFiles, ImagesOverAFramesDecodeLimitComeInTheNextFrames) {
   EXPECT_NE(cache.get("images/small.png", false), nullptr);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(cache.get("images/none.png", false), nullptr);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("images/none.png"), std::string::npos);
+}
+
+// Images decoded ahead, a step at a time: one step decodes, the next makes it a texture; files
+// on their way are left for later, a damaged one is reported only once a screen asks for it;
+// a screen asking for an image first decodes nothing, one asking mid-way takes the decoded one.
+TEST(LateFiles, ImagesDecodedAheadAreHeldWhenAScreenFirstAsks) {
+  test_support::TempFolder folder("quarrox-decode-ahead");
+  writePng(folder.path() / "images/back.png", 300, 200);
+  writePng(folder.path() / "images/title@2x.png", 200, 60);
+  writePng(folder.path() / "images/half.png", 50, 50);
+  {
+    std::ofstream damaged(folder.path() / "images/damaged.png", std::ios::binary);
+    damaged << "\x89PNG\r\n\x1a\n not really";
+  }
+  LateFiles late;
+  late.expect("images/later.png", {10, 10});
+  TextureCache cache(folder.string(), "quarrox");
+  cache.setLateFiles(&late);
+  cache.decodeAhead({"images/back.png", "images/later.png", "images/damaged.png",
+                     "images/title@2x.png", "images/half.png"});
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(cache.decodeAheadStep());
+  EXPECT_EQ(cache.heldCount(), 0u) << "decoded, not a texture yet";
+  EXPECT_TRUE(cache.decodeAheadStep());
+  EXPECT_EQ(cache.heldCount(), 1u);
+  EXPECT_TRUE(cache.decodeAheadStep()) << "the file on its way passed over, the damaged one tried";
+  EXPECT_EQ(cache.heldCount(), 1u);
+  EXPECT_TRUE(cache.decodeAheadStep()) << "title@2x decoded";
+  EXPECT_TRUE(cache.decodeAheadStep());
+  EXPECT_EQ(cache.heldCount(), 2u);
+  EXPECT_TRUE(cache.decodeAheadStep()) << "half decoded";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing said before a screen asks";
+
+  // A screen asks: what was decoded ahead is drawn without decoding in this frame, the image
+  // decoded but not yet a texture is taken as it is, and nothing is left to do.
+  cache.frameDrawn();
+  ASSERT_NE(cache.get("images/back.png", false), nullptr);
+  const TextureInfo* title = cache.get("images/title.png", true);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->density, 2);
+  cache.frameDrawn();
+  EXPECT_FALSE(cache.lastFrameDecoded());
+  ASSERT_NE(cache.get("images/half.png", false), nullptr);
+  EXPECT_EQ(cache.heldCount(), 3u);
+  EXPECT_FALSE(cache.decodeAheadStep());
+  EXPECT_FALSE(cache.decodingAhead());
+  cache.frameDrawn();
+  EXPECT_TRUE(cache.lastFrameDecoded()) << "making the decoded one a texture counts";
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(cache.get("images/damaged.png", false), nullptr);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("images/damaged.png"), std::string::npos);
+  EXPECT_EQ(cache.get("images/later.png", false), nullptr);
+  EXPECT_TRUE(cache.takeLateWanted()) << "still on its way: the loader stands in";
+}
+
+// A picture drawn with decoding deferred learns which images it needs without decoding any:
+// they go first among the images to decode ahead, in the order asked, the file that is there
+// (plain or "@2x") and nothing for a file on its way or missing, which is reported when drawn.
+TEST(LateFiles, DeferredDecodingQueuesThePicturesImagesFirst) {
+  test_support::TempFolder folder("quarrox-defer-decoding");
+  writePng(folder.path() / "images/splash.png", 120, 80);
+  writePng(folder.path() / "images/sheet@2x.png", 64, 32);
+  writePng(folder.path() / "images/menu.png", 300, 200);
+  LateFiles late;
+  late.expect("images/later.png", {10, 10});
+  TextureCache cache(folder.string(), "quarrox");
+  cache.setLateFiles(&late);
+  cache.decodeAhead({"images/menu.png"});
+
+  ::testing::internal::CaptureStderr();
+  cache.deferDecoding(true);
+  EXPECT_EQ(cache.get("images/splash.png", true), nullptr);
+  EXPECT_EQ(cache.get("images/sheet.png", true), nullptr);
+  EXPECT_EQ(cache.get("images/later.png", true), nullptr);
+  EXPECT_EQ(cache.get("images/none.png", true), nullptr);
+  EXPECT_EQ(cache.get("images/splash.png", true), nullptr) << "asked twice, queued once";
+  cache.deferDecoding(false);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(cache.heldCount(), 0u);
+  EXPECT_FALSE(cache.deferredReady());
+
+  int steps = 0;
+  while (!cache.deferredReady() && cache.decodeAheadStep()) ++steps;
+  EXPECT_EQ(steps, 4) << "two images, each decoded then made a texture";
+  EXPECT_EQ(cache.heldCount(), 2u) << "the menu's image is still to come";
+  EXPECT_TRUE(cache.decodingAhead());
+  ASSERT_NE(cache.get("images/splash.png", true), nullptr);
+  ASSERT_NE(cache.get("images/sheet.png", true), nullptr);
+  cache.frameDrawn();
+  EXPECT_FALSE(cache.lastFrameDecoded());
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(cache.get("images/none.png", true), nullptr);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("images/none.png"), std::string::npos);
 }
 
