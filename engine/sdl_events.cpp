@@ -207,6 +207,17 @@ bool SdlEvents::device(const SDL_Event& e) {
   }
 }
 
+void SdlEvents::followStick() {
+  if (!pad_) return;
+  DeviceInput& devices = host_.devices();
+  auto at = [this](SDL_GameControllerAxis axis) {
+    return std::clamp(SDL_GameControllerGetAxis(pad_, axis) / 32767.0, -1.0, 1.0);
+  };
+  const double x = at(SDL_CONTROLLER_AXIS_LEFTX), y = at(SDL_CONTROLLER_AXIS_LEFTY);
+  if (x != devices.padAxisValue()) devices.padAxis(x);
+  if (y != devices.padAxisYValue()) devices.padAxisY(y);
+}
+
 void SdlEvents::handle(const SDL_Event& e) {
   // Held moves go first for whatever the player does next, so the pointer is where the
   // player left it when that is handled.

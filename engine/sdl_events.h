@@ -31,6 +31,13 @@ class SdlEvents {
 
   void handle(const SDL_Event& event);
 
+  // Reports the pad's left stick where SDL's events left it out. SDL takes the first value it
+  // hears of an axis as where that axis rests and sends no event for it; a browser's pad is
+  // first heard when its stick first moves, so without this the first push (and its release)
+  // would never reach the game. Called once a pass, after the events; nothing without a pad or
+  // when the events have told it all.
+  void followStick();
+
   // With moves held, pointer and finger moves wait in `heldMoves()` for the loop to give them
   // (any other event gives them first, so the order of what the player did is kept); without,
   // each goes to the host at once.

@@ -456,6 +456,19 @@ async def pad_pass(d, report):
     await steer_and_fire(d, lambda c: d.pad_down(held[c]), lambda c: d.pad_up(held[c]), r, "steering")
     await d.pad_up("right")
     await d.pad_up("a")
+    # The left stick turns and the right trigger thrusts too.
+    await d.page.eval("__pad.axis(0, 1)")
+    await d.page.eval(f"__pad.button({PAD['rt']}, true)")
+
+    async def stick_and_trigger():
+        s = (await d.game())["ship"]
+        return s if s["rotateRate"] > 0 and s["thrustMagnitude"] > 0 else None
+    try:
+        r["stickAndTrigger"] = await d.wait("the stick to turn and the trigger to thrust",
+                                            stick_and_trigger, timeout=10)
+    finally:
+        await d.page.eval("__pad.axis(0, 0)")
+        await d.page.eval(f"__pad.button({PAD['rt']}, false)")
     await pause_and_resume(d, lambda: d.pad("start"), lambda: d.pad("start"), r, "pause")
     await blur_and_focus(d, lambda: d.pad("start"), r)
     await d.pad_down("right")
@@ -519,10 +532,33 @@ async def pad_pass(d, report):
         raise Failure(f"fire was not remapped to X in the settings: {pads}")
     await d.pad("b")
     await d.wait("the menu after the settings", lambda: bp.menu_up(d.page), timeout=15)
-    # The pad unplugged in a game: the game lets go of what it held.
+    await asyncio.sleep(0.4)
+    # In a game X fires now and A no longer does; the pad unplugged with B held lets go of it.
+    await ring_to(d, play, lambda: d.pad("rb"), lambda: d.pad("a"), "PLAY")
+    await d.wait("the instructions", lambda: d.has("images/instruction-3d-dimmed2.png"))
+    await asyncio.sleep(0.4)
+    await d.pad("a")
+    await until_playing(d)
+    await d.pad_down("a")
+    await asyncio.sleep(0.5)
+    a_fires = (await d.game())["ship"]["firing"]
+    await d.pad_up("a")
+    await d.pad_down("x")
+    await asyncio.sleep(0.5)
+    x_fires = (await d.game())["ship"]["firing"]
+    await d.pad_up("x")
+    await d.pad_down("b")
+    await asyncio.sleep(0.4)
+    thrust_held = (await d.game())["ship"]["thrustMagnitude"]
     await d.page.eval("__pad.disconnect()")
-    await asyncio.sleep(0.3)
-    r["disconnected"] = True
+    await asyncio.sleep(0.5)
+    thrust_after = (await d.game())["ship"]["thrustMagnitude"]
+    r["afterRemap"] = {"aFires": a_fires, "xFires": x_fires, "thrustHeld": thrust_held,
+                       "thrustAfterUnplug": thrust_after}
+    if a_fires or not x_fires:
+        raise Failure(f"after the remap A fires: {a_fires}, X fires: {x_fires}")
+    if not thrust_held or thrust_after:
+        raise Failure(f"the pad's B thrust {thrust_held}, after the pad was unplugged {thrust_after}")
 
 
 async def phone_pass(d, report):

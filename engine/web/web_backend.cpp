@@ -255,6 +255,7 @@ bool WebBackend::pass() {
     events_->handle(e);
     if (host_.exitRequested()) return false;
   }
+  events_->followStick();
   fitCanvas();
   if (host_.exitRequested()) return false;
   if (host_.hidden()) return true;  // a browser that still calls back draws nothing meanwhile
