@@ -279,11 +279,20 @@ SDL_Texture* readableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
   return nullptr;
 }
 
+// The key an image is kept under: its file, or the file and its turns for a turned copy.
+std::string keyOf(const std::string& file, int quarterTurns) {
+  return quarterTurns ? file + "\n" + std::to_string(quarterTurns) + " quarter turns" : file;
+}
+
 }  // namespace
 
+TextureInfo* TextureCache::held(const std::string& file, int quarterTurns) {
+  auto it = quarterTurns ? loaded_.find(keyOf(file, quarterTurns)) : loaded_.find(file);
+  return it == loaded_.end() ? nullptr : &it->second;
+}
+
 TextureInfo* TextureCache::load(const std::string& file, int quarterTurns) {
-  const std::string key =
-      quarterTurns ? file + "\n" + std::to_string(quarterTurns) + " quarter turns" : file;
+  const std::string key = keyOf(file, quarterTurns);
   auto it = loaded_.find(key);
   if (it != loaded_.end()) return &it->second;
   if (missing_.count(file)) return nullptr;
@@ -369,27 +378,32 @@ const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, 
   const std::string hi = hiResName(file);
   const std::string* order[2] = {hiRes ? &hi : &file, hiRes ? &file : &hi};
   for (const std::string* name : order) {
-    if (pending(*name)) {
-      lateWanted_ = true;
-      ++withheld_;
-      return nullptr;
-    }
-    if (missing_.count(*name)) continue;
-    if (deferDecoding_ && !quarterTurns && !loaded_.count(*name)) {
-      int w = 0, h = 0;
-      if (!pngSize(fullPath(*name), w, h)) continue;  // not there: the other file, if any
-      if (std::find(deferred_.begin(), deferred_.end(), *name) == deferred_.end()) {
-        deferred_.push_back(*name);
-        ahead_.insert(ahead_.begin() + static_cast<std::ptrdiff_t>(deferredQueued_++), *name);
+    // Held: drawn at once (every frame's common case, so looked up once).
+    TextureInfo* info = held(*name, quarterTurns);
+    if (!info) {
+      if (pending(*name)) {
+        lateWanted_ = true;
+        ++withheld_;
+        return nullptr;
       }
-      ++withheld_;
-      return nullptr;
+      if (missing_.count(*name)) continue;
+      if (deferDecoding_ && !quarterTurns) {
+        int w = 0, h = 0;
+        if (!pngSize(fullPath(*name), w, h)) continue;  // not there: the other file, if any
+        if (std::find(deferred_.begin(), deferred_.end(), *name) == deferred_.end()) {
+          deferred_.push_back(*name);
+          ahead_.insert(ahead_.begin() + static_cast<std::ptrdiff_t>(deferredQueued_++), *name);
+        }
+        ++withheld_;
+        return nullptr;
+      }
+      if (overDecodeBudget(*name)) {
+        ++withheld_;
+        return nullptr;
+      }
+      info = load(*name, quarterTurns);
     }
-    if (overDecodeBudget(*name, quarterTurns)) {
-      ++withheld_;
-      return nullptr;
-    }
-    if (TextureInfo* info = load(*name, quarterTurns)) {
+    if (info) {
       info->lastUsed = frame_;
       if (name == &hi) info->density = 2;
       return info;
@@ -402,11 +416,8 @@ const TextureInfo* TextureCache::getTurned(const std::string& file, bool hiRes, 
   return nullptr;
 }
 
-bool TextureCache::overDecodeBudget(const std::string& file, int quarterTurns) {
+bool TextureCache::overDecodeBudget(const std::string& file) {
   if (decodePixelsPerFrame_ == 0) return false;
-  const std::string key =
-      quarterTurns ? file + "\n" + std::to_string(quarterTurns) + " quarter turns" : file;
-  if (loaded_.count(key)) return false;
   int w = 0, h = 0;
   if (!pngSize(fullPath(file), w, h)) return false;  // not there or no PNG: load() says why
   const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);

@@ -133,6 +133,8 @@ class TextureCache {
 
  private:
   TextureInfo* load(const std::string& file, int quarterTurns = 0);
+  // The image kept for file (turned so), or nullptr; never decodes.
+  TextureInfo* held(const std::string& file, int quarterTurns);
   // The file's pixels, or nullptr with the reason kept in problems_.
   SDL_Surface* decode(const std::string& file);
   // Lets go of the images of kReleaseBytes and more not drawn since frame `since`.
@@ -158,8 +160,9 @@ class TextureCache {
   std::string stagedFile_;
   // The texture of a decoded image, kept under key; takes the surface.
   TextureInfo* keep(const std::string& key, SDL_Surface* surface);
-  // Whether decoding `file` now would go over this frame's pixels (counted when it would not).
-  bool overDecodeBudget(const std::string& file, int quarterTurns);
+  // Whether decoding `file`, not held, now would go over this frame's pixels (counted when it
+  // would not).
+  bool overDecodeBudget(const std::string& file);
   bool screenChanged_ = false;
   SDL_Renderer* renderer_ = nullptr;
   uint32_t nativeFormat_ = 0;
