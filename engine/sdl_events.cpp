@@ -12,6 +12,10 @@ namespace engine {
 
 namespace {
 
+// A stick axis as the game takes it, -1 (left, up) to 1 (right, down), from an event or from
+// reading the pad.
+double stickValue(Sint16 raw) { return raw / 32767.0; }
+
 // Keys go by their place on the keyboard (the scancode), so every binding sits under the same
 // finger on every layout; a key without a name never reaches the game.
 std::optional<Key> keyOf(const SDL_Keysym& k) {
@@ -176,9 +180,9 @@ bool SdlEvents::device(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION:
       if (e.caxis.which != padId_) return true;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-        devices.padAxis(e.caxis.value / 32767.0);
+        devices.padAxis(stickValue(e.caxis.value));
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-        devices.padAxisY(e.caxis.value / 32767.0);
+        devices.padAxisY(stickValue(e.caxis.value));
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
         devices.padButton(PadButton::RightTrigger, e.caxis.value > 16384);
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
@@ -211,7 +215,8 @@ void SdlEvents::followStick() {
   if (!pad_) return;
   DeviceInput& devices = host_.devices();
   auto at = [this](SDL_GameControllerAxis axis) {
-    return std::clamp(SDL_GameControllerGetAxis(pad_, axis) / 32767.0, -1.0, 1.0);
+    // As the devices keep it: -32768 comes as a little past -1 in an event.
+    return std::clamp(stickValue(SDL_GameControllerGetAxis(pad_, axis)), -1.0, 1.0);
   };
   const double x = at(SDL_CONTROLLER_AXIS_LEFTX), y = at(SDL_CONTROLLER_AXIS_LEFTY);
   if (x != devices.padAxisValue()) devices.padAxis(x);
