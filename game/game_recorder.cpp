@@ -130,8 +130,11 @@ bool saveFinishedRecording(Game& g, const std::string& relative) {
   };
   if (!g.finishedRecording) return fail("no game has been recorded");
   if (g.settings.dataDir.empty()) return fail("there is no data folder");
-  if (!plainRelativePath(relative))
-    return fail("\"" + engine::printableText(relative) + "\" is not a plain file name");
+  if (!plainRelativePath(relative)) {
+    std::string why = "\"";
+    why += engine::printableText(relative);
+    return fail(why + "\" is not a plain file name");
+  }
   std::string error;
   std::string path = (std::filesystem::path(g.settings.dataDir) / relative).string();
   if (!writeRecordingFile(path, *g.finishedRecording, error)) return fail(error);
@@ -145,7 +148,12 @@ std::string keepFinishedRecording(Game& g) {
   const std::string stem = "recordings/game-" + std::to_string(g.eng().wallClockSeconds());
   std::error_code ec;
   for (int n = 1; n < 100; ++n) {
-    std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".qrec";
+    std::string name = stem;
+    if (n > 1) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    name += ".qrec";
     if (std::filesystem::exists(std::filesystem::path(g.settings.dataDir) / name, ec)) continue;
     return saveFinishedRecording(g, name) ? name : "";
   }

@@ -80,8 +80,9 @@ std::pair<double, double> pointsPlace(const engine::Engine& eng, const engine::G
 
 void addPoints(Game& g, engine::Group& group, int points) {
   auto& eng = g.eng();
-  auto label =
-      eng.addText(group, "+" + std::to_string(points), 0, -kPointsLift, "space age", kPointsSize);
+  std::string text = "+";
+  text += std::to_string(points);
+  auto label = eng.addText(group, text, 0, -kPointsLift, "space age", kPointsSize);
   label->setFillColor(kPointsColour);
   std::tie(label->x, label->y) = pointsPlace(eng, group, *label);
   eng.transition().to(label, {.values = {.y = label->y - kPointsRise},
