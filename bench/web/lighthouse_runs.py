@@ -155,7 +155,8 @@ def analyse(trace_path):
         elif e.get("name") == "ResourceFinish" and data.get("finishTime"):
             finished[data["requestId"]] = data["finishTime"] * 1e6
             sizes[data["requestId"]] = data.get("encodedDataLength", 0)
-        if e.get("name") in ("ResourceReceivedData", "ResourceFinish") and e.get("pid") == pid:
+        if e.get("name") in ("ResourceReceivedData", "ResourceFinish") and e.get("pid") == pid \
+                and e.get("tid") == fcp["tid"]:
             data_at.append((data.get("requestId"), e["ts"]))
     thread = main_thread(events, pid)
     tasks = [e for e in thread if e["name"] in TASKS]
