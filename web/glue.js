@@ -73,7 +73,7 @@ Module["preRun"].push(function () {
   setTimeout(function () {
     var gl = null;
     try {
-      gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
+      gl = canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false });
     } catch (e) {
       gl = null;
     }
@@ -83,13 +83,14 @@ Module["preRun"].push(function () {
     }
     Module["preinitializedWebGLContext"] = gl;
     // All but the debugging ones, as the renderer would turn them on itself; a few at a time,
-    // each batch in a task of its own (some take tens of milliseconds on a slow phone).
+    // each batch in a task of its own: every one asks the GPU process and waits for its answer,
+    // a millisecond or two here and several on a slow phone, so a batch stops after 8 ms.
     var extensions = (gl.getSupportedExtensions() || []).filter(function (name) {
       return name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0;
     });
     var nextBatch = function () {
       var start = performance.now();
-      while (extensions.length && performance.now() - start < 25) gl.getExtension(extensions.shift());
+      while (extensions.length && performance.now() - start < 8) gl.getExtension(extensions.shift());
       // The game starts in a task of its own once the last is on.
       setTimeout(extensions.length ? nextBatch : function () {
         removeRunDependency("quarrox-drawing");
