@@ -64,8 +64,10 @@ Module["preRun"].push(function () {
 
 // The canvas's WebGL context, made before the game starts in tasks of its own (making it and
 // turning on its extensions hold a slow phone for a good part of a second together); the game's
-// renderer then takes it as it is. It has the attributes SDL's renderer asks for. A browser
-// without WebGL gets none, and the game falls back to drawing without it.
+// renderer then takes it as it is. It has the attributes SDL's renderer asks for, but no depth
+// buffer: the game draws in layers, never with a depth test, and a depth buffer would only be
+// cleared with every frame. A browser without WebGL gets none, and the game falls back to
+// drawing without it.
 Module["preRun"].push(function () {
   var canvas = Module["canvas"];
   if (!canvas || !canvas.getContext || typeof WebGLRenderingContext === "undefined") return;
