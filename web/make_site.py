@@ -197,14 +197,10 @@ def main():
     version = hashlib.sha256(made_of).hexdigest()[:16]
     site["version"] = version
 
-    preload = "\n".join(
-        f'<link rel="preload" href="{program[k]["url"]}" as="{a}" crossorigin>'
-        for k, a in (("js", "fetch"), ("wasm", "fetch")))
     for link in re.findall(r'href="([^"]+)"', page):
         if link.startswith("icons/") or link == "manifest.webmanifest":
             page = page.replace(f'href="{link}"', f'href="{own_file(link, "the page")}"')
     page = page.replace("@QUARROX_SITE@", json.dumps(site, separators=(",", ":")))
-    page = page.replace("@QUARROX_PRELOAD@", preload)
     with open(os.path.join(out, "index.html"), "w") as f:
         f.write(page)
     # The install prompt's larger icons and the screenshot are the browser's business.
