@@ -8,8 +8,8 @@ machine's Lighthouse lock (one run at a time machine-wide; the CPU figures are t
 in its default simulated mode (recorded unthrottled, tasks counted 4x) or with --devtools (CPU
 really slowed 4x, network throttled), and keeps the report and trace in OUT-DIR. Several sites
 run alternately (A, B, A, B ...). Prints one table of scores and metrics, then for each run the
-main-thread tasks over 12.5 ms observed (the ones the simulation counts as blocking, at 4x)
-from the observed first paint to the trace's end, with what ran in them (the trace's own event
+main-thread tasks over 12.5 ms observed (the ones the simulation counts as blocking, at 4x;
+over 50 ms with --devtools) from the observed first paint to the trace's end, with what ran in them (the trace's own event
 names), and which downloads had finished before the observed first paint (the ones the
 simulated paint times wait for). Reports, never judges.
 """
@@ -25,6 +25,7 @@ ROOT = os.path.join(HERE, "..", "..")
 LIGHTHOUSE = os.environ.get("QUARROX_LIGHTHOUSE", "/work/wt26-tools/node_modules/.bin/lighthouse")
 LOCK = "/tmp/quarrox-lh.lock"
 LONG_US = 12500  # observed; the simulation counts 4x of it, blocking beyond 50 ms
+LONG_DEVTOOLS_US = 50000  # with the CPU really slowed, the ordinary long task
 TASKS = ("RunTask", "ThreadControllerImpl::RunTask", "TaskQueueManager::ProcessTaskFromWorkQueue")
 CATEGORIES = (("performance", "Perf"), ("accessibility", "A11y"), ("best-practices", "BP"), ("seo", "SEO"))
 METRICS = (("first-contentful-paint", "FCP"), ("largest-contentful-paint", "LCP"),
@@ -134,7 +135,7 @@ def profile_frames(events, pid):
     return out
 
 
-def analyse(trace_path):
+def analyse(trace_path, long_us=LONG_US):
     with open(trace_path) as f:
         d = json.load(f)
     events = d["traceEvents"] if isinstance(d, dict) else d
@@ -165,7 +166,7 @@ def analyse(trace_path):
     end = max(e["ts"] + e.get("dur", 0) for e in thread)
     long_tasks = []
     for t in tasks:
-        if t["ts"] >= fcp["ts"] and t.get("dur", 0) > LONG_US:
+        if t["ts"] >= fcp["ts"] and t.get("dur", 0) > long_us:
             long_tasks.append({"at": (t["ts"] - nav) / 1000, "ms": t["dur"] / 1000,
                                "ran": what_ran(t, inner, urls, data_at, frames)})
     before = sorted(((finished[r] - nav) / 1000, urls.get(r, r), sizes.get(r, 0))
@@ -231,14 +232,17 @@ def main():
         print("| " + " | ".join(cells) + " |")
     for name, i, load, prefix in runs:
         trace = prefix + "-0.trace.json"
-        got = analyse(trace) if os.path.exists(trace) else None
+        long_us = LONG_DEVTOOLS_US if args.devtools else LONG_US
+        got = analyse(trace, long_us) if os.path.exists(trace) else None
         if got is None:
             print(f"\n{name} run {i}: no trace with a first paint")
             continue
         print(f"\n{name} run {i}: first paint {got['firstPaintMs']:.0f} ms, trace to {got['traceEndMs']:.0f} ms;"
-              f" tasks over {LONG_US / 1000} ms observed after it (start, ms, x4, what ran):")
+              f" tasks over {long_us / 1000:g} ms observed after it (start, ms,"
+              f"{'' if args.devtools else ' x4,'} what ran):")
         for t in got["long"]:
-            print(f"  {t['at']:7.0f} {t['ms']:6.1f} {4 * t['ms']:6.0f}  {t['ran']}")
+            times4 = "" if args.devtools else f" {4 * t['ms']:6.0f}"
+            print(f"  {t['at']:7.0f} {t['ms']:6.1f}{times4}  {t['ran']}")
         if got["finishedBeforePaint"]:
             print("  finished before the first paint: " + ", ".join(
                 f"{u} ({b / 1e3:.0f} KB at {at:.0f})" for at, u, b in got["finishedBeforePaint"]))
