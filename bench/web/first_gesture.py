@@ -7,8 +7,8 @@ Headless Chromium as an 844 x 390 landscape phone at pixel ratio 3 (audio only a
 as on a phone), its processor slowed down CPU-times through the DevTools protocol. Once the
 menu is up and has stood for two seconds, the menu's play button is tapped, then, once the
 instructions are up, their button. For each of the two taps it reports the browser's own timing
-of the touch's end (the Event Timing API: the time in the page's handlers, and from the touch to
-the next paint, i.e. how late the tap's answer reaches the screen), the longest task around it,
+of the touch's end (the Event Timing API: the time in the page's handlers of its pointerup and
+touchend, and from the touch to the next paint, i.e. how late the tap's answer reaches the screen), the longest task around it,
 and when the game's screen changed after it; then the sound device's state, the game's channels
 (state, file, level heard) and the level the page's sound output really produces (an analyser
 on what goes to the speakers) a second after the first tap. Several sites run alternately.
@@ -83,9 +83,10 @@ async def tap_and_time(page, x, y, change):
     await asyncio.sleep(0.3)
     seen = await page.eval("window.__seen")
     events, long = around(seen, t0, t1 + 300)
-    end = [e for e in events if e["name"] == "touchend"]
-    return {"touchendHandlersMs": round(end[0]["handlers"], 1) if end else None,
-            "touchendToPaintMs": round(end[0]["duration"], 1) if end else None,
+    # The touch's end comes as a pointerup and a touchend (each with the page's handlers); the
+    # paint after them is the tap's answer.
+    return {"handlersMs": round(sum(e["handlers"] for e in events), 1),
+            "toPaintMs": round(max((e["duration"] for e in events), default=0), 1),
             "events": [{k: (round(v, 1) if isinstance(v, float) else v) for k, v in e.items()
                         if k != "start"} for e in events],
             "longTasksMs": [round(e["duration"], 1) for e in long],
@@ -153,8 +154,8 @@ async def main_async(args):
                       flush=True)
                 for name in ("firstTap", "secondTap"):
                     t = r[name]
-                    print(f"  {name}: touchend handlers {t['touchendHandlersMs']} ms, to paint"
-                          f" {t['touchendToPaintMs']} ms, screen changed after {t['screenChangedAfterMs']} ms,"
+                    print(f"  {name}: in the page's handlers {t['handlersMs']} ms, to the next paint"
+                          f" {t['toPaintMs']} ms, screen changed after {t['screenChangedAfterMs']} ms,"
                           f" long tasks {t['longTasksMs']}")
                 print(f"  before: audio {r['before']['audio']}; {channels_line(r['before']['channels'])}")
                 print(f"  after:  audio {r['after']['audio']}, output level {r['after']['outputLevel']};"
