@@ -4,9 +4,9 @@
 # static WebAssembly libraries, from Debian's own source packages, into a cache outside the tree.
 # Prints the install prefix on its last line.
 #
-# The cache folder is named by a key made of the emcc version, this script and the Debian
-# version of every source package, so a new compiler, a changed recipe or a Debian update
-# builds afresh. Sources come from a private apt sources list (deb-src lines for the archives
+# The cache folder is named by a key made of the emcc version, this script, the changes made to
+# SDL2 for the page (web/sdl2_*.patch) and the Debian version of every source package, so a new
+# compiler, a changed recipe or a Debian update builds afresh. Sources come from a private apt sources list (deb-src lines for the archives
 # the system already uses), handed to apt with -o: the system's own sources stay as they are.
 #
 #   QUARROX_WEB_CACHE   cache root (default ${XDG_CACHE_HOME:-$HOME/.cache}/quarrox-web)
@@ -72,7 +72,8 @@ for entry in "${PACKAGES[@]}"; do
   read -r src bin <<<"$entry"
   versions+="$src=$(source_version "$bin") "
 done
-key="$( (emcc --version 2>/dev/null | sed -n 1p; cat "$0"; echo "$versions") | sha256sum | cut -c1-16)"
+sdl2_patches=("$here"/../web/sdl2_*.patch)
+key="$( (emcc --version 2>/dev/null | sed -n 1p; cat "$0" "${sdl2_patches[@]}"; echo "$versions") | sha256sum | cut -c1-16)"
 prefix="$cache_root/$key/prefix"
 if [ -f "$cache_root/$key/complete" ]; then
   echo "$prefix"
@@ -183,8 +184,16 @@ build_box2d() {
   cmake_build box2d "$(src_dir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
     -DBOX2D_BUILD_DOCS=OFF
 }
+# SDL2 with the page's changes (each patch once: a run interrupted after patching keeps its source).
 build_sdl2() {
-  cmake_build sdl2 "$(src_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  local dir patch
+  dir="$(src_dir libsdl2)"
+  for patch in "${sdl2_patches[@]}"; do
+    if ! patch -d "$dir" -p1 -R -s -f --dry-run <"$patch" >/dev/null 2>&1; then
+      patch -d "$dir" -p1 -s -f <"$patch" || return 1
+    fi
+  done
+  cmake_build sdl2 "$dir" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 }
 build_sdl2_image() {
   cmake_build sdl2-image "$(src_dir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \

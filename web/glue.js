@@ -64,8 +64,10 @@ Module["preRun"].push(function () {
 
 // The canvas's WebGL context, made before the game starts in tasks of its own (making it and
 // turning on its extensions hold a slow phone for a good part of a second together); the game's
-// renderer then takes it as it is. It has the attributes SDL's renderer asks for. A browser
-// without WebGL gets none, and the game falls back to drawing without it.
+// renderer then takes it as it is. It has the attributes SDL's renderer asks for, but no depth
+// buffer: the game draws in layers, never with a depth test, and a depth buffer would only be
+// cleared with every frame. A browser without WebGL gets none, and the game falls back to
+// drawing without it.
 Module["preRun"].push(function () {
   var canvas = Module["canvas"];
   if (!canvas || !canvas.getContext || typeof WebGLRenderingContext === "undefined") return;
@@ -73,7 +75,7 @@ Module["preRun"].push(function () {
   setTimeout(function () {
     var gl = null;
     try {
-      gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
+      gl = canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false });
     } catch (e) {
       gl = null;
     }
@@ -83,13 +85,14 @@ Module["preRun"].push(function () {
     }
     Module["preinitializedWebGLContext"] = gl;
     // All but the debugging ones, as the renderer would turn them on itself; a few at a time,
-    // each batch in a task of its own (some take tens of milliseconds on a slow phone).
+    // each batch in a task of its own: every one asks the GPU process and waits for its answer,
+    // a millisecond or two here and several on a slow phone, so a batch stops after 8 ms.
     var extensions = (gl.getSupportedExtensions() || []).filter(function (name) {
       return name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0;
     });
     var nextBatch = function () {
       var start = performance.now();
-      while (extensions.length && performance.now() - start < 25) gl.getExtension(extensions.shift());
+      while (extensions.length && performance.now() - start < 8) gl.getExtension(extensions.shift());
       // The game starts in a task of its own once the last is on.
       setTimeout(extensions.length ? nextBatch : function () {
         removeRunDependency("quarrox-drawing");
