@@ -8,7 +8,14 @@ namespace engine {
 
 Audio::Audio(Engine& engine) : engine_(engine) {}
 
+void Audio::waitForOutput() { standing_ = true; }
+
 void Audio::openOutput() {
+  if (standing_) {
+    // The mixer's time starts now: without an output the channels follow the clock from here.
+    standing_ = false;
+    clockStartUs_ = engine_.nowUs();
+  }
   if (device_ || outputTried_ || !engine_.opensDevices()) return;
   outputTried_ = true;
   sync();  // the channels stand where the clock is; the output goes on from there
@@ -24,7 +31,7 @@ Audio::~Audio() {
 void Audio::sync() {
   // Without an output device (headless, or a window whose audio could not open) the channels
   // follow the game's clock, so sounds still end and free their channels.
-  if (!device_) mixer_.advanceToTime(engine_.nowUs());
+  if (!device_ && !standing_) mixer_.advanceToTime(engine_.nowUs() - clockStartUs_);
 }
 
 AudioHandle Audio::loadSound(const std::string& file) {

@@ -23,6 +23,13 @@ class Audio {
   // Opens the sound output where the engine uses devices (a window, the page); until then,
   // and when it cannot open, the channels follow the clock in silence. Once is enough.
   void openOutput();
+  // Until openOutput, the channels stand where they are instead of following the clock, as on
+  // an output that is open but not yet let play (a browser's, before the player's first
+  // gesture): a sound asked for meanwhile starts from its beginning when the output opens.
+  // Once open they go on from there (following the clock from that moment where no output
+  // could open). Called before anything plays.
+  void waitForOutput();
+  bool outputOpen() const { return device_ != nullptr; }
   AudioHandle loadSound(const std::string& file);
   AudioHandle loadStream(const std::string& file);
   bool play(const AudioHandle& clip, int channel, int loops = 0, int fadeInMs = 0);
@@ -62,6 +69,8 @@ class Audio {
   AudioMixer mixer_;
   std::unique_ptr<AudioDevice> device_;
   bool outputTried_ = false;
+  bool standing_ = false;     // waiting for openOutput: the channels do not move
+  int64_t clockStartUs_ = 0;  // the clock's time at which the mixer's own time began
   // The clip to play for `clip`: the real stream once a waiting one's file has arrived.
   const AudioHandle& current(const AudioHandle& clip) const;
   std::map<const AudioClip*, std::string> names_;

@@ -50,7 +50,10 @@ Engine::Engine(EngineOptions options)
   textures_->setLateFiles(&late_);
   backend_ = makeBackend(*this, options_);
   audio_ = std::make_unique<Audio>(*this);
-  if (!backend_->opensAudioLater()) audio_->openOutput();
+  if (options_.soundAtFirstGesture)
+    audio_->waitForOutput();
+  else if (!backend_->opensAudioLater())
+    audio_->openOutput();
   native_ = std::make_unique<NativeServices>(*this);
   addOverlay(native_.get());
   fullscreen_ = options_.fullscreen;
@@ -69,6 +72,13 @@ Engine::~Engine() {
 }
 
 void Engine::openAudioOutput() { audio_->openOutput(); }
+
+void Engine::playerGesture() {
+  if (!options_.soundAtFirstGesture || soundAsked_) return;
+  soundAsked_ = true;
+  calls_->record(now(), "soundOutput");
+  audio_->openOutput();
+}
 
 void Engine::setOutputSize(int w, int h) { backend_->setOutputSize(w, h); }
 

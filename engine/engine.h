@@ -164,6 +164,7 @@ class Engine final : private BackendHost {
   // that must pass the tap goes to input().inject.
   void touch(TouchPhase phase, int64_t id, double x, double y) override {
     ++touchReports_;
+    if (phase == TouchPhase::Ended) playerGesture();
     if (touchTap && touchTap(phase, id, x, y)) return;
     input_.inject(phase, id, x, y);
   }
@@ -187,6 +188,12 @@ class Engine final : private BackendHost {
 
   void requestExit() override { exitRequested_ = true; }
   void openAudioOutput() override;
+  // The player made a gesture that lets a browser page sound (a key pressed, a touch ended, a
+  // pad's button pressed): where the sound output waits for one
+  // (EngineOptions::soundAtFirstGesture), the first opens it, recorded as "soundOutput". The
+  // page calls it from inside the browser's own handler of the gesture, where the browser
+  // allows the output to start; the engine calls it again as the same input reaches it.
+  void playerGesture();
   bool exitRequested() const override { return exitRequested_; }
   // Window mode: runs until the window closes or the app asks to end; the request ends the
   // loop right after the callback that made it, before any other work falls due.
@@ -238,6 +245,7 @@ class Engine final : private BackendHost {
   ListenerId nextListenerId_ = 1;
   int64_t frames_ = 0;
   uint64_t touchReports_ = 0;
+  bool soundAsked_ = false;  // the first gesture has opened the sound output
   bool exitRequested_ = false;
   std::unique_ptr<Backend> backend_;
 };

@@ -33,6 +33,11 @@ struct EngineOptions {
   uint32_t surfaceFormat = 0;
   // Wall clock at t = 0 for headless runs, in epoch seconds.
   int64_t clockEpochSeconds = 1767225600;
+  // The sound output opens at the player's first gesture (a key pressed, a touch ended, a pad's
+  // button pressed) instead of at start-up, as a browser page must: a browser lets a page sound
+  // only from such a gesture, so an output opened earlier could not sound before it anyway.
+  // Until then the channels stand where they are, as on an output that is not yet let play.
+  bool soundAtFirstGesture = false;
   // Keep the requests made of the platform for a reader (tests, traces); off, nothing is kept.
   bool recordCalls = false;
 };

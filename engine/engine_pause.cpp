@@ -42,6 +42,8 @@ void Engine::toggleFullscreen() {
 }
 
 bool Engine::onDeviceEvent(const DeviceEvent& e) {
+  if (e.down && (e.kind == DeviceEvent::Kind::Key || e.kind == DeviceEvent::Kind::PadButton))
+    playerGesture();
   if (e.kind != DeviceEvent::Kind::Key) return false;
   if (e.key == Key::F11) {
     if (e.down) toggleFullscreen();

@@ -118,15 +118,18 @@ function quarroxAskToPersist() {
 }
 window.addEventListener("pagehide", function () { quarroxStartSync(); });
 
-// Browsers start audio only from a gesture they count as one: a touch that ends, a click or a
-// key, not the touch's start (which is when the audio library itself tries).
-function quarroxResumeAudio() {
-  var sdl = Module["SDL2"];
-  var context = sdl && sdl.audioContext;
+// Browsers let a page sound only from a gesture they count as one: a touch that ends, a click or
+// a key, not the touch's start. The game opens its sound output at the first of them, from
+// inside this handler, where the browser lets it start at once (some start audio nowhere else);
+// a later gesture resumes an output the browser left suspended.
+function quarroxSoundGesture() {
+  var app = Module["quarroxApp"];
+  if (app) Module["_quarrox_player_gesture"](app);
+  var context = quarroxAudioContext();
   if (context && context.state !== "running" && context.resume) context.resume();
 }
 ["touchend", "pointerup", "mouseup", "keydown"].forEach(function (type) {
-  document.addEventListener(type, quarroxResumeAudio, true);
+  document.addEventListener(type, quarroxSoundGesture, true);
 });
 
 // Space is a key of the game's (fire, and pressing the button the ring is on), but the browser

@@ -200,6 +200,10 @@ EMSCRIPTEN_KEEPALIVE const char* quarrox_alert_button(WebApp* app, int index) {
   return app->snapshot.c_str();
 }
 
+// The player's gesture the browser counts for letting a page sound (a touch that ends, a click, a
+// key), told from inside the browser's own handler of it: the first opens the sound output.
+EMSCRIPTEN_KEEPALIVE void quarrox_player_gesture(WebApp* app) { app->game.eng().playerGesture(); }
+
 // Ends the game for good once its loop has stopped (after the exit prompt's Exit).
 EMSCRIPTEN_KEEPALIVE void quarrox_close(WebApp* app) { delete app; }
 
@@ -232,7 +236,7 @@ void runGame(WebApp* app) {
       app);
 }
 
-// The start-up, one step per browser task: the canvas's renderer, the sound output, then the
+// The start-up, one step per browser task: the canvas's renderer, then the
 // game's own steps (decoding every sound at once would hold the page for a long moment on a
 // slow phone). Nothing is drawn and no time passes for the game until the last step has run.
 struct StartUp {
@@ -270,6 +274,8 @@ int main() {
   engine::EngineOptions options;
   options.headless = false;
   options.assetsDir = kAssetsDir;
+  // The output could not sound before the player's first gesture: it is opened then.
+  options.soundAtFirstGesture = true;
 
   // Lives until the page closes, or until the page ends it with quarrox_close.
   auto* app = new WebApp(std::move(settings), std::move(options));

@@ -48,7 +48,7 @@ WebBackend::WebBackend(BackendHost& host, const EngineOptions& options)
 }
 
 std::vector<std::function<void()>> WebBackend::startSteps() {
-  return {[this] { openCanvas(); }, [this] { startDrawing(); }, [this] { openAudio(); }};
+  return {[this] { openCanvas(); }, [this] { startDrawing(); }};
 }
 
 void WebBackend::openCanvas() {
@@ -86,12 +86,6 @@ void WebBackend::startDrawing() {
   });
 }
 
-void WebBackend::openAudio() {
-  if (audioOpened_) return;
-  audioOpened_ = true;
-  host_.openAudioOutput();
-}
-
 WebBackend::~WebBackend() {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
@@ -109,7 +103,6 @@ Micros WebBackend::wallNow() const { return static_cast<Micros>(emscripten_get_n
 
 int WebBackend::run() {
   startDrawing();  // nothing when the steps have run
-  openAudio();
   if (!renderer() || !events_) return 1;
   // The first picture is drawn once without decoding anything, to learn which images it needs;
   // they are decoded a step per task (decoding one and making it a texture each hold a slow

@@ -18,9 +18,11 @@ namespace engine {
 // the device's own, but no more than two per content unit (the images go up to "@2x"), which
 // the browser then stretches; the engine's letterbox fits the game into it. Keys and a gamepad
 // play as in a window. When the app asks to end, the loop stops and the page is told (it shows
-// its closing screen). Made, it has no canvas yet: SDL's video and the sound output start in
-// the steps it hands out (startSteps), each of which holds the page for a while on a slow
-// phone, so the page runs them in tasks of their own.
+// its closing screen). Made, it has no canvas yet: SDL's video and its renderer start in the
+// steps it hands out (startSteps), each of which holds the page for a while on a slow phone, so
+// the page runs them in tasks of their own. The sound output is not opened here: a browser lets
+// a page sound only from the player's first gesture, so the page opens it then, from inside the
+// browser's handler of that gesture (EngineOptions::soundAtFirstGesture).
 class WebBackend final : public Backend {
  public:
   WebBackend(BackendHost& host, const EngineOptions& options);
@@ -30,7 +32,7 @@ class WebBackend final : public Backend {
   SDL_Window* window() const override { return video_ ? video_->window() : nullptr; }
   bool opensDevices() const override { return true; }
   bool opensAudioLater() const override { return true; }
-  // SDL's video and the canvas, its renderer, the sound output. run() does what is left.
+  // SDL's video and the canvas, then its renderer. run() does what is left.
   std::vector<std::function<void()>> startSteps() override;
   int64_t wallClockAtStart() const override { return epochSeconds_; }
   void setOutputSize(int w, int h) override { host_.outputResized(w, h); }
@@ -73,17 +75,15 @@ class WebBackend final : public Backend {
   void fitCanvas();
   Micros wallNow() const;
   // SDL's video with the canvas's window; then its renderer, the page's callbacks and the
-  // events; then the sound output. Each once.
+  // events. Each once.
   void openCanvas();
   void startDrawing();
-  void openAudio();
 
   BackendHost& host_;
   int64_t epochSeconds_;
   std::string appName_;
   std::string title_;
   std::optional<SdlVideo> video_;  // the canvas's window and its renderer, from openCanvas
-  bool audioOpened_ = false;
   bool running_ = false;
   bool aheadQueued_ = false;  // a decodeAheadStep is on its way
   bool portrait_ = false;
