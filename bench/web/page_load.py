@@ -97,8 +97,48 @@ COUNT_FRAMES = """(() => { window.__frames = 0;
   requestAnimationFrame(tick); })()"""
 
 
+class WatchedPage(bp.Page):
+    """A page whose workers get the page's network conditions too: DevTools throttles each target
+    on its own, and a worker's downloads would otherwise go at the machine's full speed."""
+    conditions = None
+
+    async def _read(self):
+        async for raw in self.ws:
+            msg = json.loads(raw)
+            if msg.get("method") == "Target.attachedToTarget":
+                asyncio.ensure_future(self._start_worker(msg["params"]["sessionId"]))
+            elif "id" in msg:
+                fut = self.pending.pop(msg["id"], None)
+                if fut and not fut.done():
+                    fut.set_result(msg)
+            elif msg.get("method") == "Runtime.consoleAPICalled" and "sessionId" not in msg:
+                args = msg["params"].get("args", [])
+                self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            elif msg.get("method") == "Runtime.exceptionThrown" and "sessionId" not in msg:
+                d = msg["params"]["exceptionDetails"]
+                self.errors.append(d.get("exception", {}).get("description") or d.get("text"))
+
+    async def _send(self, session, method, **params):
+        # Not waited for: the worker's session answers in order, and the page's reader needs none.
+        msg_id = self.next_id
+        self.next_id += 1
+        await self.ws.send(json.dumps({"id": msg_id, "sessionId": session, "method": method, "params": params}))
+
+    async def _start_worker(self, session):
+        # The worker waits for the last of these before it runs its first line.
+        if self.conditions:
+            await self._send(session, "Network.enable")
+            await self._send(session, "Network.emulateNetworkConditions", **self.conditions)
+        await self._send(session, "Runtime.runIfWaitingForDebugger")
+
+    async def throttle(self, **conditions):
+        self.conditions = conditions
+        await self.call("Network.emulateNetworkConditions", **conditions)
+        await self.call("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True, flatten=True)
+
+
 async def prepare(ws):
-    page = bp.Page(ws)
+    page = WatchedPage(ws)
     await page.call("Runtime.enable")
     await page.call("Page.enable")
     await page.call("Network.enable")
@@ -135,8 +175,8 @@ async def load_once(site, out, net_name, encodings, shots):
     try:
         async with await open_page(browser) as ws:
             page = await prepare(ws)
-            await page.call("Network.emulateNetworkConditions", offline=False, latency=latency,
-                            downloadThroughput=bps / 8, uploadThroughput=bps / 8 / 2)
+            await page.throttle(offline=False, latency=latency, downloadThroughput=bps / 8,
+                                uploadThroughput=bps / 8 / 2)
             await page.call("Page.addScriptToEvaluateOnNewDocument", source="""(() => {
                 window.__long = []; try { new PerformanceObserver(l => {
                 for (const e of l.getEntries()) window.__long.push(e.duration); })
