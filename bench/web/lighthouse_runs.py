@@ -11,7 +11,9 @@ run alternately (A, B, A, B ...). Prints one table of scores and metrics, then f
 main-thread tasks over 12.5 ms observed (the ones the simulation counts as blocking, at 4x;
 over 50 ms with --devtools) from the observed first paint to the trace's end, with what ran in them (the trace's own event
 names), and which downloads had finished before the observed first paint (the ones the
-simulated paint times wait for). Reports, never judges.
+simulated paint times wait for). Reports, never judges. Lighthouse's own mobile device is a
+portrait phone (412 x 823 at DPR 1.75), on which the game stands under its turn-your-phone hint;
+--landscape emulates the 844 x 390 phone at DPR 3 of the browser test instead, where it plays.
 """
 import argparse
 import json
@@ -32,7 +34,12 @@ METRICS = (("first-contentful-paint", "FCP"), ("largest-contentful-paint", "LCP"
            ("total-blocking-time", "TBT"), ("interactive", "TTI"))
 
 
-def run_lighthouse(site, port, prefix, devtools):
+# The browser test's phone, held sideways.
+LANDSCAPE = ["--screenEmulation.mobile", "--screenEmulation.width=844", "--screenEmulation.height=390",
+             "--screenEmulation.deviceScaleFactor=3"]
+
+
+def run_lighthouse(site, port, prefix, devtools, landscape=False):
     """One Lighthouse run on SITE; returns the load average at its start."""
     server = subprocess.Popen([sys.executable, os.path.join(ROOT, "web", "serve_site.py"), "--port",
                                str(port), site], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -48,6 +55,8 @@ def run_lighthouse(site, port, prefix, devtools):
                "--chrome-flags=--headless=new --no-sandbox --disable-gpu"]
         if devtools:
             cmd.append("--throttling-method=devtools")
+        if landscape:
+            cmd += LANDSCAPE
         env = dict(os.environ, CHROME_PATH=os.environ.get("CHROME_PATH", "/usr/bin/chromium"))
         with open(prefix + ".log", "w") as log:
             rc = subprocess.call(cmd, env=env, stdout=log, stderr=subprocess.STDOUT, timeout=600)
@@ -199,6 +208,8 @@ def main():
     ap.add_argument("--port", type=int, required=True, help="port to serve on (your own)")
     ap.add_argument("--runs", type=int, default=3, help="runs per site (default 3)")
     ap.add_argument("--devtools", action="store_true", help="DevTools throttling instead of simulated")
+    ap.add_argument("--landscape", action="store_true", help="an 844 x 390 phone at DPR 3 instead of "
+                    "Lighthouse's portrait one")
     ap.add_argument("--names", help="comma-separated short names for the sites (default: folder names)")
     ap.add_argument("--again", action="store_true", help="only read the reports already in OUT-DIR")
     args = ap.parse_args()
@@ -209,7 +220,7 @@ def main():
         if not os.path.isfile(os.path.join(s, "index.html")):
             sys.exit(f"lighthouse_runs: {s} holds no site (build one with: bash scripts/web.sh)")
     os.makedirs(args.out, exist_ok=True)
-    mode = "dt" if args.devtools else "sim"
+    mode = ("dt" if args.devtools else "sim") + ("-land" if args.landscape else "")
     runs = []
     for i in range(1, args.runs + 1):
         for site, name in zip(args.sites, names):
@@ -217,11 +228,12 @@ def main():
             if args.again:
                 load = open(prefix + ".load").read().split()[0] if os.path.exists(prefix + ".load") else "?"
             else:
-                load = run_lighthouse(os.path.abspath(site), args.port, prefix, args.devtools)
+                load = run_lighthouse(os.path.abspath(site), args.port, prefix, args.devtools, args.landscape)
                 print(f"{name} run {i} done (load {load})", file=sys.stderr, flush=True)
             runs.append((name, i, load, prefix))
 
-    print(f"Lighthouse mobile, {'DevTools throttling' if args.devtools else 'simulated'}; times in ms")
+    print(f"Lighthouse mobile{', 844 x 390 at DPR 3' if args.landscape else ''}, "
+          f"{'DevTools throttling' if args.devtools else 'simulated'}; times in ms")
     head = ["site", "run", "load"] + [h for _, h in CATEGORIES] + [h for _, h in METRICS]
     print("| " + " | ".join(head) + " |")
     print("|" + "---|" * len(head))
