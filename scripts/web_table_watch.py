@@ -20,7 +20,6 @@ import json
 import os
 import sys
 import time
-import urllib.request
 
 import websockets
 
@@ -202,10 +201,7 @@ async def play(site, out):
     server = SiteServer(site)
     browser = Browser(find_chromium(), out)
     try:
-        port = browser.debugging_port()
-        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=STEP_TIMEOUT) as r:
-            targets = json.load(r)
-        ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+        ws_url = browser.page_socket()
         async with websockets.connect(ws_url, max_size=None, open_timeout=STEP_TIMEOUT) as ws:
             page = Page(ws)
             await page.call("Runtime.enable")

@@ -30,7 +30,6 @@ import json
 import os
 import sys
 import time
-import urllib.request
 
 import websockets
 
@@ -85,10 +84,7 @@ class Desk:
             "--blink-settings=primaryPointerType=4,availablePointerTypes=4,"
             "primaryHoverType=2,availableHoverTypes=2"]
         self.browser = bp.Browser(bp.find_chromium(), self.out, extra_args=mouse)
-        port = self.browser.debugging_port()
-        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=bp.STEP_TIMEOUT) as r:
-            targets = json.load(r)
-        ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+        ws_url = self.browser.page_socket()
         self.ws = await websockets.connect(ws_url, max_size=None, open_timeout=bp.STEP_TIMEOUT)
         self.page = bp.Page(self.ws)
         await self.page.call("Runtime.enable")

@@ -21,7 +21,6 @@ import os
 import sys
 import threading
 import time
-import urllib.request
 
 import websockets
 
@@ -98,10 +97,7 @@ async def one_run(site, out, cpu):
     threading.Thread(target=httpd.serve_forever, daemon=True).start()
     browser = bp.Browser(bp.find_chromium(), out)
     try:
-        port = browser.debugging_port()
-        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=30) as r:
-            targets = json.load(r)
-        ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+        ws_url = browser.page_socket()
         async with websockets.connect(ws_url, max_size=None, open_timeout=30) as ws:
             page = bp.Page(ws)
             await page.call("Runtime.enable")

@@ -25,7 +25,6 @@ import os
 import sys
 import threading
 import time
-import urllib.request
 
 import websockets
 
@@ -82,10 +81,7 @@ class Server:
 
 
 async def open_page(browser):
-    port = browser.debugging_port()
-    with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=30) as r:
-        targets = json.load(r)
-    ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+    ws_url = browser.page_socket()
     ws = websockets.connect(ws_url, max_size=None, open_timeout=30)
     return ws
 

@@ -18,7 +18,6 @@ import os
 import sys
 import threading
 import time
-import urllib.request
 
 import websockets
 
@@ -73,10 +72,7 @@ async def one_run(site, out, cpu, keep_trace):
     threading.Thread(target=httpd.serve_forever, daemon=True).start()
     browser = bp.Browser(bp.find_chromium(), out)
     try:
-        port = browser.debugging_port()
-        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=30) as r:
-            targets = json.load(r)
-        ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+        ws_url = browser.page_socket()
         async with websockets.connect(ws_url, max_size=None, open_timeout=30) as ws:
             chunks, done = [], asyncio.Event()
             page = bp.Page(ws)

@@ -210,6 +210,13 @@ class Browser:
             time.sleep(0.1)
         raise Failure("Chromium did not open its debugging port")
 
+    def page_socket(self):
+        """The DevTools Protocol address of the browser's page."""
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.debugging_port()}/json/list",
+                                    timeout=STEP_TIMEOUT) as r:
+            targets = json.load(r)
+        return next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+
     def close(self):
         end_process(self.proc)
         self.log.close()
@@ -541,10 +548,7 @@ async def play(site, out, args):
     try:
         if args.ad_port:
             adverts = AdvertServer(args.ad_server, args.ad_font, args.ad_port, out)
-        port = browser.debugging_port()
-        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=STEP_TIMEOUT) as r:
-            targets = json.load(r)
-        ws_url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
+        ws_url = browser.page_socket()
         async with websockets.connect(ws_url, max_size=None, open_timeout=STEP_TIMEOUT) as ws:
             page = Page(ws)
             await page.call("Runtime.enable")
